@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class TUserStore;
+
+// Module state of the translation unit, one for the whole program.
+extern QString CurrentLanguageCode;               // "en" until LoadTranslations
+extern std::int32_t CurrentLanguageIndex;         // column of the current language
+extern std::vector<QStringList> TranslationTable;  // one column per language
+
+// The key under which the language choice is kept: "\Software\" + title.
+QString LanguageKeyPath();
+
+// The code a Windows primary language id (low 8 bits of a LANGID) selects.
+QString DefaultLanguageCodeForLangId(std::uint16_t ALangId);
+// The code the system's user-interface language selects.
+QString DefaultLanguageCode();
+
+// Fills the table from the file text; throws on a failed load, leaving what
+// was filled. Exposed for tests and the fuzzer.
+void LoadTranslationText(const QByteArray& ABytes);
+
+// Reads the stored language and AFilePath ("" finds transl.dt beside the
+// executable, else in the installed data folder). Reports nothing.
+void LoadTranslations(TUserStore& AStore, const QString& AFilePath = QString());
+
+QString Translate(const QString& AText);
+
+// Where transl.dt is looked for; the first that exists wins.
+QStringList TranslationFileCandidates();

@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+enum TMacroEventKind : std::uint8_t { mekMove = 0, mekDown = 1, mekUp = 2 };
+
+struct TMacroMouseEvent {
+  std::uint32_t DeltaMs = 0;
+  TMacroEventKind Kind = mekMove;
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  std::int32_t Button = -1;
+  bool operator==(const TMacroMouseEvent&) const = default;
+};
+
+class TRecordedMacro {
+ public:
+  TRecordedMacro() = default;
+  virtual ~TRecordedMacro() = default;
+
+  const QString& Name() const { return FName; }
+  void SetName(const QString& AName) { FName = AName; }
+  std::uint32_t DurationMs() const { return FDurationMs; }
+  void SetDurationMs(std::uint32_t ADurationMs) { FDurationMs = ADurationMs; }
+  const QString& FileName() const { return FFileName; }
+  void SetFileName(const QString& AFileName) { FFileName = AFileName; }
+  std::vector<TMacroMouseEvent>& Events() { return FEvents; }
+  const std::vector<TMacroMouseEvent>& Events() const { return FEvents; }
+
+  // The whole file as bytes, and its reading from bytes.
+  QByteArray SaveToBytes() const;
+  static std::unique_ptr<TRecordedMacro> LoadFromBytes(const QByteArray& ABytes);
+
+  // Throws EKivoError when the file cannot be written (FileName unchanged)
+  // or read.
+  void SaveToFile(const QString& AFileName);
+  static std::unique_ptr<TRecordedMacro> LoadFromFile(const QString& AFileName);
+
+ private:
+  QString FName;
+  std::uint32_t FDurationMs = 0;
+  QString FFileName;
+  std::vector<TMacroMouseEvent> FEvents;
+};

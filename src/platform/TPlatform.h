@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/TClock.h"
+#include "platform/TDialogs.h"
+#include "platform/THotkeys.h"
+#include "platform/TInputSink.h"
+#include "platform/TKeyNames.h"
+#include "platform/TMouseHook.h"
+#include "platform/TPointer.h"
+#include "platform/TScreenMetrics.h"
+#include "platform/TShell.h"
+#include "platform/TUserStore.h"
+#include "platform/TWindowPlacement.h"
+
+// Every OS service the window uses, built once in main (or by a test).
+struct TPlatform {
+  TInputSink& Input;
+  TPointer& Pointer;
+  TScreenMetrics& Screens;
+  THotkeys& Hotkeys;
+  TKeyNames& KeyNames;
+  TClock& Clock;
+  TWindowPlacement& Placement;
+  TUserStore& UserStore;
+  TDialogs& Dialogs;
+  TShell& Shell;
+  TMouseHook& MouseHook;
+};
