@@ -1,1 +1,203 @@
-// placeholder: filled in by its owner
+#include "macros/RecordedMacro.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstring>
+
+#include "platform/EKivoError.h"
+
+namespace {
+
+const char Bom[] = "\xEF\xBB\xBF";
+
+// Appends the decimal text of AValue.
+void AppendInt(QByteArray& AOut, std::int64_t AValue) {
+  char Buffer[24];
+  char* End = Buffer + sizeof(Buffer);
+  char* P = End;
+  const bool Negative = AValue < 0;
+  std::uint64_t Magnitude = Negative ? std::uint64_t(0) - std::uint64_t(AValue) : std::uint64_t(AValue);
+  do {
+    *--P = char('0' + Magnitude % 10);
+    Magnitude /= 10;
+  } while (Magnitude != 0);
+  if (Negative) *--P = '-';
+  AOut.append(P, End - P);
+}
+
+// A signed 32-bit decimal integer filling [ABegin, AEnd) exactly: an
+// optional sign, then at least one digit, nothing else.
+bool ParseInt32(const char* ABegin, const char* AEnd, std::int32_t& AValue) {
+  const char* P = ABegin;
+  bool Negative = false;
+  if (P < AEnd && (*P == '-' || *P == '+')) {
+    Negative = *P == '-';
+    ++P;
+  }
+  if (P == AEnd) return false;
+  std::int64_t Magnitude = 0;
+  for (; P < AEnd; ++P) {
+    const unsigned Digit = unsigned(static_cast<unsigned char>(*P)) - unsigned('0');
+    if (Digit > 9) return false;
+    Magnitude = Magnitude * 10 + Digit;
+    if (Magnitude > 2147483648LL) return false;
+  }
+  if (!Negative && Magnitude > 2147483647LL) return false;
+  AValue = static_cast<std::int32_t>(Negative ? -Magnitude : Magnitude);
+  return true;
+}
+
+std::int32_t ParseOr(const char* ABegin, const char* AEnd, std::int32_t ADefault) {
+  std::int32_t Value;
+  return ParseInt32(ABegin, AEnd, Value) ? Value : ADefault;
+}
+
+// Whether the line's text before its first "=" is AKey, ignoring ASCII case;
+// AValue then points just after that "=".
+bool KeyIs(const char* ABegin, const char* AEnd, const char* AKey, const char*& AValue) {
+  const char* Equals = static_cast<const char*>(std::memchr(ABegin, '=', AEnd - ABegin));
+  if (!Equals) return false;
+  const std::size_t KeyLength = std::strlen(AKey);
+  if (std::size_t(Equals - ABegin) != KeyLength) return false;
+  for (std::size_t I = 0; I < KeyLength; ++I) {
+    char Ch = ABegin[I];
+    if (Ch >= 'A' && Ch <= 'Z') Ch = char(Ch - 'A' + 'a');
+    char Want = AKey[I];
+    if (Want >= 'A' && Want <= 'Z') Want = char(Want - 'A' + 'a');
+    if (Ch != Want) return false;
+  }
+  AValue = Equals + 1;
+  return true;
+}
+
+// The event of the text after "E=", when it has at least five pieces.
+bool ParseEventLine(const char* ABegin, const char* AEnd, TMacroMouseEvent& AEvent) {
+  const char* Pieces[5][2];
+  const char* P = ABegin;
+  int Count = 0;
+  while (Count < 5) {
+    const char* Bar = static_cast<const char*>(std::memchr(P, '|', AEnd - P));
+    const char* PieceEnd = Bar ? Bar : AEnd;
+    Pieces[Count][0] = P;
+    Pieces[Count][1] = PieceEnd;
+    ++Count;
+    if (!Bar) break;
+    P = Bar + 1;
+  }
+  if (Count < 5) return false;
+  AEvent.DeltaMs = static_cast<std::uint32_t>(ParseOr(Pieces[0][0], Pieces[0][1], 0));
+  AEvent.Kind = static_cast<TMacroEventKind>(
+      static_cast<std::uint8_t>(ParseOr(Pieces[1][0], Pieces[1][1], 0) & 0xFF));
+  AEvent.X = ParseOr(Pieces[2][0], Pieces[2][1], 0);
+  AEvent.Y = ParseOr(Pieces[3][0], Pieces[3][1], 0);
+  AEvent.Button = ParseOr(Pieces[4][0], Pieces[4][1], -1);
+  return true;
+}
+
+}  // namespace
+
+QByteArray TRecordedMacro::SaveToBytes() const {
+  QByteArray Out;
+  // "E=" + five numbers of at most 11 characters, four bars and CR LF.
+  Out.reserve(qsizetype(64 + FName.size() * 3 + FEvents.size() * 63));
+  Out.append(Bom, 3);
+  if (!FName.isEmpty()) {
+    Out.append("Name=");
+    Out.append(FName.toUtf8());
+    Out.append("\r\n");
+  }
+  Out.append("DurationMs=");
+  AppendInt(Out, FDurationMs);
+  Out.append("\r\n");
+  for (const TMacroMouseEvent& Event : FEvents) {
+    Out.append("E=");
+    // The offset is written as the signed value of its 32 bits.
+    AppendInt(Out, static_cast<std::int32_t>(Event.DeltaMs));
+    Out.append('|');
+    AppendInt(Out, static_cast<std::uint8_t>(Event.Kind));
+    Out.append('|');
+    AppendInt(Out, Event.X);
+    Out.append('|');
+    AppendInt(Out, Event.Y);
+    Out.append('|');
+    AppendInt(Out, Event.Button);
+    Out.append("\r\n");
+  }
+  return Out;
+}
+
+std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromBytes(const QByteArray& ABytes) {
+  auto Macro = std::make_unique<TRecordedMacro>();
+  const char* P = ABytes.constData();
+  const char* End = P + ABytes.size();
+  if (End - P >= 3 && std::memcmp(P, Bom, 3) == 0) P += 3;
+  // A rough guess of the event count keeps reallocations off large files.
+  Macro->FEvents.reserve(std::size_t(ABytes.size() / 24));
+
+  bool HaveName = false;
+  bool HaveDuration = false;
+  while (P < End) {
+    // The line runs up to CR LF, a lone CR or a lone LF.
+    const char* LineEnd = P;
+    while (LineEnd < End && *LineEnd != '\n' && *LineEnd != '\r') ++LineEnd;
+    const char* Next = LineEnd;
+    if (Next < End) {
+      if (*Next == '\r' && Next + 1 < End && Next[1] == '\n')
+        Next += 2;
+      else
+        ++Next;
+    }
+
+    const char* Value;
+    if (LineEnd - P >= 2 && P[0] == 'E' && P[1] == '=') {
+      TMacroMouseEvent Event;
+      if (ParseEventLine(P + 2, LineEnd, Event)) Macro->FEvents.push_back(Event);
+    } else if (!HaveName && KeyIs(P, LineEnd, "Name", Value)) {
+      HaveName = true;
+      Macro->FName = QString::fromUtf8(Value, LineEnd - Value);
+    } else if (!HaveDuration && KeyIs(P, LineEnd, "DurationMs", Value)) {
+      HaveDuration = true;
+      Macro->FDurationMs = static_cast<std::uint32_t>(ParseOr(Value, LineEnd, 0));
+    }
+    P = Next;
+  }
+  Macro->FEvents.shrink_to_fit();
+  return Macro;
+}
+
+void TRecordedMacro::SaveToFile(const QString& AFileName) {
+  const QByteArray Bytes = SaveToBytes();
+  // Written beside the target and renamed over it, so the old file stays
+  // whole until the new one is complete.
+  QSaveFile File(AFileName);
+  if (!File.open(QIODevice::WriteOnly))
+    throw EKivoError(QStringLiteral("Cannot create file \"%1\". %2")
+                         .arg(AFileName, File.errorString()));
+  if (File.write(Bytes) != Bytes.size()) {
+    const QString Reason = File.errorString();
+    File.cancelWriting();
+    throw EKivoError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, Reason));
+  }
+  if (!File.commit())
+    throw EKivoError(QStringLiteral("Cannot write file \"%1\". %2")
+                         .arg(AFileName, File.errorString()));
+  FFileName = AFileName;
+}
+
+std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromFile(const QString& AFileName) {
+  QFile File(AFileName);
+  if (QFileInfo(AFileName).isDir() || !File.open(QIODevice::ReadOnly))
+    throw EKivoError(QStringLiteral("Cannot open file \"%1\". %2")
+                         .arg(AFileName, QFileInfo(AFileName).isDir()
+                                             ? QStringLiteral("Is a directory")
+                                             : File.errorString()));
+  const QByteArray Bytes = File.readAll();
+  if (File.error() != QFileDevice::NoError)
+    throw EKivoError(QStringLiteral("Cannot read file \"%1\". %2")
+                         .arg(AFileName, File.errorString()));
+  auto Macro = LoadFromBytes(Bytes);
+  Macro->FFileName = AFileName;
+  return Macro;
+}
