@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/TMouseHook.h"
+
+// The low-level mouse hook on X11: the RECORD extension, on two connections
+// of its own (control and data), so it sees the pointer events of every
+// client, XTest-injected ones included. The data connection is drained from
+// the Qt event loop, so the callback runs on the thread that installed it
+// (which needs a Qt event dispatcher).
+class TX11MouseHook : public TMouseHook {
+ public:
+  // ADisplayName empty: the DISPLAY environment variable.
+  explicit TX11MouseHook(const QString& ADisplayName = QString());
+  ~TX11MouseHook() override;
+  TX11MouseHook(const TX11MouseHook&) = delete;
+  TX11MouseHook& operator=(const TX11MouseHook&) = delete;
+
+  // Replaces an installed hook. False, without any message, when the display
+  // cannot be opened or has no RECORD extension.
+  bool Install(THookProc AProc) override;
+  // Nothing is delivered after this returns, also when called from inside
+  // the callback.
+  void Remove() override;
+  bool IsInstalled() const;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> F;
+};
