@@ -1,0 +1,108 @@
+// Load and save throughput of the macro file for a recording of a million
+// events, and the memory each takes at its peak.
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "PeakMemory.h"
+#include "macros/RecordedMacro.h"
+
+namespace {
+
+constexpr std::size_t EventCount = 1'000'000;
+constexpr int Rounds = 5;
+
+using TClockType = std::chrono::steady_clock;
+
+double SecondsSince(TClockType::time_point AStart) {
+  return std::chrono::duration<double>(TClockType::now() - AStart).count();
+}
+
+// A long recording as a hand makes it: a wandering pointer over a 4K desktop
+// with a click now and then, at about 125 events a second.
+TRecordedMacro MakeMacro() {
+  TRecordedMacro Macro;
+  Macro.SetName(QStringLiteral("2024-05-01 14.03.07 (8000.0s)"));
+  std::mt19937 Random(7);
+  std::uniform_int_distribution<int> Step(-6, 6);
+  std::uniform_int_distribution<int> Pause(4, 12);
+  std::int32_t X = 1900;
+  std::int32_t Y = 1000;
+  std::uint32_t Delta = 0;
+  auto& Events = Macro.Events();
+  Events.reserve(EventCount);
+  while (Events.size() < EventCount) {
+    Delta += std::uint32_t(Pause(Random));
+    if (Events.size() % 200 == 199 && Events.size() + 2 <= EventCount) {
+      const std::int32_t Button = std::int32_t(Events.size() / 200 % 3);
+      Events.push_back({Delta, mekDown, X, Y, Button});
+      Events.push_back({Delta + 90, mekUp, X, Y, Button});
+      Delta += 90;
+      continue;
+    }
+    X = std::clamp(X + Step(Random), 0, 3839);
+    Y = std::clamp(Y + Step(Random), 0, 2159);
+    Events.push_back({Delta, mekMove, X, Y, -1});
+  }
+  Macro.SetDurationMs(Delta);
+  return Macro;
+}
+
+double Median(std::vector<double> AValues) {
+  std::sort(AValues.begin(), AValues.end());
+  return AValues[AValues.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("bench.kivomac"));
+  TRecordedMacro Macro = MakeMacro();
+
+  std::vector<double> SaveSeconds;
+  long SavePeakKiB = 0;
+  for (int Round = 0; Round < Rounds; ++Round) {
+    const long Base = kivobench::BeginPeak();
+    const auto Start = TClockType::now();
+    Macro.SaveToFile(Path);
+    SaveSeconds.push_back(SecondsSince(Start));
+    SavePeakKiB = std::max(SavePeakKiB, kivobench::PeakAbove(Base));
+  }
+  const double FileMB = double(QFileInfo(Path).size()) / 1e6;
+
+  std::vector<double> LoadSeconds;
+  long LoadPeakKiB = 0;
+  long LoadedKiB = 0;
+  std::size_t Loaded = 0;
+  bool Same = true;
+  for (int Round = 0; Round < Rounds; ++Round) {
+    const long Base = kivobench::BeginPeak();
+    const auto Start = TClockType::now();
+    auto Read = TRecordedMacro::LoadFromFile(Path);
+    LoadSeconds.push_back(SecondsSince(Start));
+    LoadPeakKiB = std::max(LoadPeakKiB, kivobench::PeakAbove(Base));
+    LoadedKiB = kivobench::StatusKiB("VmRSS:") - Base;
+    Loaded = Read->Events().size();
+    Same = Same && Read->Events() == Macro.Events();
+  }
+
+  std::printf("macro file, %zu events, %.1f MB on disk (%.1f bytes per event)\n", EventCount,
+              FileMB, FileMB * 1e6 / double(EventCount));
+  std::printf("  save: median %.1f ms, %.0f MB/s (best %.0f MB/s); peak memory +%.1f MB\n",
+              Median(SaveSeconds) * 1e3, FileMB / Median(SaveSeconds),
+              FileMB / *std::min_element(SaveSeconds.begin(), SaveSeconds.end()),
+              double(SavePeakKiB) / 1024.0);
+  std::printf("  load: median %.1f ms, %.0f MB/s (best %.0f MB/s); peak memory +%.1f MB, "
+              "%.1f MB held by the loaded macro\n",
+              Median(LoadSeconds) * 1e3, FileMB / Median(LoadSeconds),
+              FileMB / *std::min_element(LoadSeconds.begin(), LoadSeconds.end()),
+              double(LoadPeakKiB) / 1024.0, double(LoadedKiB) / 1024.0);
+  std::printf("  in memory: %zu bytes per event; read back %zu events, %s\n",
+              sizeof(TMacroMouseEvent), Loaded, Same ? "identical" : "DIFFERENT");
+  return 0;
+}
