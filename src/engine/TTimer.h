@@ -11,6 +11,9 @@
 class TTimer {
  public:
   TTimer(TClock& AClock, std::uint32_t AIntervalMs);
+  ~TTimer();
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
   std::uint32_t Interval() const { return FInterval; }
   void SetInterval(std::uint32_t AIntervalMs);
   bool Enabled() const { return FEnabled; }
@@ -18,6 +21,7 @@ class TTimer {
   std::function<void()> OnTimer;
 
  private:
+  void Restart();
   std::unique_ptr<TTimerSource> FSource;
   std::uint32_t FInterval;
   bool FEnabled = false;
