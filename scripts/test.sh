@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Builds and runs every test:
+#   1. all ctest tiers (unit, window, x11, e2e) in the developer build (build-dev/),
+#   2. the unit and window tiers again under AddressSanitizer + UBSan (build-asan/),
+#   3. each libFuzzer target for a short run on its seed corpus (build-fuzz/, clang).
+# Goes on after a failure so one run shows everything, and exits non-zero if
+# anything failed. Needs no display: the X11 and end-to-end tests start their
+# own Xvfb. Knobs: KIVO_JOBS (build jobs), KIVO_TEST_JOBS, KIVO_FUZZ_SECONDS,
+# KIVO_WERROR (ON/OFF).
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$PWD
+
+ncpu=$(nproc 2>/dev/null || echo 2)
+jobs=${KIVO_JOBS:-$((ncpu > 8 ? 8 : ncpu))}
+test_jobs=${KIVO_TEST_JOBS:-$((ncpu < 2 ? 2 : (ncpu > 8 ? 8 : ncpu)))}
+fuzz_seconds=${KIVO_FUZZ_SECONDS:-20}
+werror=${KIVO_WERROR:-ON}
+
+# Never let a test reach the desktop of whoever runs this.
+unset DISPLAY WAYLAND_DISPLAY
+
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+
+logs=$root/build-logs
+mkdir -p "$logs"
+failures=()
+passed=0
+failed=0
+
+step() {
+  local name=$1 t0=$SECONDS
+  shift
+  echo "==> $name"
+  if "$@"; then
+    echo "<== $name: ok ($((SECONDS - t0)) s)"
+  else
+    echo "<== $name: FAILED ($((SECONDS - t0)) s)"
+    failures+=("$name")
+    return 1
+  fi
+}
+
+# Runs ctest, keeps its log, and adds its counts to the totals.
+run_ctest() {
+  local log=$1
+  shift
+  ctest "$@" --output-on-failure --no-tests=error </dev/null 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [[ $line =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed=$((failed + BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  fi
+  return "$rc"
+}
+
+# Runs a command with its output in a log, shown only when it fails.
+quiet() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
+}
+
+# Build targets of the given tiers, as the build system lists them.
+tier_targets() {
+  local dir=$1 pattern=$2
+  cmake --build "$dir" --target help 2>/dev/null |
+    sed -n -E "s/^(($pattern)_[A-Za-z0-9_]+): .*/\1/p" | sort -u
+}
+
+step "install dependencies" bash scripts/install-deps.sh || exit 1
+
+# 1. Developer build, every tier.
+if step "configure build-dev" quiet "$logs/configure-dev.log" cmake --preset dev -DKIVO_WERROR="$werror"; then
+  if step "build build-dev" cmake --build build-dev -j "$jobs"; then
+    step "ctest: unit, window, x11, e2e" \
+      run_ctest "$logs/ctest-dev.log" --test-dir build-dev -j "$test_jobs" --timeout 300
+  fi
+fi
+
+# 2. Unit and window tiers under AddressSanitizer + UndefinedBehaviorSanitizer.
+if step "configure build-asan" quiet "$logs/configure-asan.log" cmake --preset asan; then
+  mapfile -t asan_targets < <(tier_targets build-asan 'unit|window')
+  if [ "${#asan_targets[@]}" -eq 0 ]; then
+    echo "no unit or window test targets found"
+    failures+=("asan: no test targets")
+  elif step "build build-asan (${#asan_targets[@]} test executables)" \
+    cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}"; then
+    step "ctest under ASan+UBSan: unit, window" \
+      run_ctest "$logs/ctest-asan.log" --test-dir build-asan -L '^(unit|window)$' \
+      -j "$test_jobs" --timeout 600
+  fi
+fi
+
+# 3. libFuzzer targets, a short run each on a copy of the seed corpus.
+fuzz_run() {
+  local name=$1 bin=$2 seeds=$3
+  local corpus=build-fuzz/corpus/$name artifacts=build-fuzz/artifacts
+  mkdir -p "$corpus" "$artifacts"
+  if "$bin" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+    "$corpus" "$seeds" >"$logs/fuzz-$name.log" 2>&1 </dev/null; then
+    grep -E '^(#[0-9]+\s+DONE|Done [0-9]+ runs|stat::number_of_executed_units)' \
+      "$logs/fuzz-$name.log" | tail -n 2
+    passed=$((passed + 1))
+  else
+    tail -n 60 "$logs/fuzz-$name.log"
+    failed=$((failed + 1))
+    return 1
+  fi
+}
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "clang++ not found: cannot build the fuzz targets"
+  failures+=("fuzz: no clang")
+elif step "configure build-fuzz" quiet "$logs/configure-fuzz.log" cmake --preset fuzz; then
+  if step "build build-fuzz" cmake --build build-fuzz -j "$jobs" --target kivo_fuzz_all; then
+    shopt -s nullglob
+    sources=(fuzz/fuzz_*.cpp)
+    shopt -u nullglob
+    [ "${#sources[@]}" -gt 0 ] || echo "no fuzz targets yet"
+    for src in "${sources[@]}"; do
+      target=$(basename "$src" .cpp)
+      name=${target#fuzz_}
+      if [ ! -d "fuzz/corpus/$name" ]; then
+        echo "fuzz/corpus/$name is missing"
+        failures+=("fuzz $name: no seed corpus")
+        failed=$((failed + 1))
+        continue
+      fi
+      step "fuzz $name for ${fuzz_seconds} s" fuzz_run "$name" "build-fuzz/fuzz/$target" "fuzz/corpus/$name"
+    done
+  fi
+fi
+
+echo
+echo "==== summary"
+for log in "$logs/ctest-dev.log" "$logs/ctest-asan.log"; do
+  [ -f "$log" ] || continue
+  echo "$(basename "$log" .log): $(grep -E 'tests passed, [0-9]+ tests? failed out of' "$log" | tail -n 1)"
+done
+if [ "${#failures[@]}" -gt 0 ]; then
+  printf 'FAILED: %s\n' "${failures[@]}"
+fi
+echo "$passed passed, $failed failed"
+[ "${#failures[@]}" -eq 0 ] && [ "$failed" -eq 0 ]
