@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "hotkeys/HotkeyDlg.h"
+#include "platform/THotkeys.h"
+#include "support/FakePlatform.h"
+
+namespace {
+
+struct THotkeyTextCase {
+  std::uint32_t Vk;
+  std::uint32_t Modifiers;
+  const char* Expected;
+};
+
+class THotkeyToText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KeyNames.Names[0xBA] = ";";
+    KeyNames.Names[0x90] = "Num Lock";
+  }
+  QString Text(std::uint32_t AVk, std::uint32_t AModifiers) {
+    return HotkeyToText(AVk, AModifiers, KeyNames);
+  }
+  TFakeKeyNames KeyNames;
+};
+
+TEST_F(THotkeyToText, NamesModifiersInMenuShortcutOrder) {
+  const THotkeyTextCase Cases[] = {
+      {0x53, MOD_CONTROL | MOD_SHIFT, "Shift+Ctrl+S"},  // the default start hotkey
+      {0x58, MOD_CONTROL | MOD_SHIFT, "Shift+Ctrl+X"},
+      {0x70, MOD_WIN, "Win+F1"},
+      {0x41, MOD_WIN | MOD_ALT, "Win+Alt+A"},
+      {0x53, MOD_ALT | MOD_CONTROL | MOD_SHIFT, "Shift+Ctrl+Alt+S"},
+      {0x2E, 0, "Del"},
+      {0x5A, MOD_WIN | MOD_SHIFT | MOD_CONTROL | MOD_ALT, "Win+Shift+Ctrl+Alt+Z"},
+      {0x53, MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT | 0x100, "Shift+Ctrl+S"},  // other bits unshown
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(Text(Case.Vk, Case.Modifiers), QString::fromUtf8(Case.Expected))
+        << Case.Vk << "/" << Case.Modifiers;
+}
+
+TEST_F(THotkeyToText, UsesTheFixedKeyTable) {
+  const THotkeyTextCase Cases[] = {
+      {0x08, 0, "BkSp"},  {0x09, 0, "Tab"},   {0x0D, 0, "Enter"}, {0x1B, 0, "Esc"},
+      {0x20, 0, "Space"}, {0x21, 0, "PgUp"},  {0x22, 0, "PgDn"},  {0x23, 0, "End"},
+      {0x24, 0, "Home"},  {0x25, 0, "Left"},  {0x26, 0, "Up"},    {0x27, 0, "Right"},
+      {0x28, 0, "Down"},  {0x2D, 0, "Ins"},   {0x2E, 0, "Del"},   {0x30, 0, "0"},
+      {0x39, 0, "9"},     {0x41, 0, "A"},     {0x5A, 0, "Z"},     {0x70, 0, "F1"},
+      {0x7B, 0, "F12"},   {0x87, 0, "F24"},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(Text(Case.Vk, Case.Modifiers), QString::fromUtf8(Case.Expected)) << Case.Vk;
+}
+
+TEST_F(THotkeyToText, AsksTheKeyboardLayoutForOtherKeys) {
+  EXPECT_EQ(Text(0xBA, MOD_SHIFT), "Shift+;");
+  EXPECT_EQ(Text(0x90, 0), "Num Lock");
+  // Only the low 16 bits name the key.
+  EXPECT_EQ(Text(0x100BA, MOD_CONTROL), "Ctrl+;");
+  EXPECT_EQ(Text(0x10053, MOD_CONTROL), "Ctrl+S");
+}
+
+TEST_F(THotkeyToText, AnUnnamedKeyLeavesOnlyTheWinPrefix) {
+  const THotkeyTextCase Cases[] = {
+      {300, MOD_CONTROL | MOD_SHIFT, ""},
+      {300, MOD_WIN | MOD_CONTROL | MOD_SHIFT, "Win+"},
+      {0xFFFF, MOD_ALT, ""},
+      {0x07, MOD_CONTROL, ""},  // a key the layout cannot name
+      {0x07, MOD_WIN | MOD_CONTROL, "Win+"},
+      {0, 0, ""},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(Text(Case.Vk, Case.Modifiers), QString::fromUtf8(Case.Expected))
+        << Case.Vk << "/" << Case.Modifiers;
+}
+
+}  // namespace
