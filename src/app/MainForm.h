@@ -3,6 +3,7 @@
 // operations of its own part (engine/ClickSession.cpp, macros/Playback.cpp, ...).
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -150,6 +151,10 @@ class TFrmMain : public QWidget {
   void CreateControls();   // app/MainFormLayout.cpp
   void FormCloseQuery();
   void SetStatus(const QString& AText);
+  // Runs a handler; an error escaping it is shown and the program goes on.
+  void RunGuarded(const std::function<void()>& AHandler);
+  // Tells the window placement top-most on/off and remembers what it said.
+  void ApplyTopMost(bool ATopMost);  // app/OptionRules.cpp
 
   const TPlatform FPlatform;
   bool FDestroyed = false;

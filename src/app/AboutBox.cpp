@@ -1,0 +1,56 @@
+// The About box and the web link of the status bar.
+#include <QFont>
+#include <QStringList>
+
+#include "app/MainForm.h"
+#include "app/TWebLinkLabel.h"
+#include "i18n/Translation.h"
+
+namespace {
+
+QString WebsiteUrl() { return QStringLiteral(KIVO_WEBSITE_URL); }
+
+QString WithoutScheme(QString AUrl) {
+  for (const QString& Scheme : {QStringLiteral("https://"), QStringLiteral("http://")})
+    if (AUrl.startsWith(Scheme, Qt::CaseInsensitive)) return AUrl.mid(Scheme.size());
+  return AUrl;
+}
+
+// Our own short notice; each line is a key of the translation file.
+const char* const LegalNotice[] = {
+    "Kivo Auto Clicker is free to use.",
+    "It is provided as is, without warranty of any kind.",
+    "Automated input can trigger actions you did not intend,",
+    "so use it with care and at your own risk.",
+};
+
+}  // namespace
+
+void TFrmMain::Button1Click() {
+  QStringList Lines;
+  Lines << QString::fromLatin1(ApplicationTitle)
+        << Translate(QStringLiteral("Version: ")) + VersionText << QString()
+        << Translate(QStringLiteral("Website: ")) + WithoutScheme(WebsiteUrl()) << QString();
+  bool First = true;
+  for (const char* Line : LegalNotice) {
+    QString Text = Translate(QString::fromLatin1(Line));
+    if (First) Text += ' ';
+    First = false;
+    Lines << Text;
+  }
+  FPlatform.Dialogs.MessageDlg(Lines.join('\n'), TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+}
+
+void TFrmMain::Label2Click() { FPlatform.Shell.OpenUrl(WebsiteUrl()); }
+
+void TFrmMain::Label2MouseEnter() {
+  QFont Font = Label2->font();
+  Font.setUnderline(true);
+  Label2->setFont(Font);
+}
+
+void TFrmMain::Label2MouseLeave() {
+  QFont Font = Label2->font();
+  Font.setUnderline(false);
+  Label2->setFont(Font);
+}

@@ -1,0 +1,278 @@
+// The main window's controls, placed by hand as on a fixed dialog. The
+// window has no layout manager on purpose: a layout would impose a minimum
+// size, and the compact status window shrinks this same window to a strip.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+#include "app/MainForm.h"
+#include "app/TSpinEdit.h"
+#include "app/TWebLinkLabel.h"
+
+static void InitKivoResources() { Q_INIT_RESOURCE(kivo); }
+
+namespace {
+
+constexpr int ClientWidth = 569;
+constexpr int ClientHeight = 585;
+constexpr int StatusBarHeight = 23;
+
+template <class T>
+T* Make(QWidget* AParent, const char* AName, QRect AGeometry) {
+  auto* Control = new T(AParent);
+  Control->setObjectName(QString::fromLatin1(AName));
+  Control->setGeometry(AGeometry);
+  return Control;
+}
+
+QPushButton* MakeButton(QWidget* AParent, const char* AName, const QString& ACaption,
+                        QRect AGeometry) {
+  auto* Button = Make<QPushButton>(AParent, AName, AGeometry);
+  Button->setText(ACaption);
+  Button->setAutoDefault(false);
+  return Button;
+}
+
+QLabel* MakeLabel(QWidget* AParent, const char* AName, const QString& ACaption,
+                  QRect AGeometry) {
+  auto* Label = Make<QLabel>(AParent, AName, AGeometry);
+  Label->setText(ACaption);
+  return Label;
+}
+
+TSpinEdit* MakeSpin(QWidget* AParent, const char* AName, QRect AGeometry, int AMin, int AMax,
+                    int AValue, QLabel* ALabel) {
+  auto* Spin = Make<TSpinEdit>(AParent, AName, AGeometry);
+  Spin->SetRange(AMin, AMax);
+  Spin->SetValue(AValue);
+  if (ALabel) {
+    ALabel->setBuddy(Spin);
+    Spin->setAccessibleName(ALabel->text());
+  }
+  return Spin;
+}
+
+QGroupBox* MakeGroup(QWidget* AParent, const char* AName, const QString& ACaption,
+                     QRect AGeometry) {
+  auto* Group = Make<QGroupBox>(AParent, AName, AGeometry);
+  Group->setTitle(ACaption);
+  return Group;
+}
+
+// Normal and disabled pictures in one icon, so a button shows the grey form
+// by itself while it is disabled.
+QIcon TwoStateIcon(const QString& AName) {
+  QIcon Icon;
+  for (int Size : {16, 32, 64}) {
+    Icon.addFile(QStringLiteral(":/icons/%1.svg").arg(AName), QSize(Size, Size), QIcon::Normal);
+    Icon.addFile(QStringLiteral(":/icons/%1_gray.svg").arg(AName), QSize(Size, Size),
+                 QIcon::Disabled);
+  }
+  return Icon;
+}
+
+}  // namespace
+
+void TFrmMain::CreateControls() {
+  InitKivoResources();
+  setObjectName(QStringLiteral("FrmMain"));
+  setWindowTitle(QStringLiteral("VozuVozeduz"));
+  // A fixed dialog: close box and system menu, no minimise or maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(ClientWidth, ClientHeight);
+  QFont Font = font();
+  Font.setPointSize(9);
+  setFont(Font);
+  setWindowIcon(TwoStateIcon(QStringLiteral("play")));
+
+  // Top row.
+  btnStart = MakeButton(this, "btnStart", QStringLiteral("Start"), {8, 8, 130, 32});
+  btnStop = MakeButton(this, "btnStop", QStringLiteral("Stop"), {146, 8, 130, 32});
+  btnStop->setEnabled(false);
+  btnStart->setIcon(TwoStateIcon(QStringLiteral("play")));
+  btnStop->setIcon(TwoStateIcon(QStringLiteral("stop")));
+  for (QPushButton* Button : {btnStart, btnStop}) {
+    Button->setIconSize(QSize(16, 16));
+    Button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
+  }
+
+  // Target.
+  GroupBox1 = MakeGroup(this, "GroupBox1", QStringLiteral("Target"), {8, 48, 268, 432});
+  rbCurrentCursorPosition = Make<QRadioButton>(GroupBox1, "rbCurrentCursorPosition", {10, 24, 248, 20});
+  rbCurrentCursorPosition->setText(QStringLiteral("Cursor position"));
+  rbCurrentCursorPosition->setChecked(true);
+  rbCoordinates = Make<QRadioButton>(GroupBox1, "rbCoordinates", {10, 52, 100, 20});
+  rbCoordinates->setText(QStringLiteral("Coordinates:"));
+  edtCoordX = MakeSpin(GroupBox1, "edtCoordX", {110, 50, 68, 23}, 0, 100000, 0, nullptr);
+  Label3 = MakeLabel(GroupBox1, "Label3", QStringLiteral("X"), {180, 50, 10, 23});
+  Label3->setAlignment(Qt::AlignCenter);
+  Label3->setEnabled(false);
+  edtCoordY = MakeSpin(GroupBox1, "edtCoordY", {192, 50, 68, 23}, 0, 100000, 0, nullptr);
+  edtCoordX->setAccessibleName(QStringLiteral("X"));
+  edtCoordY->setAccessibleName(QStringLiteral("Y"));
+  rbMacros = Make<QRadioButton>(GroupBox1, "rbMacros", {10, 84, 248, 20});
+  rbMacros->setText(QStringLiteral("Macros:"));
+  btnCreateMacros = MakeButton(GroupBox1, "btnCreateMacros", QStringLiteral("Create"), {10, 110, 80, 27});
+  bRemove = MakeButton(GroupBox1, "bRemove", QStringLiteral("Remove"), {94, 110, 80, 27});
+  bRename = MakeButton(GroupBox1, "bRename", QStringLiteral("Rename"), {178, 110, 80, 27});
+  for (QPushButton* Button : {btnCreateMacros, bRemove, bRename}) Button->setEnabled(false);
+  lbMacroses = Make<QListWidget>(GroupBox1, "lbMacroses", {10, 144, 248, 278});
+  lbMacroses->setSelectionMode(QAbstractItemView::SingleSelection);
+  lbMacroses->setUniformItemSizes(true);
+  lbMacroses->setEnabled(false);
+  auto* TargetGroup = new QButtonGroup(this);
+  TargetGroup->setObjectName(QStringLiteral("TargetButtons"));
+  for (QRadioButton* Radio : {rbCurrentCursorPosition, rbCoordinates, rbMacros})
+    TargetGroup->addButton(Radio);
+
+  // Click interval.
+  const int Right = 284;
+  const int RightWidth = ClientWidth - Right - 8;
+  grpInterval = MakeGroup(this, "grpInterval", QStringLiteral("Click Interval"), {Right, 8, RightWidth, 120});
+  lblH = MakeLabel(grpInterval, "lblH", QStringLiteral("Hours"), {8, 22, 64, 17});
+  lblM = MakeLabel(grpInterval, "lblM", QStringLiteral("Minutes"), {74, 22, 64, 17});
+  lblS = MakeLabel(grpInterval, "lblS", QStringLiteral("Seconds"), {140, 22, 64, 17});
+  lblMS = MakeLabel(grpInterval, "lblMS", QStringLiteral("Milliseconds"), {206, 22, 64, 17});
+  seHours = MakeSpin(grpInterval, "seHours", {8, 42, 60, 23}, 0, 23, 0, lblH);
+  seMinutes = MakeSpin(grpInterval, "seMinutes", {74, 42, 60, 23}, 0, 59, 0, lblM);
+  seSeconds = MakeSpin(grpInterval, "seSeconds", {140, 42, 60, 23}, 0, 59, 0, lblS);
+  seMillis = MakeSpin(grpInterval, "seMillis", {206, 42, 60, 23}, 0, 999, 50, lblMS);
+  chkJitter = Make<QCheckBox>(grpInterval, "chkJitter", {8, 82, 130, 20});
+  chkJitter->setText(QStringLiteral("Jitter +/- (ms)"));
+  seJitterMs = MakeSpin(grpInterval, "seJitterMs", {140, 80, 60, 23}, 0, 999, 0, nullptr);
+  seJitterMs->setAccessibleName(chkJitter->text());
+  seJitterMs->setEnabled(false);
+
+  // Click type.
+  grpClickType = MakeGroup(this, "grpClickType", QStringLiteral("Click Type"), {Right, 136, RightWidth, 100});
+  cbButton = Make<QComboBox>(grpClickType, "cbButton", {8, 24, 126, 24});
+  cbClickType = Make<QComboBox>(grpClickType, "cbClickType", {140, 24, 126, 24});
+  for (QComboBox* Combo : {cbButton, cbClickType}) Combo->setEditable(false);
+  cbButton->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Middle")});
+  cbClickType->addItems({QStringLiteral("Single"), QStringLiteral("Double"), QStringLiteral("Hold")});
+  lblHold = MakeLabel(grpClickType, "lblHold", QStringLiteral("Hold time (ms)"), {8, 56, 126, 36});
+  lblHold->setWordWrap(true);
+  lblHold->setEnabled(false);
+  seHoldMs = MakeSpin(grpClickType, "seHoldMs", {140, 62, 80, 23}, 0, 10000, 80, lblHold);
+  seHoldMs->setEnabled(false);
+
+  // Start delay.
+  grpDelay = MakeGroup(this, "grpDelay", QStringLiteral("Start Delay"), {Right, 244, RightWidth, 60});
+  lblDelayMs = MakeLabel(grpDelay, "lblDelayMs", QStringLiteral("Delay (s)"), {8, 26, 126, 23});
+  seStartDelaySS = MakeSpin(grpDelay, "seStartDelaySS", {140, 26, 80, 23}, 0, 65535, 0, lblDelayMs);
+
+  // Repeat.
+  grpClicks = MakeGroup(this, "grpClicks", QStringLiteral("Repeat"), {Right, 312, RightWidth, 84});
+  rbUntilStopped = Make<QRadioButton>(grpClicks, "rbUntilStopped", {8, 24, 258, 20});
+  rbUntilStopped->setText(QStringLiteral("Repeat until stopped"));
+  rbUntilStopped->setChecked(true);
+  rbRepeatCount = Make<QRadioButton>(grpClicks, "rbRepeatCount", {8, 52, 126, 20});
+  rbRepeatCount->setText(QStringLiteral("Repeat"));
+  seRepeat = MakeSpin(grpClicks, "seRepeat", {140, 50, 80, 23}, 1, 65535, 100, nullptr);
+  seRepeat->setAccessibleName(rbRepeatCount->text());
+  seRepeat->setEnabled(false);
+  auto* RepeatGroup = new QButtonGroup(this);
+  RepeatGroup->setObjectName(QStringLiteral("RepeatButtons"));
+  RepeatGroup->addButton(rbUntilStopped);
+  RepeatGroup->addButton(rbRepeatCount);
+
+  // Additional.
+  grpSafety = MakeGroup(this, "grpSafety", QStringLiteral("Additional"), {Right, 404, RightWidth, 76});
+  chkMinimizeToTrayOnStart = Make<QCheckBox>(grpSafety, "chkMinimizeToTrayOnStart", {8, 24, 258, 20});
+  chkMinimizeToTrayOnStart->setText(QStringLiteral("Minimize to tray when starting"));
+  chkTopMost = Make<QCheckBox>(grpSafety, "chkTopMost", {8, 48, 258, 20});
+  chkTopMost->setText(QStringLiteral("Always on top"));
+
+  // Bottom row.
+  lblHotkeys = MakeLabel(this, "lblHotkeys", QStringLiteral("Hotkeys"), {8, 490, ClientWidth - 16, 20});
+  Button1 = MakeButton(this, "Button1", QStringLiteral("About..."), {ClientWidth - 8 - 96, 526, 96, 28});
+  btnLang = MakeButton(this, "btnLang", QStringLiteral("en"), {ClientWidth - 8 - 96 - 6 - 44, 526, 44, 28});
+
+  // Status bar.
+  Panel1 = Make<QFrame>(this, "Panel1", {0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight});
+  Panel1->setFrameShape(QFrame::NoFrame);
+  auto* Bevel1 = Make<QFrame>(Panel1, "Bevel1", {0, 0, ClientWidth, 2});
+  Bevel1->setFrameShape(QFrame::HLine);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Ready"), {8, 3, 300, 18});
+  Label2 = Make<TWebLinkLabel>(Panel1, "Label2", {312, 3, ClientWidth - 8 - 312, 18});
+  Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  // Timers; the click session arms them.
+  TimerClick = std::make_unique<TTimer>(FPlatform.Clock, 500);
+  TimerClick->OnTimer = [this] { RunGuarded([this] { TimerClickTimer(); }); };
+  TimerDelay = std::make_unique<TTimer>(FPlatform.Clock, 1000);
+  TimerDelay->OnTimer = [this] { RunGuarded([this] { TimerDelayTimer(); }); };
+
+  // Tray icon, shown for the whole life of the window.
+  TrayIcon1 = new QSystemTrayIcon(TwoStateIcon(QStringLiteral("play")), this);
+  TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+  TrayIcon1->setToolTip(QString::fromLatin1(ApplicationTitle));
+  TrayIcon1->show();
+
+  PopupMenuLang = new QMenu(this);
+  PopupMenuLang->setObjectName(QStringLiteral("PopupMenuLang"));
+
+  // Handlers. Check boxes answer every state change, radio buttons becoming
+  // checked, the click-type box only a pick by the user.
+  auto Wire = [this](QPushButton* AButton, void (TFrmMain::*AHandler)()) {
+    connect(AButton, &QPushButton::clicked, this, [this, AHandler] { RunGuarded([this, AHandler] { (this->*AHandler)(); }); });
+  };
+  Wire(btnStart, &TFrmMain::btnStartClick);
+  Wire(btnStop, &TFrmMain::btnStopClick);
+  Wire(btnCreateMacros, &TFrmMain::btnCreateMacrosClick);
+  Wire(bRemove, &TFrmMain::bRemoveClick);
+  Wire(bRename, &TFrmMain::bRenameClick);
+  Wire(btnLang, &TFrmMain::btnLangClick);
+  Wire(Button1, &TFrmMain::Button1Click);
+
+  auto WireRadio = [this](QRadioButton* ARadio, void (TFrmMain::*AHandler)()) {
+    connect(ARadio, &QRadioButton::toggled, this, [this, AHandler](bool AChecked) {
+      if (AChecked) RunGuarded([this, AHandler] { (this->*AHandler)(); });
+    });
+  };
+  WireRadio(rbCurrentCursorPosition, &TFrmMain::rbCurrentCursorPositionClick);
+  WireRadio(rbCoordinates, &TFrmMain::rbCoordinatesClick);
+  WireRadio(rbMacros, &TFrmMain::rbMacrosClick);
+  WireRadio(rbRepeatCount, &TFrmMain::rbRepeatCountClick);
+  WireRadio(rbUntilStopped, &TFrmMain::rbUntilStoppedClick);
+
+  auto WireCheck = [this](QCheckBox* ACheck, void (TFrmMain::*AHandler)()) {
+    connect(ACheck, &QCheckBox::toggled, this,
+            [this, AHandler](bool) { RunGuarded([this, AHandler] { (this->*AHandler)(); }); });
+  };
+  WireCheck(chkJitter, &TFrmMain::chkJitterClick);
+  WireCheck(chkMinimizeToTrayOnStart, &TFrmMain::chkMinimizeToTrayOnStartClick);
+  WireCheck(chkTopMost, &TFrmMain::chkTopMostClick);
+
+  connect(cbClickType, &QComboBox::activated, this,
+          [this](int) { RunGuarded([this] { cbClickTypeChange(); }); });
+
+  connect(Label2, &TWebLinkLabel::Clicked, this, [this] { RunGuarded([this] { Label2Click(); }); });
+  connect(Label2, &TWebLinkLabel::MouseEntered, this, [this] { RunGuarded([this] { Label2MouseEnter(); }); });
+  connect(Label2, &TWebLinkLabel::MouseLeft, this, [this] { RunGuarded([this] { Label2MouseLeave(); }); });
+
+  connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason AReason) {
+            if (AReason == QSystemTrayIcon::Trigger) RunGuarded([this] { TrayIcon1Click(); });
+          });
+
+  // Centred on the screen.
+  if (QScreen* Screen = QGuiApplication::primaryScreen()) {
+    const QRect Available = Screen->availableGeometry();
+    move(Available.center() - QPoint(ClientWidth / 2, ClientHeight / 2));
+  }
+}
