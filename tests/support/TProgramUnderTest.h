@@ -1,0 +1,62 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+// The built program as a child process, for the end-to-end tests and the
+// click benchmark: started with an environment of the caller's choosing, its
+// output kept in a file, its main window awaited on an X display, stopped by
+// a signal, its exit status and CPU time read afterwards. Killed when the
+// object goes if it still runs.
+class TProgramUnderTest {
+ public:
+  // Variables to set (a value) or to remove (std::nullopt) on top of this
+  // process's own environment.
+  using TEnvironment = std::map<std::string, std::optional<std::string>>;
+
+  // The program's files kept inside AFolder: APPDATA (so the data folder is
+  // AFolder/Kivo Auto Clicker), the XDG folders and a private runtime
+  // folder; QT_QPA_PLATFORM=xcb and no Wayland. The caller adds DISPLAY.
+  static TEnvironment IsolatedEnvironment(const std::string& AFolder);
+
+  TProgramUnderTest() = default;
+  ~TProgramUnderTest();
+  TProgramUnderTest(const TProgramUnderTest&) = delete;
+  TProgramUnderTest& operator=(const TProgramUnderTest&) = delete;
+
+  bool Start(const std::string& AExecutable, const TEnvironment& AEnvironment);
+  pid_t Pid() const { return FPid; }
+  bool IsRunning();
+
+  // Waits until a top-level window of this process (_NET_WM_PID) is mapped
+  // on ADisplay. False on time-out or when the program ended first.
+  bool WaitForWindow(const std::string& ADisplay, int ATimeoutMs);
+
+  bool Signal(int ASignal);
+  // Waits for the process to end; false on time-out.
+  bool WaitForExit(int ATimeoutMs);
+  // After WaitForExit: how it ended.
+  bool Exited() const { return FExited; }
+  int ExitCode() const { return FExitCode; }
+  bool Signaled() const { return FSignaled; }
+  int TermSignal() const { return FTermSignal; }
+
+  // Standard output and error together, as written so far.
+  std::string Output() const;
+  // User plus system CPU time in µs: read from /proc while the process runs,
+  // from its resource usage once it has ended.
+  std::int64_t CpuTimeUs();
+
+ private:
+  void Kill();
+  pid_t FPid = -1;
+  std::string FOutputPath;
+  bool FExited = false;
+  int FExitCode = -1;
+  bool FSignaled = false;
+  int FTermSignal = 0;
+  std::int64_t FFinalCpuUs = -1;
+};
