@@ -249,6 +249,7 @@ class TFrmMain : public QWidget {
   const TRecordedMacro* FPlayingMacro = nullptr;
 
   friend void MouseHookProc(int ACode, std::uint32_t AMessage, TPoint APoint);
+  friend class TSettingsTable;  // app/SettingsTable.cpp: the stored fields
 };
 
 // The live main window, for the mouse hook procedure; empty outside
