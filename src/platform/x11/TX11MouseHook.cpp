@@ -194,7 +194,8 @@ struct TX11MouseHook::TImpl {
 };
 
 TX11MouseHook::TX11MouseHook(const QString& ADisplayName) : F(std::make_unique<TImpl>()) {
-  F->DisplayName = ADisplayName.toLocal8Bit();
+  // Taken now, so the hook talks to the display the program started on.
+  F->DisplayName = ADisplayName.isEmpty() ? qgetenv("DISPLAY") : ADisplayName.toLocal8Bit();
 }
 
 TX11MouseHook::~TX11MouseHook() { Remove(); }

@@ -11,7 +11,7 @@
 // (which needs a Qt event dispatcher).
 class TX11MouseHook : public TMouseHook {
  public:
-  // ADisplayName empty: the DISPLAY environment variable.
+  // ADisplayName empty: the DISPLAY environment variable, read here.
   explicit TX11MouseHook(const QString& ADisplayName = QString());
   ~TX11MouseHook() override;
   TX11MouseHook(const TX11MouseHook&) = delete;
