@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-class TUserStore;
+#include "platform/TUserStore.h"
+
+class QLocale;
 
 // Module state of the translation unit, one for the whole program.
 extern QString CurrentLanguageCode;               // "en" until LoadTranslations
@@ -16,7 +18,11 @@ QString LanguageKeyPath();
 
 // The code a Windows primary language id (low 8 bits of a LANGID) selects.
 QString DefaultLanguageCodeForLangId(std::uint16_t ALangId);
-// The code the system's user-interface language selects.
+// The Windows language id (primary language, default sublanguage; a few
+// regional variants exactly) that stands for a locale.
+std::uint16_t LangIdForLocale(const QLocale& ALocale);
+// The code the system's user-interface language selects (LANGUAGE,
+// LC_ALL, LC_MESSAGES, LANG, as QLocale::system() reads them).
 QString DefaultLanguageCode();
 
 // Fills the table from the file text; throws on a failed load, leaving what
@@ -28,6 +34,9 @@ void LoadTranslationText(const QByteArray& ABytes);
 void LoadTranslations(TUserStore& AStore, const QString& AFilePath = QString());
 
 QString Translate(const QString& AText);
+
+// Stores CurrentLanguageCode as the value "CurrentLanguage" of the key.
+TStoreResult SaveCurrentLanguage(TUserStore& AStore);
 
 // Where transl.dt is looked for; the first that exists wins.
 QStringList TranslationFileCandidates();
