@@ -83,7 +83,8 @@ TProgramUnderTest::~TProgramUnderTest() {
   if (!FOutputPath.empty()) unlink(FOutputPath.c_str());
 }
 
-bool TProgramUnderTest::Start(const std::string& AExecutable, const TEnvironment& AEnvironment) {
+bool TProgramUnderTest::Start(const std::string& AExecutable, const TEnvironment& AEnvironment,
+                              const std::vector<std::string>& AArguments) {
   if (FPid > 0) return false;
   char Template[] = "/tmp/kivo-program-output-XXXXXX";
   const int OutputFd = mkstemp(Template);
@@ -108,8 +109,11 @@ bool TProgramUnderTest::Start(const std::string& AExecutable, const TEnvironment
   std::vector<char*> Envp;
   for (std::string& Text : EnvStrings) Envp.push_back(Text.data());
   Envp.push_back(nullptr);
-  std::string Program = AExecutable;
-  char* Argv[] = {Program.data(), nullptr};
+  std::vector<std::string> Args = {AExecutable};
+  Args.insert(Args.end(), AArguments.begin(), AArguments.end());
+  std::vector<char*> Argv;
+  for (std::string& Arg : Args) Argv.push_back(Arg.data());
+  Argv.push_back(nullptr);
 
   const pid_t Parent = getpid();
   const pid_t Pid = fork();
@@ -124,7 +128,7 @@ bool TProgramUnderTest::Start(const std::string& AExecutable, const TEnvironment
     if (Null >= 0) dup2(Null, STDIN_FILENO);
     dup2(OutputFd, STDOUT_FILENO);
     dup2(OutputFd, STDERR_FILENO);
-    execve(Argv[0], Argv, Envp.data());
+    execve(Argv[0], Argv.data(), Envp.data());
     _exit(127);
   }
   close(OutputFd);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The built program as a child process, for the end-to-end tests and the
 // click benchmark: started with an environment of the caller's choosing, its
@@ -27,7 +28,8 @@ class TProgramUnderTest {
   TProgramUnderTest(const TProgramUnderTest&) = delete;
   TProgramUnderTest& operator=(const TProgramUnderTest&) = delete;
 
-  bool Start(const std::string& AExecutable, const TEnvironment& AEnvironment);
+  bool Start(const std::string& AExecutable, const TEnvironment& AEnvironment,
+             const std::vector<std::string>& AArguments = {});
   pid_t Pid() const { return FPid; }
   bool IsRunning();
 

@@ -1,0 +1,198 @@
+// Click timing of the real program, seen from outside: the built executable
+// under a private Xvfb, started through its start hotkey with a repeat count
+// and an interval of 1, 10 and 100 ms from its settings file, each press
+// stamped on receipt by an independent X client. xdotool clicking at the
+// same delays in the same server is the reference. Also the program's CPU
+// time per 1000 clicks and while idle. Prints figures; judges nothing.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TProgramUnderTest.h"
+#include "support/TXKeyboard.h"
+#include "support/TXWatcher.h"
+#include "support/TXvfb.h"
+#include "support/TempAppData.h"
+
+namespace {
+
+constexpr int TargetX = 200;
+constexpr int TargetY = 150;
+constexpr int IdleSeconds = 5;
+
+struct TRun {
+  int IntervalMs;
+  int Clicks;
+};
+// About five to ten seconds of clicking each.
+constexpr TRun Runs[] = {{1, 5000}, {10, 1000}, {100, 100}};
+
+struct TFigures {
+  std::size_t Clicks = 0;
+  double RateFraction = 0;   // achieved rate / requested rate
+  double MeanErrorUs = 0;    // mean interval - requested interval
+  double P99AbsErrorUs = 0;  // 99th percentile of |interval - requested|
+  double CpuPer1000Ms = -1;  // clicker CPU time per 1000 clicks
+};
+
+TFigures Analyse(const TXWatcher& AWatcher, int AIntervalMs) {
+  std::vector<std::int64_t> Times;
+  for (const TXPointerEvent& Event : AWatcher.Events())
+    if (Event.Kind == TXEventKind::xekPress) Times.push_back(Event.ReceivedUs);
+  TFigures Result;
+  Result.Clicks = Times.size();
+  if (Times.size() < 2) return Result;
+  const double Requested = AIntervalMs * 1000.0;
+  const double Mean = double(Times.back() - Times.front()) / double(Times.size() - 1);
+  Result.RateFraction = Requested / Mean;
+  Result.MeanErrorUs = Mean - Requested;
+  std::vector<double> Errors;
+  for (std::size_t I = 1; I < Times.size(); ++I)
+    Errors.push_back(std::fabs(double(Times[I] - Times[I - 1]) - Requested));
+  std::sort(Errors.begin(), Errors.end());
+  Result.P99AbsErrorUs = Errors[std::min(Errors.size() - 1, Errors.size() * 99 / 100)];
+  return Result;
+}
+
+void PrintRow(const char* AClicker, int AIntervalMs, int ARequested, const TFigures& AF) {
+  std::printf("%-17s %4d ms %6zu/%-6d %8.2f %% %+10.1f us (%+.3f %%) %9.1f us ", AClicker,
+              AIntervalMs, AF.Clicks, ARequested, AF.RateFraction * 100.0, AF.MeanErrorUs,
+              AF.MeanErrorUs / (AIntervalMs * 10.0), AF.P99AbsErrorUs);
+  if (AF.CpuPer1000Ms >= 0)
+    std::printf("%9.1f ms\n", AF.CpuPer1000Ms);
+  else
+    std::printf("%9s\n", "-");
+  std::fflush(stdout);
+}
+
+// Pumps until ACount presses have come, or nothing has come for a while.
+void CollectPresses(TXWatcher& AWatcher, std::size_t ACount, int AIntervalMs) {
+  const int QuietLimitMs = 3000 + 5 * AIntervalMs;
+  std::size_t Seen = 0;
+  int QuietMs = 0;
+  while (AWatcher.Count(TXEventKind::xekPress) < ACount && QuietMs < QuietLimitMs) {
+    AWatcher.PumpFor(20);
+    const std::size_t Now = AWatcher.Count(TXEventKind::xekPress);
+    QuietMs = Now == Seen ? QuietMs + 20 : 0;
+    Seen = Now;
+  }
+}
+
+std::string FindInPath(const std::string& AName) {
+  const char* Path = std::getenv("PATH");
+  std::string Dirs = Path ? Path : "/usr/bin:/bin";
+  std::size_t Start = 0;
+  while (Start <= Dirs.size()) {
+    const std::size_t End = std::min(Dirs.find(':', Start), Dirs.size());
+    const std::string Candidate = Dirs.substr(Start, End - Start) + "/" + AName;
+    if (access(Candidate.c_str(), X_OK) == 0) return Candidate;
+    Start = End + 1;
+  }
+  return {};
+}
+
+// One session of the program: Ctrl+Shift+S, then ARun.Clicks clicks.
+// With AIdleUs, first measures the CPU time the program takes while idle.
+void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs) {
+  TTempAppData AppData;
+  AppData.Write("settings.ini", QStringLiteral("[Target]\nmode=1\n[Coords]\nx=%1\ny=%2\n"
+                                               "[Repeat]\nuntilStopped=0\ncount=%3\n"
+                                               "[Interval]\nh=0\nm=0\ns=0\nms=%4\n")
+                                    .arg(TargetX)
+                                    .arg(TargetY)
+                                    .arg(ARun.Clicks)
+                                    .arg(ARun.IntervalMs)
+                                    .toUtf8());
+  auto Env = TProgramUnderTest::IsolatedEnvironment(AppData.Base().toStdString());
+  Env["DISPLAY"] = AXvfb.Display();
+  TProgramUnderTest Program;
+  if (!Program.Start(KIVO_EXECUTABLE, Env) || !Program.WaitForWindow(AXvfb.Display(), 20000)) {
+    std::printf("kivo-autoclicker did not start:\n%s\n", Program.Output().c_str());
+    return;
+  }
+  if (AIdleUs) {
+    // Let start-up settle before the idle figure.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::int64_t Before = Program.CpuTimeUs();
+    std::this_thread::sleep_for(std::chrono::seconds(IdleSeconds));
+    *AIdleUs = Program.CpuTimeUs() - Before;
+  }
+  TXWatcher Watcher(AXvfb.Display());
+  TXKeyboard Keyboard(AXvfb.Display());
+  if (!Watcher.IsReady() || !Keyboard.IsOpen()) {
+    std::printf("no X connection for the watcher\n");
+    return;
+  }
+  const std::int64_t CpuStart = Program.CpuTimeUs();
+  Keyboard.Tap("s", {"Control_L", "Shift_L"});
+  CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs);
+  const std::int64_t CpuEnd = Program.CpuTimeUs();
+  TFigures Figures = Analyse(Watcher, ARun.IntervalMs);
+  if (Figures.Clicks > 0)
+    Figures.CpuPer1000Ms = (CpuEnd - CpuStart) / 1000.0 / Figures.Clicks * 1000;
+  PrintRow("kivo-autoclicker", ARun.IntervalMs, ARun.Clicks, Figures);
+  Program.Signal(SIGTERM);
+  Program.WaitForExit(10000);
+}
+
+void MeasureXdotool(const TXvfb& AXvfb, const std::string& AXdotool, const TRun& ARun) {
+  TXWatcher Watcher(AXvfb.Display());
+  if (!Watcher.IsReady()) return;
+  TProgramUnderTest Xdotool;
+  const std::vector<std::string> Args = {"mousemove",
+                                         std::to_string(TargetX),
+                                         std::to_string(TargetY),
+                                         "click",
+                                         "--repeat",
+                                         std::to_string(ARun.Clicks),
+                                         "--delay",
+                                         std::to_string(ARun.IntervalMs),
+                                         "1"};
+  if (!Xdotool.Start(AXdotool, {{"DISPLAY", AXvfb.Display()}}, Args)) {
+    std::printf("xdotool did not start\n");
+    return;
+  }
+  CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs);
+  Xdotool.WaitForExit(10000);
+  TFigures Figures = Analyse(Watcher, ARun.IntervalMs);
+  const std::int64_t Cpu = Xdotool.CpuTimeUs();
+  if (Figures.Clicks > 0 && Cpu >= 0) Figures.CpuPer1000Ms = Cpu / 1000.0 / Figures.Clicks * 1000;
+  PrintRow("xdotool", ARun.IntervalMs, ARun.Clicks, Figures);
+}
+
+}  // namespace
+
+int main() {
+  const std::string Xdotool = FindInPath("xdotool");
+  TXvfb Xvfb;
+  if (!Xvfb.IsRunning()) {
+    std::printf("Xvfb did not start: %s\n", Xvfb.Error().c_str());
+    return 1;
+  }
+  std::printf("Click timing under Xvfb %s, presses stamped on receipt by an independent client\n",
+              Xvfb.Display().c_str());
+  std::printf("%-17s %7s %13s %10s %24s %12s %12s\n", "clicker", "asked", "clicks", "rate",
+              "mean interval error", "p99 |error|", "CPU/1000");
+  std::int64_t IdleUs = -1;
+  for (const TRun& Run : Runs) MeasureProgram(Xvfb, Run, IdleUs < 0 ? &IdleUs : nullptr);
+  for (const TRun& Run : Runs) {
+    if (Xdotool.empty()) {
+      std::printf("xdotool not found: no reference\n");
+      break;
+    }
+    MeasureXdotool(Xvfb, Xdotool, Run);
+  }
+  if (IdleUs >= 0)
+    std::printf("\nkivo-autoclicker idle CPU over %d s: %.2f ms (%.3f %% of one core)\n",
+                IdleSeconds, IdleUs / 1000.0, IdleUs / (IdleSeconds * 1e6) * 100.0);
+  return 0;
+}
