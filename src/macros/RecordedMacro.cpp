@@ -104,8 +104,12 @@ QByteArray TRecordedMacro::SaveToBytes() const {
   Out.reserve(qsizetype(64 + FName.size() * 3 + FEvents.size() * 63));
   Out.append(Bom, 3);
   if (!FName.isEmpty()) {
+    // A line break inside the name would end the line and let the rest be
+    // read as lines of their own; it is written as a blank.
+    QByteArray Name = FName.toUtf8();
+    Name.replace('\r', ' ').replace('\n', ' ');
     Out.append("Name=");
-    Out.append(FName.toUtf8());
+    Out.append(Name);
     Out.append("\r\n");
   }
   Out.append("DurationMs=");

@@ -76,6 +76,15 @@ TEST(RecordedMacroFormat, RoundTripKeepsNameEventsAndDuration) {
   }
 }
 
+TEST(RecordedMacroFormat, ALineBreakInTheNameCannotAddLines) {
+  TRecordedMacro Macro;
+  Macro.SetName(QStringLiteral("x\r\nE=1|1|5|5|0\nDurationMs=9"));
+  EXPECT_EQ(Macro.SaveToBytes(), Crlf({"Name=x  E=1|1|5|5|0 DurationMs=9", "DurationMs=0"}));
+  auto Back = TRecordedMacro::LoadFromBytes(Macro.SaveToBytes());
+  EXPECT_TRUE(Back->Events().empty());
+  EXPECT_EQ(Back->DurationMs(), 0u);
+}
+
 TEST(RecordedMacroFormat, ReadsFilesWithoutBomAndWithOtherLineEnds) {
   const QByteArray Written = SpecimenMacro().SaveToBytes();
   QByteArray NoBom = Written.mid(3);
