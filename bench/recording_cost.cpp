@@ -1,0 +1,141 @@
+// What a recording costs: 100,000 pointer moves injected with XTest into a
+// private Xvfb and recorded by the main window through the real RECORD hook.
+// Figures: time spent in the hook procedure per event (MouseHookProc and
+// AddRecordedEvent), the whole path per event (injection, server, RECORD,
+// draining), memory per recorded event, and the save at the end.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "PeakMemory.h"
+#include "app/MainForm.h"
+#include "platform/qt/TSteadyClock.h"
+#include "platform/x11/TX11MouseHook.h"
+#include "support/FakePlatform.h"
+#include "support/QtApp.h"
+#include "support/TXvfb.h"
+#include "support/TempAppData.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+constexpr int MoveCount = 100'000;
+constexpr int Batch = 1000;
+
+using TSteady = std::chrono::steady_clock;
+
+// Times every call of the hook procedure the window installs.
+class TTimedHook : public TMouseHook {
+ public:
+  explicit TTimedHook(TMouseHook& AReal) : FReal(AReal) { Nanos.reserve(MoveCount + 16); }
+  bool Install(THookProc AProc) override {
+    return FReal.Install([this, AProc](int ACode, std::uint32_t AMessage, TPoint APoint) {
+      const auto Start = TSteady::now();
+      AProc(ACode, AMessage, APoint);
+      Nanos.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(TSteady::now() - Start)
+                          .count());
+    });
+  }
+  void Remove() override { FReal.Remove(); }
+  std::vector<std::int64_t> Nanos;
+
+ private:
+  TMouseHook& FReal;
+};
+
+double Percentile(std::vector<std::int64_t> AValues, double AFraction) {
+  if (AValues.empty()) return 0;
+  std::sort(AValues.begin(), AValues.end());
+  return double(AValues[std::size_t(AFraction * double(AValues.size() - 1))]);
+}
+
+}  // namespace
+
+int main() {
+  TXvfb Server({{1920, 1080}});
+  if (!Server.IsRunning()) {
+    std::printf("recording cost: no Xvfb (%s)\n", Server.Error().c_str());
+    return 0;
+  }
+  TTempAppData AppData;
+  EnsureQtApp();
+
+  TX11MouseHook RealHook(Server.DisplayName());
+  TTimedHook Hook(RealHook);
+  TSteadyClock Clock;
+  TFakePlatform Fakes;
+  const TPlatform Platform{Fakes.Input,    Fakes.Pointer,   Fakes.Screens, Fakes.Hotkeys,
+                           Fakes.KeyNames, Clock,           Fakes.Placement, Fakes.UserStore,
+                           Fakes.Dialogs,  Fakes.Shell,     Hook};
+  Display* Injector = XOpenDisplay(Server.Display().c_str());
+  if (!Injector) {
+    std::printf("recording cost: cannot open %s\n", Server.Display().c_str());
+    return 0;
+  }
+
+  TFrmMain Form(Platform);
+  QCoreApplication::processEvents();
+  const long BaseKiB = kivobench::BeginPeak();
+  Form.BeginRecording();
+  if (!Form.IsRecording()) {
+    std::printf("recording cost: the recording did not start\n");
+    return 0;
+  }
+
+  // Every position differs from the one before, so no move is dropped.
+  const auto Start = TSteady::now();
+  QElapsedTimer Stuck;
+  for (int Sent = 0; Sent < MoveCount;) {
+    for (int I = 0; I < Batch && Sent < MoveCount; ++I, ++Sent)
+      XTestFakeMotionEvent(Injector, -1, 10 + Sent % 1900, 10 + (Sent / 1900) % 1060, 0);
+    XSync(Injector, False);
+    // Keep the server's queue for the data connection short, as a hand would.
+    Stuck.start();
+    while (Hook.Nanos.size() + Batch / 2 < std::size_t(Sent) && Stuck.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  Stuck.start();
+  while (Hook.Nanos.size() < std::size_t(MoveCount) && Stuck.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  const double PathSeconds = std::chrono::duration<double>(TSteady::now() - Start).count();
+  const long HeldKiB = kivobench::StatusKiB("VmRSS:") - BaseKiB;
+  const long PeakKiB = kivobench::PeakAbove(BaseKiB);
+
+  const auto StopStart = TSteady::now();
+  Form.StopRecording(QStringLiteral("Recording stopped by hotkey."));
+  const double StopMs = std::chrono::duration<double, std::milli>(TSteady::now() - StopStart).count();
+
+  const std::size_t Calls = Hook.Nanos.size();
+  std::int64_t TotalNs = 0;
+  for (std::int64_t Ns : Hook.Nanos) TotalNs += Ns;
+  std::size_t Recorded = 0;
+  qint64 FileBytes = 0;
+  if (!Form.Macros().empty()) {
+    Recorded = Form.Macros().back()->Events().size();
+    FileBytes = QFileInfo(Form.Macros().back()->FileName()).size();
+  }
+
+  std::printf("recording cost, %d moves injected with XTest into Xvfb\n", MoveCount);
+  std::printf("  hook calls: %zu, events recorded: %zu\n", Calls, Recorded);
+  if (Calls > 0)
+    std::printf("  hook procedure: mean %.0f ns, p50 %.0f ns, p99 %.0f ns, max %.0f ns per event\n",
+                double(TotalNs) / double(Calls), Percentile(Hook.Nanos, 0.5),
+                Percentile(Hook.Nanos, 0.99), Percentile(Hook.Nanos, 1.0));
+  std::printf("  whole path (inject, server, RECORD, drain, hook): %.2f us per event, "
+              "%.0f events/s\n",
+              PathSeconds * 1e6 / double(std::max<std::size_t>(Calls, 1)),
+              double(Calls) / PathSeconds);
+  if (Recorded > 0)
+    std::printf("  memory: %.1f bytes resident per recorded event (peak %.1f), %zu in the list\n",
+                double(HeldKiB) * 1024.0 / double(Recorded),
+                double(PeakKiB) * 1024.0 / double(Recorded), sizeof(TMacroMouseEvent));
+  std::printf("  stop and save: %.1f ms, %.1f MB file\n", StopMs, double(FileBytes) / 1e6);
+  XCloseDisplay(Injector);
+  return 0;
+}
