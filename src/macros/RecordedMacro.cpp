@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/EKivoError.h"
@@ -137,8 +138,16 @@ std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromBytes(const QByteArray& 
   const char* P = ABytes.constData();
   const char* End = P + ABytes.size();
   if (End - P >= 3 && std::memcmp(P, Bom, 3) == 0) P += 3;
-  // A rough guess of the event count keeps reallocations off large files.
-  Macro->FEvents.reserve(std::size_t(ABytes.size() / 24));
+  // The line count bounds the event count, so a large file is read without
+  // reallocating the list.
+  std::size_t Lines = 1;
+  for (char Ending : {'\n', '\r'}) {
+    std::size_t Count = 1;
+    for (const char* Q = P; (Q = static_cast<const char*>(std::memchr(Q, Ending, End - Q))); ++Q)
+      ++Count;
+    Lines = std::max(Lines, Count);
+  }
+  Macro->FEvents.reserve(Lines);
 
   bool HaveName = false;
   bool HaveDuration = false;
@@ -167,7 +176,10 @@ std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromBytes(const QByteArray& 
     }
     P = Next;
   }
-  Macro->FEvents.shrink_to_fit();
+  // Lines that are no events (or a file of lone CRs and LFs) can leave much
+  // unused room.
+  if (Macro->FEvents.capacity() - Macro->FEvents.size() > Macro->FEvents.size() / 8 + 64)
+    Macro->FEvents.shrink_to_fit();
   return Macro;
 }
 
