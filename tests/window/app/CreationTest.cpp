@@ -1,0 +1,187 @@
+// The window as it comes up without a settings file, and as it goes.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSystemTrayIcon>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "app/TSpinEdit.h"
+#include "app/TWebLinkLabel.h"
+
+namespace {
+
+using TCreationTest = TWindowTest;
+
+TEST_F(TCreationTest, CaptionsAndTexts) {
+  TFrmMain& F = Create();
+  EXPECT_EQ(F.windowTitle(), "  Kivo Auto Clicker 2.3");
+  EXPECT_EQ(F.Label1->text(), "Ready");
+  EXPECT_TRUE(F.Label2->text().startsWith("https://")) << F.Label2->text().toStdString();
+  EXPECT_EQ(F.btnLang->text(), "en");
+  const QStringList Buttons{"Left", "Right", "Middle"};
+  const QStringList Types{"Single", "Double", "Hold"};
+  ASSERT_EQ(F.cbButton->count(), 3);
+  ASSERT_EQ(F.cbClickType->count(), 3);
+  for (int I = 0; I < 3; ++I) {
+    EXPECT_EQ(F.cbButton->itemText(I), Buttons[I]);
+    EXPECT_EQ(F.cbClickType->itemText(I), Types[I]);
+  }
+  EXPECT_EQ(F.cbButton->currentIndex(), 0);
+  EXPECT_EQ(F.cbClickType->currentIndex(), 0);
+  EXPECT_FALSE(F.cbButton->isEditable());
+  EXPECT_FALSE(F.cbClickType->isEditable());
+  EXPECT_TRUE(F.lblHotkeys->text().startsWith("Hotkeys")) << F.lblHotkeys->text().toStdString();
+}
+
+TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
+  TFrmMain& F = Create();
+  struct TCase {
+    TSpinEdit* Edit;
+    int Min, Max, Start;
+  };
+  const std::vector<TCase> Cases{
+      {F.edtCoordX, 0, 100000, 0},   {F.edtCoordY, 0, 100000, 0},   {F.seHours, 0, 23, 0},
+      {F.seMinutes, 0, 59, 0},       {F.seSeconds, 0, 59, 0},       {F.seMillis, 0, 999, 100},
+      {F.seJitterMs, 0, 999, 0},     {F.seHoldMs, 0, 10000, 80},    {F.seStartDelaySS, 0, 65535, 0},
+      {F.seRepeat, 1, 65535, 100},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Edit->objectName().toStdString());
+    EXPECT_EQ(Case.Edit->MinValue(), Case.Min);
+    EXPECT_EQ(Case.Edit->MaxValue(), Case.Max);
+    EXPECT_EQ(Case.Edit->Value(), Case.Start);
+    EXPECT_EQ(Case.Edit->Text(), QString::number(Case.Start));
+  }
+  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
+  EXPECT_FALSE(F.rbCoordinates->isChecked());
+  EXPECT_FALSE(F.rbMacros->isChecked());
+  EXPECT_TRUE(F.rbUntilStopped->isChecked());
+  EXPECT_FALSE(F.rbRepeatCount->isChecked());
+  EXPECT_FALSE(F.chkJitter->isChecked());
+  EXPECT_FALSE(F.chkTopMost->isChecked());
+  EXPECT_FALSE(F.chkMinimizeToTrayOnStart->isChecked());
+  EXPECT_EQ(F.lbMacroses->count(), 0);
+  EXPECT_EQ(F.lbMacroses->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+// After creation the cursor-position rule has run on the start values.
+TEST_F(TCreationTest, EnabledStatesAfterCreation) {
+  TFrmMain& F = Create();
+  const std::vector<std::pair<QWidget*, bool>> Cases{
+      {F.btnStart, true},        {F.btnStop, false},        {F.rbCurrentCursorPosition, true},
+      {F.rbCoordinates, true},   {F.edtCoordX, false},      {F.Label3, false},
+      {F.edtCoordY, false},      {F.rbMacros, true},        {F.btnCreateMacros, false},
+      {F.bRemove, false},        {F.bRename, false},        {F.lbMacroses, false},
+      {F.grpInterval, true},     {F.seHours, true},         {F.seMillis, true},
+      {F.chkJitter, true},       {F.seJitterMs, false},     {F.grpClickType, true},
+      {F.cbButton, true},        {F.cbClickType, true},     {F.lblHold, false},
+      {F.seHoldMs, false},       {F.seStartDelaySS, true},  {F.rbUntilStopped, true},
+      {F.rbRepeatCount, true},   {F.seRepeat, false},       {F.chkMinimizeToTrayOnStart, true},
+      {F.chkTopMost, true},      {F.btnLang, true},         {F.Button1, true},
+  };
+  for (const auto& [Widget, Enabled] : Cases)
+    EXPECT_EQ(Widget->isEnabled(), Enabled) << Widget->objectName().toStdString();
+}
+
+TEST_F(TCreationTest, ControlsCarryTheirNames) {
+  TFrmMain& F = Create();
+  const std::vector<std::pair<QObject*, const char*>> Cases{
+      {F.btnStart, "btnStart"}, {F.btnStop, "btnStop"}, {F.GroupBox1, "GroupBox1"},
+      {F.rbCurrentCursorPosition, "rbCurrentCursorPosition"}, {F.rbCoordinates, "rbCoordinates"},
+      {F.edtCoordX, "edtCoordX"}, {F.Label3, "Label3"}, {F.edtCoordY, "edtCoordY"},
+      {F.rbMacros, "rbMacros"}, {F.btnCreateMacros, "btnCreateMacros"}, {F.bRemove, "bRemove"},
+      {F.bRename, "bRename"}, {F.lbMacroses, "lbMacroses"}, {F.grpInterval, "grpInterval"},
+      {F.lblH, "lblH"}, {F.seHours, "seHours"}, {F.lblM, "lblM"}, {F.seMinutes, "seMinutes"},
+      {F.lblS, "lblS"}, {F.seSeconds, "seSeconds"}, {F.lblMS, "lblMS"}, {F.seMillis, "seMillis"},
+      {F.chkJitter, "chkJitter"}, {F.seJitterMs, "seJitterMs"}, {F.grpClickType, "grpClickType"},
+      {F.cbButton, "cbButton"}, {F.cbClickType, "cbClickType"}, {F.lblHold, "lblHold"},
+      {F.seHoldMs, "seHoldMs"}, {F.grpDelay, "grpDelay"}, {F.lblDelayMs, "lblDelayMs"},
+      {F.seStartDelaySS, "seStartDelaySS"}, {F.grpClicks, "grpClicks"},
+      {F.rbUntilStopped, "rbUntilStopped"}, {F.rbRepeatCount, "rbRepeatCount"},
+      {F.seRepeat, "seRepeat"}, {F.grpSafety, "grpSafety"},
+      {F.chkMinimizeToTrayOnStart, "chkMinimizeToTrayOnStart"}, {F.chkTopMost, "chkTopMost"},
+      {F.lblHotkeys, "lblHotkeys"}, {F.btnLang, "btnLang"}, {F.Button1, "Button1"},
+      {F.Panel1, "Panel1"}, {F.Label1, "Label1"}, {F.Label2, "Label2"},
+      {F.TrayIcon1, "TrayIcon1"}, {F.PopupMenuLang, "PopupMenuLang"},
+  };
+  for (const auto& [Object, Name] : Cases) {
+    ASSERT_NE(Object, nullptr) << Name;
+    EXPECT_EQ(Object->objectName(), Name);
+    EXPECT_EQ(F.findChild<QObject*>(Name), Object) << Name;
+  }
+  // Every spin edit can be told apart by a screen reader.
+  for (TSpinEdit* Edit : F.findChildren<TSpinEdit*>())
+    EXPECT_FALSE(Edit->accessibleName().isEmpty()) << Edit->objectName().toStdString();
+  EXPECT_EQ(F.seMillis->accessibleName(), F.lblMS->text());
+}
+
+TEST_F(TCreationTest, FixedDialogWindow) {
+  TFrmMain& F = Create();
+  EXPECT_EQ(F.size(), QSize(569, 585));
+  EXPECT_EQ(F.minimumSize(), QSize(569, 585));
+  EXPECT_EQ(F.maximumSize(), QSize(569, 585));
+  const Qt::WindowFlags Flags = F.windowFlags();
+  EXPECT_TRUE(Flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(Flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(Flags & Qt::WindowMaximizeButtonHint);
+  // Everything fits inside the client area, the status bar along the bottom.
+  for (QWidget* Child : F.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!Child->isWindow())
+      EXPECT_TRUE(F.rect().contains(Child->geometry())) << Child->objectName().toStdString();
+  EXPECT_EQ(F.Panel1->geometry(), QRect(0, 585 - 23, 569, 23));
+  EXPECT_TRUE(F.btnStart->geometry().right() < F.btnStop->geometry().left());
+  EXPECT_TRUE(F.btnStart->geometry().bottom() < F.GroupBox1->geometry().top());
+  EXPECT_TRUE(F.grpInterval->geometry().bottom() < F.grpClickType->geometry().top());
+  EXPECT_TRUE(F.grpClicks->geometry().bottom() < F.grpSafety->geometry().top());
+  EXPECT_TRUE(F.btnLang->geometry().right() < F.Button1->geometry().left());
+}
+
+TEST_F(TCreationTest, StartAndStopShowTheirPicturesInBothStates) {
+  TFrmMain& F = Create();
+  for (QPushButton* Button : {F.btnStart, F.btnStop}) {
+    const QIcon Icon = Button->icon();
+    ASSERT_FALSE(Icon.isNull()) << Button->objectName().toStdString();
+    const QImage Normal = Icon.pixmap(QSize(16, 16), QIcon::Normal).toImage();
+    const QImage Disabled = Icon.pixmap(QSize(16, 16), QIcon::Disabled).toImage();
+    ASSERT_FALSE(Normal.isNull());
+    // The centre pixel is green when enabled and grey when disabled.
+    const QColor On = Normal.pixelColor(8, 8);
+    const QColor Off = Disabled.pixelColor(8, 8);
+    EXPECT_GT(On.green(), On.red() + 40) << Button->objectName().toStdString();
+    EXPECT_LT(std::abs(Off.green() - Off.red()), 10) << Button->objectName().toStdString();
+  }
+}
+
+TEST_F(TCreationTest, TimersAndTrayAtCreation) {
+  TFrmMain& F = Create();
+  EXPECT_EQ(F.TimerClick->Interval(), 500u);
+  EXPECT_FALSE(F.TimerClick->Enabled());
+  EXPECT_EQ(F.TimerDelay->Interval(), 1000u);
+  EXPECT_FALSE(F.TimerDelay->Enabled());
+  EXPECT_TRUE(F.TrayIcon1->isVisible());
+  EXPECT_FALSE(F.TrayIcon1->icon().isNull());
+  EXPECT_TRUE(F.PopupMenuLang->actions().size() >= 0);
+  EXPECT_EQ(GMainForm, &F);
+  EXPECT_EQ(F.StartHotkey(), (THotkeyData{0x53, 6}));
+  EXPECT_EQ(F.StopHotkey(), (THotkeyData{0x58, 6}));
+  EXPECT_EQ(F.StartMacrosHotkey(), (THotkeyData{0x52, 6}));
+  // The platform's hotkey messages reach the window.
+  ASSERT_TRUE(static_cast<bool>(Fake.Platform().Hotkeys.OnHotkey));
+}
+
+TEST_F(TCreationTest, DestructionClearsTheGlobalAndDisconnectsHotkeys) {
+  Create();
+  Form.reset();
+  EXPECT_EQ(GMainForm, nullptr);
+  EXPECT_FALSE(static_cast<bool>(Fake.Hotkeys.OnHotkey));
+  // Writing the settings file is the last thing the window does.
+  EXPECT_TRUE(QFileInfo::exists(AppData.SettingsFile()));
+}
+
+}  // namespace

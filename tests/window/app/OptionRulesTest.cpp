@@ -1,0 +1,189 @@
+// The option rules, driven as a user drives them: clicks on radio buttons
+// and check boxes, picks in the click-type box.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "app/TSpinEdit.h"
+
+namespace {
+
+class TOptionRulesTest : public TWindowTest {
+ protected:
+  // A pick of the user: the box changes its index and says "activated".
+  void PickClickType(int AIndex) {
+    QComboBox* Box = Form->cbClickType;
+    while (Box->currentIndex() != AIndex) {
+      const int Key = Box->currentIndex() < AIndex ? Qt::Key_Down : Qt::Key_Up;
+      QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier);
+      QCoreApplication::sendEvent(Box, &Press);
+    }
+  }
+  void ClickTarget(QRadioButton* ARadio) { ARadio->click(); }
+  bool Enabled(QWidget* AWidget) const { return AWidget->isEnabled(); }
+  std::vector<std::pair<QWidget*, const char*>> All() const {
+    TFrmMain& F = *Form;
+    return {{F.grpInterval, "grpInterval"}, {F.seHours, "seHours"}, {F.seMinutes, "seMinutes"},
+            {F.seSeconds, "seSeconds"},     {F.seMillis, "seMillis"}, {F.lblH, "lblH"},
+            {F.lblM, "lblM"},               {F.lblS, "lblS"},         {F.lblMS, "lblMS"},
+            {F.chkJitter, "chkJitter"},     {F.grpClickType, "grpClickType"},
+            {F.cbButton, "cbButton"},       {F.cbClickType, "cbClickType"}};
+  }
+};
+
+TEST_F(TOptionRulesTest, TargetRulesSetTheWholeState) {
+  TFrmMain& F = Create();
+  struct TCase {
+    QRadioButton* TFrmMain::*Radio;
+    bool ClickControls, Coordinates, Macros;
+  };
+  const std::vector<TCase> Cases{
+      {&TFrmMain::rbMacros, false, false, true},
+      {&TFrmMain::rbCoordinates, true, true, false},
+      {&TFrmMain::rbCurrentCursorPosition, true, false, false},
+      {&TFrmMain::rbMacros, false, false, true},
+      {&TFrmMain::rbCurrentCursorPosition, true, false, false},
+      {&TFrmMain::rbCoordinates, true, true, false},
+  };
+  for (const TCase& Case : Cases) {
+    QRadioButton* Radio = F.*Case.Radio;
+    SCOPED_TRACE(Radio->objectName().toStdString());
+    ClickTarget(Radio);
+    ASSERT_TRUE(Radio->isChecked());
+    for (const auto& [Widget, Name] : All()) EXPECT_EQ(Enabled(Widget), Case.ClickControls) << Name;
+    for (QWidget* Widget : {static_cast<QWidget*>(F.edtCoordX), static_cast<QWidget*>(F.Label3),
+                            static_cast<QWidget*>(F.edtCoordY)})
+      EXPECT_EQ(Enabled(Widget), Case.Coordinates) << Widget->objectName().toStdString();
+    for (QWidget* Widget : {static_cast<QWidget*>(F.btnCreateMacros), static_cast<QWidget*>(F.bRemove),
+                            static_cast<QWidget*>(F.bRename), static_cast<QWidget*>(F.lbMacroses)})
+      EXPECT_EQ(Enabled(Widget), Case.Macros) << Widget->objectName().toStdString();
+    // Never touched by a target rule.
+    for (QWidget* Widget : {static_cast<QWidget*>(F.grpDelay), static_cast<QWidget*>(F.seStartDelaySS),
+                            static_cast<QWidget*>(F.grpClicks), static_cast<QWidget*>(F.rbRepeatCount),
+                            static_cast<QWidget*>(F.grpSafety),
+                            static_cast<QWidget*>(F.chkMinimizeToTrayOnStart),
+                            static_cast<QWidget*>(F.chkTopMost), static_cast<QWidget*>(F.btnStart),
+                            static_cast<QWidget*>(F.btnLang), static_cast<QWidget*>(F.Button1)})
+      EXPECT_TRUE(Enabled(Widget)) << Widget->objectName().toStdString();
+    // Only one target at a time.
+    EXPECT_EQ(F.rbCurrentCursorPosition->isChecked() + F.rbCoordinates->isChecked() +
+                  F.rbMacros->isChecked(), 1);
+  }
+}
+
+// Back from "Macros:", the jitter and hold-time controls follow their own
+// options, not what they were before.
+TEST_F(TOptionRulesTest, LeavingMacrosRestoresDependentControlsFromTheirOptions) {
+  struct TCase {
+    bool Jitter;
+    int ClickType;
+    bool JitterEdit, HoldEdit;
+  };
+  const std::vector<TCase> Cases{
+      {false, 1, false, false}, {true, 2, true, true}, {true, 0, true, false}, {false, 2, false, true}};
+  TFrmMain& F = Create();
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << "jitter " << Case.Jitter << " type " << Case.ClickType);
+    ClickTarget(F.rbCurrentCursorPosition);
+    F.chkJitter->setChecked(Case.Jitter);
+    PickClickType(Case.ClickType);
+    ClickTarget(F.rbMacros);
+    EXPECT_FALSE(F.seJitterMs->isEnabled());
+    EXPECT_FALSE(F.seHoldMs->isEnabled());
+    EXPECT_FALSE(F.lblHold->isEnabled());
+    for (QRadioButton* Back : {F.rbCurrentCursorPosition, F.rbCoordinates}) {
+      ClickTarget(F.rbMacros);
+      ClickTarget(Back);
+      EXPECT_EQ(F.seJitterMs->isEnabled(), Case.JitterEdit);
+      EXPECT_EQ(F.seHoldMs->isEnabled(), Case.HoldEdit);
+      EXPECT_EQ(F.lblHold->isEnabled(), Case.HoldEdit);
+    }
+  }
+}
+
+TEST_F(TOptionRulesTest, HoldTimeFollowsTheUsersPick) {
+  TFrmMain& F = Create();
+  for (int Type : {2, 0, 2, 1, 2}) {
+    PickClickType(Type);
+    EXPECT_EQ(F.seHoldMs->isEnabled(), Type == 2) << Type;
+    EXPECT_EQ(F.lblHold->isEnabled(), Type == 2) << Type;
+  }
+  // A selection made by code runs no rule.
+  F.cbClickType->setCurrentIndex(0);
+  EXPECT_TRUE(F.seHoldMs->isEnabled());
+}
+
+TEST_F(TOptionRulesTest, JitterAndRepeatCountFollowTheirOptions) {
+  TFrmMain& F = Create();
+  F.chkJitter->click();
+  EXPECT_TRUE(F.seJitterMs->isEnabled());
+  F.chkJitter->click();
+  EXPECT_FALSE(F.seJitterMs->isEnabled());
+  // Code that changes the state runs the rule as a click does.
+  F.chkJitter->setChecked(true);
+  EXPECT_TRUE(F.seJitterMs->isEnabled());
+
+  F.rbRepeatCount->click();
+  EXPECT_TRUE(F.seRepeat->isEnabled());
+  EXPECT_FALSE(F.rbUntilStopped->isChecked());
+  F.rbUntilStopped->click();
+  EXPECT_FALSE(F.seRepeat->isEnabled());
+  F.rbRepeatCount->setChecked(true);
+  EXPECT_TRUE(F.seRepeat->isEnabled());
+  // The repeat set is independent of the target set.
+  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
+}
+
+TEST_F(TOptionRulesTest, TrayAndTopMostExcludeEachOther) {
+  struct TCase {
+    bool TopMostFirst;  // which of the two is checked first
+    bool ExpectTray, ExpectTopMost, ExpectWindowTopMost;
+  };
+  const std::vector<TCase> Cases{
+      {true, true, false, false},   // tray checked last wins
+      {false, false, true, true},   // top-most checked last wins
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.TopMostFirst ? "top-most first" : "tray first");
+    TFrmMain& F = Create();
+    Fake.Placement.Calls.clear();
+    if (Case.TopMostFirst) {
+      F.chkTopMost->click();
+      EXPECT_TRUE(Fake.Placement.TopMost[&F]);
+      F.chkMinimizeToTrayOnStart->click();
+    } else {
+      F.chkMinimizeToTrayOnStart->click();
+      F.chkTopMost->click();
+    }
+    EXPECT_EQ(F.chkMinimizeToTrayOnStart->isChecked(), Case.ExpectTray);
+    EXPECT_EQ(F.chkTopMost->isChecked(), Case.ExpectTopMost);
+    EXPECT_EQ(Fake.Placement.TopMost[&F], Case.ExpectWindowTopMost);
+    Form.reset();
+  }
+}
+
+TEST_F(TOptionRulesTest, EveryTopMostChangeReachesThePlacement) {
+  TFrmMain& F = Create();
+  Fake.Placement.Calls.clear();
+  F.chkTopMost->click();
+  F.chkTopMost->click();
+  F.chkTopMost->setChecked(true);
+  F.chkTopMost->setChecked(true);  // no change, no call
+  const std::vector<std::pair<std::string, bool>> Expected{
+      {"topmost", true}, {"topmost", false}, {"topmost", true}};
+  EXPECT_EQ(Fake.Placement.Calls, Expected);
+  // Unchecking the tray option leaves always-on-top alone.
+  F.chkMinimizeToTrayOnStart->setChecked(true);
+  F.chkMinimizeToTrayOnStart->setChecked(false);
+  EXPECT_FALSE(F.chkTopMost->isChecked());
+  EXPECT_FALSE(Fake.Placement.TopMost[&F]);
+}
+
+}  // namespace
