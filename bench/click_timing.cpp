@@ -1,0 +1,122 @@
+// How steadily the production clock keeps the click rhythm: a TTimer on
+// TSteadyClock re-armed on every tick exactly as the click session does,
+// against a plain precise QTimer for comparison, and how late WaitUntil
+// returns after its deadline. Prints figures; judges nothing.
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "engine/TTimer.h"
+#include "platform/qt/TSteadyClock.h"
+
+namespace {
+
+struct TFigures {
+  double MeanIntervalUs = 0;
+  double MeanErrorPercent = 0;
+  double P50DeviationUs = 0;
+  double P99DeviationUs = 0;
+  double MaxDeviationUs = 0;
+  double DriftUs = 0;  // last tick against start + n * interval
+};
+
+TFigures Analyse(const std::vector<std::int64_t>& ATicks, std::int64_t AStartUs,
+                 std::uint32_t AIntervalMs) {
+  TFigures Result;
+  const double Nominal = AIntervalMs * 1000.0;
+  std::vector<double> Deviations;
+  for (std::size_t I = 1; I < ATicks.size(); ++I)
+    Deviations.push_back(std::fabs(double(ATicks[I] - ATicks[I - 1]) - Nominal));
+  const double Span = double(ATicks.back() - ATicks.front());
+  Result.MeanIntervalUs = Span / double(ATicks.size() - 1);
+  Result.MeanErrorPercent = std::fabs(Result.MeanIntervalUs - Nominal) / Nominal * 100.0;
+  std::sort(Deviations.begin(), Deviations.end());
+  auto Quantile = [&](double AQ) {
+    return Deviations[std::min(Deviations.size() - 1, std::size_t(AQ * Deviations.size()))];
+  };
+  Result.P50DeviationUs = Quantile(0.50);
+  Result.P99DeviationUs = Quantile(0.99);
+  Result.MaxDeviationUs = Deviations.back();
+  Result.DriftUs = double(ATicks.back() - AStartUs) - Nominal * double(ATicks.size());
+  return Result;
+}
+
+void Print(const char* AName, std::uint32_t AIntervalMs, std::size_t ATicks, const TFigures& AF) {
+  std::printf(
+      "%-22s %3u ms x %5zu: mean %9.2f us (error %.4f%%), |dev| p50 %6.1f us p99 %6.1f us "
+      "max %7.1f us, drift %+9.1f us\n",
+      AName, AIntervalMs, ATicks, AF.MeanIntervalUs, AF.MeanErrorPercent, AF.P50DeviationUs,
+      AF.P99DeviationUs, AF.MaxDeviationUs, AF.DriftUs);
+}
+
+TFigures RunClickTimer(TSteadyClock& AClock, std::uint32_t AIntervalMs, std::size_t ATicks) {
+  TTimer Timer(AClock, 500);
+  std::vector<std::int64_t> Ticks;
+  Ticks.reserve(ATicks);
+  Timer.OnTimer = [&] {
+    Ticks.push_back(AClock.NowUs());
+    // What ScheduleNextClick does on every tick without jitter.
+    Timer.SetInterval(AIntervalMs);
+    Timer.SetEnabled(true);
+  };
+  const std::int64_t StartUs = AClock.NowUs();
+  Timer.SetInterval(AIntervalMs);
+  Timer.SetEnabled(true);
+  AClock.WaitUntil(StartUs + std::int64_t(ATicks + 50) * AIntervalMs * 1000 + 2'000'000,
+                   [&] { return Ticks.size() >= ATicks; });
+  Timer.SetEnabled(false);
+  return Analyse(Ticks, StartUs, AIntervalMs);
+}
+
+TFigures RunQTimer(TSteadyClock& AClock, std::uint32_t AIntervalMs, std::size_t ATicks) {
+  QTimer Timer;
+  Timer.setTimerType(Qt::PreciseTimer);
+  Timer.setInterval(int(AIntervalMs));
+  std::vector<std::int64_t> Ticks;
+  Ticks.reserve(ATicks);
+  QObject::connect(&Timer, &QTimer::timeout, [&] { Ticks.push_back(AClock.NowUs()); });
+  const std::int64_t StartUs = AClock.NowUs();
+  Timer.start();
+  AClock.WaitUntil(StartUs + std::int64_t(ATicks + 50) * AIntervalMs * 1000 + 2'000'000,
+                   [&] { return Ticks.size() >= ATicks; });
+  Timer.stop();
+  return Analyse(Ticks, StartUs, AIntervalMs);
+}
+
+void RunWaitUntil(TSteadyClock& AClock, std::int64_t AWaitUs, int AWaits) {
+  std::vector<double> Lateness;
+  for (int I = 0; I < AWaits; ++I) {
+    const std::int64_t Deadline = AClock.NowUs() + AWaitUs;
+    AClock.WaitUntil(Deadline, nullptr);
+    Lateness.push_back(double(AClock.NowUs() - Deadline));
+  }
+  std::sort(Lateness.begin(), Lateness.end());
+  std::printf("WaitUntil %6lld us x %4d: late p50 %6.1f us p99 %6.1f us max %7.1f us\n",
+              static_cast<long long>(AWaitUs), AWaits, Lateness[Lateness.size() / 2],
+              Lateness[std::min(Lateness.size() - 1, std::size_t(0.99 * Lateness.size()))],
+              Lateness.back());
+}
+
+}  // namespace
+
+int main(int AArgc, char** AArgv) {
+  QCoreApplication App(AArgc, AArgv);
+  TSteadyClock Clock;
+  struct TRun {
+    std::uint32_t IntervalMs;
+    std::size_t Ticks;
+  };
+  for (const TRun& Run : {TRun{1, 3000}, TRun{10, 1000}, TRun{50, 100}}) {
+    Print("TTimer on timerfd", Run.IntervalMs, Run.Ticks,
+          RunClickTimer(Clock, Run.IntervalMs, Run.Ticks));
+    Print("QTimer (PreciseTimer)", Run.IntervalMs, Run.Ticks,
+          RunQTimer(Clock, Run.IntervalMs, Run.Ticks));
+  }
+  RunWaitUntil(Clock, 2000, 500);
+  RunWaitUntil(Clock, 10000, 100);
+  return 0;
+}
