@@ -1,1 +1,118 @@
-int main() { return 0; }
+// The program: checks for an X display, brings up the platform services and
+// the main window, and runs the event loop until the window has closed.
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QSessionManager>
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/MainForm.h"
+#include "app/TKivoApplication.h"
+#include "app/TTerminationSignals.h"
+#include "i18n/Translation.h"
+#include "platform/EKivoError.h"
+#include "platform/qt/TQtDialogs.h"
+#include "platform/qt/TQtShell.h"
+#include "platform/qt/TQtUserStore.h"
+#include "platform/qt/TSteadyClock.h"
+#include "platform/x11/TX11Connection.h"
+#include "platform/x11/TX11Hotkeys.h"
+#include "platform/x11/TX11InputSink.h"
+#include "platform/x11/TX11KeyNames.h"
+#include "platform/x11/TX11MouseHook.h"
+#include "platform/x11/TX11Pointer.h"
+#include "platform/x11/TX11ScreenMetrics.h"
+#include "platform/x11/TX11WindowPlacement.h"
+
+namespace {
+
+int RefuseToStart(const QString& AReason) {
+  std::fprintf(stderr, "%s needs an X11 (or XWayland) session: %s\n", ApplicationTitle,
+               AReason.toLocal8Bit().constData());
+  return 1;
+}
+
+// Ends the event loop once the main window has closed. Qt's own rule (quit
+// when the last window closes) is switched off: a hidden main window (in the
+// tray) and a closing message box would otherwise end the program, and a
+// window closed while hidden would not.
+class TQuitWhenClosed : public QObject {
+ public:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::Close)
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return QObject::eventFilter(AWatched, AEvent);
+  }
+};
+
+}  // namespace
+
+int main(int AArgc, char** AArgv) {
+  // The backend is X11: under Wayland the program runs through XWayland.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+
+  QString Error;
+  std::unique_ptr<TX11Connection> Connection = TX11Connection::Open(QString(), Error);
+  if (!Connection) {
+    const QString Name = X11DisplayNameFor(QString());
+    return RefuseToStart(Name.isEmpty()
+                             ? QStringLiteral("no display is set (DISPLAY is empty)")
+                             : QStringLiteral("cannot open display \"%1\"").arg(Name));
+  }
+
+  TKivoApplication App(AArgc, AArgv);
+  TKivoApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+  TKivoApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+  TKivoApplication::setApplicationVersion(QString::fromLatin1(VersionText));
+  TKivoApplication::setDesktopFileName(QStringLiteral("kivo-autoclicker"));
+  TKivoApplication::setQuitOnLastWindowClosed(false);
+
+  TQtUserStore UserStore;
+  LoadTranslations(UserStore);
+
+  TX11InputSink Input(QString(), Error);
+  if (!Input.IsOpen()) return RefuseToStart(Error);
+  TX11Hotkeys Hotkeys(QString(), Error);
+  if (!Hotkeys.IsOpen()) return RefuseToStart(Error);
+  TX11Pointer Pointer(*Connection);
+  TX11ScreenMetrics Screens(*Connection);
+  TX11KeyNames KeyNames(*Connection);
+  TX11WindowPlacement Placement(*Connection);
+  TX11MouseHook MouseHook;
+  TSteadyClock Clock;
+  TQtDialogs Dialogs;
+  TQtShell Shell;
+  const TPlatform Platform{Input,     Pointer,   Screens, Hotkeys, KeyNames, Clock,
+                           Placement, UserStore, Dialogs, Shell,   MouseHook};
+
+  std::unique_ptr<TFrmMain> Window;
+  try {
+    Window = std::make_unique<TFrmMain>(Platform);
+  } catch (const EKivoError& E) {
+    Dialogs.ShowError(E.Message());
+    return 1;
+  } catch (const std::exception& E) {
+    Dialogs.ShowError(QString::fromUtf8(E.what()));
+    return 1;
+  }
+  Dialogs.SetOwner(Window.get());
+  Screens.SetReferenceWindow(Window->winId());
+
+  TQuitWhenClosed QuitWhenClosed;
+  Window->installEventFilter(&QuitWhenClosed);
+  // A request to end from outside goes the way of the close box: a running
+  // session or recording is stopped, and the settings are written below.
+  auto CloseWindow = [&Window] {
+    if (Window) Window->close();
+  };
+  TTerminationSignals Signals([&CloseWindow](int) { CloseWindow(); });
+  QObject::connect(&App, &QGuiApplication::commitDataRequest, &App,
+                   [&CloseWindow](QSessionManager&) { CloseWindow(); });
+
+  Window->show();
+  const int Result = TKivoApplication::exec();
+  Window.reset();  // saves the settings
+  return Result;
+}
