@@ -76,7 +76,7 @@ step "install dependencies" bash scripts/install-deps.sh || exit 1
 
 # 1. Developer build, every tier.
 if step "configure build-dev" quiet "$logs/configure-dev.log" cmake --preset dev -DKIVO_WERROR="$werror"; then
-  if step "build build-dev" cmake --build build-dev -j "$jobs"; then
+  if step "build build-dev" cmake --build build-dev -j "$jobs" -- --quiet; then
     step "ctest: unit, window, x11, e2e" \
       run_ctest "$logs/ctest-dev.log" --test-dir build-dev -j "$test_jobs" --timeout 300
   fi
@@ -89,7 +89,7 @@ if step "configure build-asan" quiet "$logs/configure-asan.log" cmake --preset a
     echo "no unit or window test targets found"
     failures+=("asan: no test targets")
   elif step "build build-asan (${#asan_targets[@]} test executables)" \
-    cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}"; then
+    cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}" -- --quiet; then
     step "ctest under ASan+UBSan: unit, window" \
       run_ctest "$logs/ctest-asan.log" --test-dir build-asan -L '^(unit|window)$' \
       -j "$test_jobs" --timeout 600
@@ -118,7 +118,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "clang++ not found: cannot build the fuzz targets"
   failures+=("fuzz: no clang")
 elif step "configure build-fuzz" quiet "$logs/configure-fuzz.log" cmake --preset fuzz; then
-  if step "build build-fuzz" cmake --build build-fuzz -j "$jobs" --target kivo_fuzz_all; then
+  if step "build build-fuzz" cmake --build build-fuzz -j "$jobs" --target kivo_fuzz_all -- --quiet; then
     shopt -s nullglob
     sources=(fuzz/fuzz_*.cpp)
     shopt -u nullglob
