@@ -1,0 +1,206 @@
+// The click session driven through its buttons and options on the virtual
+// clock: rhythm, repeat limit, start delay, stop texts and state.
+#include "SessionFixture.h"
+
+#include <set>
+
+namespace {
+
+using TClickSession = TSessionTest;
+
+TEST_F(TClickSession, RepeatThreeClicksThreeTimesOneIntervalApartThenStops) {
+  SetInterval(0, 0, 0, 100);
+  SetRepeat(3);
+  Form->btnStart->click();
+  EXPECT_EQ(Status(), "Started");
+  EXPECT_TRUE(Form->IsRunning());
+  EXPECT_FALSE(Form->btnStart->isEnabled());
+  EXPECT_TRUE(Form->btnStop->isEnabled());
+
+  Fake.Clock.Advance(399);
+  EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{100, 200, 300}));
+  EXPECT_TRUE(Form->IsRunning()) << "the fourth tick, one interval after the third, stops";
+  Fake.Clock.Advance(1);
+  EXPECT_FALSE(Form->IsRunning());
+  EXPECT_EQ(Status(), "Completed repeat count. Clicks done: 3");
+  EXPECT_EQ(Form->ClicksDone(), 3u);
+  EXPECT_TRUE(Form->btnStart->isEnabled());
+  EXPECT_FALSE(Form->btnStop->isEnabled());
+  EXPECT_FALSE(Form->TimerClick->Enabled());
+
+  Fake.Clock.Advance(1000);
+  EXPECT_EQ(Fake.Input.Log.size(), 6u);
+}
+
+TEST_F(TClickSession, AStartDelayComesBeforeTheFirstInterval) {
+  SetInterval(0, 0, 1, 0);
+  Form->seStartDelaySS->SetValue(5);
+  Form->btnStart->click();
+  EXPECT_TRUE(Form->TimerDelay->Enabled());
+  EXPECT_FALSE(Form->TimerClick->Enabled());
+  Fake.Clock.Advance(5999);
+  EXPECT_TRUE(Fake.Input.Log.empty());
+  EXPECT_FALSE(Form->TimerDelay->Enabled());
+  EXPECT_TRUE(Form->TimerClick->Enabled());
+  Fake.Clock.Advance(2001);
+  EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{6000, 7000, 8000}));
+}
+
+TEST_F(TClickSession, StopDuringTheDelayNamesClicksOrRunsByTheTargetAtTheStop) {
+  struct TCase {
+    const char* Name;
+    bool StartWithMacro;
+    bool MacrosAtStop;
+    const char* Expected;
+  };
+  const TCase Cases[] = {
+      {"click mode", false, false, "Stopped by button. Clicks done: 0"},
+      {"macro mode", true, true, "Stopped by button. Runs done: 0"},
+      {"click mode, Macros: chosen during the delay", false, true,
+       "Stopped by button. Runs done: 0"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TearDown();
+    SetUp();
+    Fake.Input.Clear();
+    if (Case.StartWithMacro) {
+      AddSelectedMacro();
+      Form->rbMacros->click();
+    }
+    Form->seStartDelaySS->SetValue(5);
+    Form->btnStart->click();
+    ASSERT_TRUE(Form->IsRunning());
+    Fake.Clock.Advance(2000);
+    if (Case.MacrosAtStop) Form->rbMacros->click();
+    Form->btnStop->click();
+    EXPECT_EQ(Status(), Case.Expected);
+    EXPECT_FALSE(Form->IsRunning());
+    EXPECT_FALSE(Form->TimerDelay->Enabled());
+    Fake.Clock.Advance(10000);
+    EXPECT_TRUE(Fake.Input.Log.empty());
+  }
+}
+
+TEST_F(TClickSession, ChoosingMacrosWhileClickingCountsTheClicksAsRuns) {
+  SetInterval(0, 0, 0, 10);
+  Form->btnStart->click();
+  Fake.Clock.Advance(75);
+  Form->rbMacros->click();
+  Form->btnStop->click();
+  EXPECT_EQ(Status(), "Stopped by button. Runs done: 7");
+}
+
+TEST_F(TClickSession, LoweringTheLimitBelowTheClicksDoneStopsAtTheNextTick) {
+  SetInterval(0, 0, 0, 10);
+  Form->btnStart->click();
+  Fake.Clock.Advance(575);
+  ASSERT_EQ(Form->ClicksDone(), 57u);
+  SetRepeat(10);
+  Fake.Clock.Advance(4);
+  EXPECT_TRUE(Form->IsRunning());
+  Fake.Clock.Advance(1);
+  EXPECT_FALSE(Form->IsRunning());
+  EXPECT_EQ(Status(), "Completed repeat count. Clicks done: 57");
+  EXPECT_EQ(PressTimesMs().size(), 57u);
+}
+
+TEST_F(TClickSession, AnIntervalChangedWhileClickingAppliesFromTheNextTick) {
+  SetInterval(0, 0, 0, 100);
+  Form->btnStart->click();
+  Fake.Clock.Advance(150);
+  SetInterval(0, 0, 0, 40);
+  Fake.Clock.Advance(150);
+  // The tick at 200 re-arms with 40 ms from then.
+  EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{100, 200, 240, 280}));
+}
+
+TEST_F(TClickSession, AllIntervalFieldsZeroClickEveryMillisecond) {
+  SetInterval(0, 0, 0, 0);
+  SetRepeat(5);
+  Form->btnStart->click();
+  Fake.Clock.Advance(10);
+  EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(Status(), "Completed repeat count. Clicks done: 5");
+}
+
+TEST_F(TClickSession, AHeldClickLiesInsideTheIntervalAndKeepsTheRhythm) {
+  SetInterval(0, 0, 0, 100);
+  Form->cbClickType->setCurrentIndex(2);
+  Form->seHoldMs->SetValue(30);
+  Form->btnStart->click();
+  Fake.Clock.Advance(350);
+  EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{100, 200, 300}));
+  EXPECT_EQ(Form->ClicksDone(), 3u);
+}
+
+TEST_F(TClickSession, JitterAsLargeAsTheIntervalGivesOneTwoOrNothingShortened) {
+  SetInterval(0, 0, 0, 100);
+  Form->chkJitter->click();
+  ASSERT_TRUE(Form->chkJitter->isChecked());
+  Form->seJitterMs->SetValue(100);
+  Form->btnStart->click();
+  Fake.Clock.Advance(20000);
+  const auto Presses = PressTimesMs();
+  ASSERT_GT(Presses.size(), 150u);
+  std::set<std::int64_t> Gaps;
+  for (std::size_t I = 1; I < Presses.size(); ++I) Gaps.insert(Presses[I] - Presses[I - 1]);
+  // Shortened by the full jitter hits the 1 ms floor; the others are 100 and 200.
+  EXPECT_EQ(Gaps, (std::set<std::int64_t>{1, 100, 200}));
+}
+
+TEST_F(TClickSession, MacroModeWithoutASelectedMacroOnlyTellsTheUser) {
+  Form->rbMacros->click();
+  const QString Before = Status();
+  Form->btnStart->click();
+  ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+  EXPECT_EQ(Fake.Dialogs.Shown[0].Text, "Please select a macro to play back.");
+  EXPECT_EQ(Fake.Dialogs.Shown[0].Type, TMsgDlgType::mtInformation);
+  EXPECT_EQ(Fake.Dialogs.Shown[0].Buttons, TMsgDlgButtons::mbOK);
+  EXPECT_FALSE(Form->IsRunning());
+  EXPECT_EQ(Status(), Before);
+  EXPECT_TRUE(Form->btnStart->isEnabled());
+  EXPECT_FALSE(Form->btnStop->isEnabled());
+  EXPECT_FALSE(Form->IsCompactUiActive());
+}
+
+TEST_F(TClickSession, AStartWhileRunningAndAStopWhileIdleChangeNothing) {
+  SetInterval(0, 0, 0, 100);
+  Form->btnStart->click();
+  Fake.Clock.Advance(250);
+  Form->StartClicking();
+  EXPECT_EQ(Form->ClicksDone(), 2u);
+  Fake.Clock.Advance(50);
+  EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{100, 200, 300}));
+  Form->btnStop->click();
+  const QString Stopped = Status();
+  EXPECT_EQ(Stopped, "Stopped by button. Clicks done: 3");
+  Form->StopClicking(QStringLiteral("ignored"));
+  EXPECT_EQ(Status(), Stopped);
+}
+
+TEST_F(TClickSession, TheCompactStripShowsHowToStopAndGoesAtTheStop) {
+  const QString Caption = Form->windowTitle();
+  Form->btnStart->click();
+  EXPECT_TRUE(Form->IsCompactUiActive());
+  EXPECT_EQ(Form->windowTitle(), "  Running... Press Shift+Ctrl+X to stop");
+  Form->btnStop->click();
+  EXPECT_FALSE(Form->IsCompactUiActive());
+  EXPECT_EQ(Form->windowTitle(), Caption);
+  EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(TClickSession, AWindowHiddenToTheTrayComesBackAtTheStop) {
+  Form->chkMinimizeToTrayOnStart->click();
+  ASSERT_TRUE(Form->chkMinimizeToTrayOnStart->isChecked());
+  SetRepeat(2);
+  Form->btnStart->click();
+  EXPECT_FALSE(Form->IsCompactUiActive());
+  EXPECT_TRUE(!Form->isVisible() || Form->isMinimized());
+  Fake.Clock.Advance(1000);
+  EXPECT_FALSE(Form->IsRunning());
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_FALSE(Form->isMinimized());
+}
+
+}  // namespace

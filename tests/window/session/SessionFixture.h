@@ -1,0 +1,82 @@
+#pragma once
+// A shown main window on the fake platform and its virtual clock, with
+// helpers to set the session's options as a user would and to read back the
+// input it sent.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainForm.h"
+#include "app/TSpinEdit.h"
+#include "macros/RecordedMacro.h"
+#include "support/FakePlatform.h"
+#include "support/QtApp.h"
+#include "support/TempAppData.h"
+
+class TSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    Form = std::make_unique<TFrmMain>(Fake.Platform());
+    Form->show();
+  }
+  void TearDown() override { Form.reset(); }
+
+  void SetInterval(int AHours, int AMinutes, int ASeconds, int AMillis) {
+    Form->seHours->SetValue(AHours);
+    Form->seMinutes->SetValue(AMinutes);
+    Form->seSeconds->SetValue(ASeconds);
+    Form->seMillis->SetValue(AMillis);
+  }
+  void SetRepeat(int ACount) {
+    Form->rbRepeatCount->click();
+    Form->seRepeat->SetValue(ACount);
+  }
+  // A macro file in the library, loaded and selected.
+  void AddSelectedMacro() {
+    TRecordedMacro Macro;
+    Macro.SetName(QStringLiteral("Two clicks"));
+    Macro.Events() = {{100, mekMove, 10, 10, -1}, {200, mekMove, 20, 20, -1}};
+    Macro.SetDurationMs(200);
+    AppData.Write(QStringLiteral("Macros/two.kivomac"), Macro.SaveToBytes());
+    Form->LoadMacroList();
+    Form->lbMacroses->setCurrentRow(0);
+  }
+
+  QString Status() const { return Form->Label1->text(); }
+  // Virtual times (ms) of the button presses sent so far.
+  std::vector<std::int64_t> PressTimesMs() const {
+    std::vector<std::int64_t> Times;
+    for (const auto& Entry : Fake.Input.Log)
+      if (Entry.Record.dwFlags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN |
+                                  MOUSEEVENTF_MIDDLEDOWN))
+        Times.push_back(Entry.AtUs / 1000);
+    return Times;
+  }
+
+  TTempAppData AppData;
+  TFakePlatform Fake;
+  std::unique_ptr<TFrmMain> Form;
+};
+
+// Every field of a record, so a comparison shows what differs.
+inline std::string Describe(const TMouseInputRecord& ARecord) {
+  return "type " + std::to_string(ARecord.type) + " dx " + std::to_string(ARecord.dx) + " dy " +
+         std::to_string(ARecord.dy) + " data " + std::to_string(ARecord.mouseData) + " flags " +
+         std::to_string(ARecord.dwFlags) + " time " + std::to_string(ARecord.time) + " extra " +
+         std::to_string(ARecord.dwExtraInfo);
+}
+
+inline std::vector<std::string> DescribeAll(const std::vector<TMouseInputRecord>& ARecords) {
+  std::vector<std::string> Result;
+  for (const auto& Record : ARecords) Result.push_back(Describe(Record));
+  return Result;
+}
