@@ -1,9 +1,14 @@
 // The settings file: where it lives, loading it into the window, saving it.
+// The keys themselves are listed once, in app/SettingsTable.cpp.
 #include <QDir>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
+#include "app/SettingsTable.h"
+#include "platform/ini/TIniFile.h"
 
 QString TFrmMain::GetSettingsFile() {
   const QString Folder = DataFolder();
@@ -12,15 +17,48 @@ QString TFrmMain::GetSettingsFile() {
 }
 
 void TFrmMain::LoadSettings() {
-  GetSettingsFile();
+  const TIniFile Ini(GetSettingsFile());
+  if (!QFileInfo::exists(Ini.FileName())) {
+    rbCurrentCursorPosition->setChecked(true);
+    rbCurrentCursorPositionClick();
+    return;
+  }
+
+  for (const TSettingKey& Key : TSettingsTable::Keys()) {
+    const std::int32_t Default = Key.FixedDefault.value_or(Key.Get(*this));
+    std::int32_t Value = Key.Kind == TSettingKind::skBoolean
+                             ? std::int32_t{Ini.ReadBool(Key.Section, Key.Key, Default != 0)}
+                             : Ini.ReadInteger(Key.Section, Key.Key, Default);
+    if (Key.Range) Value = std::clamp(Value, Key.Range->Min, Key.Range->Max);
+    Key.Set(*this, Value);
+    if (Key.AfterLoad) Key.AfterLoad(*this);
+  }
+
+  // The loaded hotkeys replace the registered defaults.
+  RegisterHotkeys();
+
+  if (rbCurrentCursorPosition->isChecked())
+    rbCurrentCursorPositionClick();
+  else if (rbCoordinates->isChecked())
+    rbCoordinatesClick();
+  else
+    rbMacrosClick();
 }
 
 void TFrmMain::SaveSettings() {
-  GetSettingsFile();
+  // A refused write throws; the keys after it are not written.
+  TIniFile Ini(GetSettingsFile());
+  for (const TSettingKey& Key : TSettingsTable::Keys()) {
+    const std::int32_t Value = Key.Get(*this);
+    if (Key.Kind == TSettingKind::skBoolean)
+      Ini.WriteBool(Key.Section, Key.Key, Value != 0);
+    else
+      Ini.WriteInteger(Key.Section, Key.Key, Value);
+  }
 }
 
 int TFrmMain::GetTargetMode() const {
-  if (rbCurrentCursorPosition && rbCurrentCursorPosition->isChecked()) return 0;
-  if (rbCoordinates && rbCoordinates->isChecked()) return 1;
+  if (rbCurrentCursorPosition->isChecked()) return 0;
+  if (rbCoordinates->isChecked()) return 1;
   return 2;
 }

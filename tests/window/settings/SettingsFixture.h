@@ -1,0 +1,49 @@
+#pragma once
+// A main window on the fake platform over a temporary data folder, with the
+// settings file written before the window comes up and read after it goes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/MainForm.h"
+#include "support/FakePlatform.h"
+#include "support/QtApp.h"
+#include "support/TempAppData.h"
+
+class TSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureQtApp(); }
+  void TearDown() override { Form.reset(); }
+
+  TFrmMain& Create() {
+    Form = std::make_unique<TFrmMain>(Fake.Platform());
+    return *Form;
+  }
+  TFrmMain& CreateWith(const QByteArray& ASettings) {
+    AppData.Write("settings.ini", ASettings);
+    return Create();
+  }
+  // Destroying the window is what saves the settings.
+  QByteArray DestroyAndRead() {
+    Form.reset();
+    return AppData.Read("settings.ini");
+  }
+
+  TTempAppData AppData;
+  TFakePlatform Fake;
+  std::unique_ptr<TFrmMain> Form;
+};
+
+// The file a first run leaves behind: every key, the sections in write order.
+inline const char* const StartSettings =
+    "[Target]\nmode=0\n"
+    "[Interval]\nh=0\nm=0\ns=0\nms=100\njitterEnabled=0\njitterMs=0\n"
+    "[Repeat]\nuntilStopped=1\ncount=100\n"
+    "[Click]\nbutton=0\ntype=0\nholdMs=80\n"
+    "[UI]\ntopMost=0\nminimizeOnStart=0\n"
+    "[Delay]\nstartDelayS=0\n"
+    "[HotkeyStart]\nvk=83\nmod=6\n"
+    "[HotkeyStop]\nvk=88\nmod=6\n"
+    "[HotkeyStartMacros]\nvk=82\nmod=6\n"
+    "[Coords]\nx=0\ny=0\n"
+    "[Macros]\nselected=-1\n";
