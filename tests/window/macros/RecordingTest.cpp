@@ -1,0 +1,282 @@
+// Recording: the countdown, events from the mouse hook, stopping and saving.
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "MacroFixture.h"
+#include "macros/MacroNames.h"
+
+namespace {
+
+// Every caption the window shows, in order.
+class TTitleLog : public QObject {
+ public:
+  explicit TTitleLog(QWidget* AWindow) : FWindow(AWindow) { AWindow->installEventFilter(this); }
+  bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+    if (AObject == FWindow && AEvent->type() == QEvent::WindowTitleChange)
+      Titles << FWindow->windowTitle();
+    return false;
+  }
+  QStringList Titles;
+
+ private:
+  QWidget* FWindow;
+};
+
+class TRecordingTest : public TMacroWindowTest {
+ protected:
+  TFrmMain& CreateRecording() {
+    TFrmMain& F = Create();
+    F.rbMacros->click();
+    F.btnCreateMacros->click();
+    Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+    return F;
+  }
+  void Move(TPoint APoint) { Fake.MouseHook.Emit(WM_MOUSEMOVE, APoint); }
+};
+
+TEST_F(TRecordingTest, CountdownShowsTenTwiceThenBeginsOnTheEleventhTick) {
+  TFrmMain& F = Create();
+  F.rbMacros->click();
+  TTitleLog Log(&F);
+  F.btnCreateMacros->click();
+  EXPECT_TRUE(F.IsWaitingForRecordStart());
+  EXPECT_TRUE(F.IsCompactUiActive());
+  // Neither another Create nor the stop hotkey acts on the countdown.
+  F.btnCreateMacros->click();
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  Fake.Clock.Advance(10'500);
+  EXPECT_TRUE(F.IsWaitingForRecordStart());
+  EXPECT_FALSE(F.IsRecording());
+  EXPECT_EQ(Fake.MouseHook.Installs, 0);
+
+  QStringList Expected{"  Recording starts in 10..."};
+  for (int N = 10; N >= 1; --N) Expected << "  " << QString("  Recording starts in %1 ...").arg(N);
+  EXPECT_EQ(Log.Titles, Expected);
+  EXPECT_EQ(Fake.Clock.Sleeps, std::vector<std::uint32_t>(10, 100));
+
+  Fake.Clock.Advance(500);
+  EXPECT_EQ(Fake.Clock.NowMs(), 11'000);
+  EXPECT_TRUE(F.IsRecording());
+  EXPECT_FALSE(F.IsWaitingForRecordStart());
+  EXPECT_TRUE(Fake.MouseHook.Installed());
+  EXPECT_EQ(F.windowTitle(), "  Recording... Press Shift+Ctrl+X to stop");
+  EXPECT_EQ(Status(), "Recording macro...");
+  // The countdown timer is off: nothing changes any more.
+  Log.Titles.clear();
+  Fake.Clock.Advance(5000);
+  EXPECT_TRUE(Log.Titles.isEmpty());
+}
+
+TEST_F(TRecordingTest, RecordStartHotkeyCutsTheCountdownShortAndOnlyThen) {
+  TFrmMain& F = Create();
+  F.rbMacros->click();
+  Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+  EXPECT_FALSE(F.IsRecording());
+  F.btnCreateMacros->click();
+  Fake.Clock.Advance(2500);
+  Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+  EXPECT_TRUE(F.IsRecording());
+  EXPECT_EQ(Fake.MouseHook.Installs, 1);
+  // Neither Create, the start hotkey nor the record-start hotkey acts now.
+  F.btnCreateMacros->click();
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+  EXPECT_TRUE(F.IsRecording());
+  EXPECT_FALSE(F.IsWaitingForRecordStart());
+  EXPECT_FALSE(F.IsRunning());
+  EXPECT_EQ(Fake.MouseHook.Installs, 1);
+}
+
+TEST_F(TRecordingTest, HookEventsFollowTheMessageTableAndTheDuplicateRule) {
+  Fake.Pointer.Position = {100, 200};
+  TFrmMain& F = CreateRecording();
+  const std::int64_t Start = Fake.Clock.NowMs();
+  const auto At = [&](std::int64_t AMs) { Fake.Clock.Advance(Start + AMs - Fake.Clock.NowMs()); };
+  At(10);
+  Move({100, 200});  // the starting position: dropped
+  At(20);
+  Fake.MouseHook.Emit(WM_LBUTTONDOWN, {100, 200});  // press only
+  At(30);
+  Fake.MouseHook.Emit(WM_LBUTTONUP, {100, 200});
+  At(40);
+  Move({101, 200});
+  Move({101, 200});
+  At(50);
+  Fake.MouseHook.Emit(WM_RBUTTONDOWN, {150, 250});  // a move comes first
+  Fake.MouseHook.Emit(WM_RBUTTONUP, {150, 250});
+  Fake.MouseHook.Emit(WM_MBUTTONDOWN, {-5, -6});
+  At(60);
+  Fake.MouseHook.Emit(WM_MBUTTONUP, {-5, -6});
+  for (std::uint32_t Ignored : {WM_MOUSEWHEEL, WM_MOUSEHWHEEL, WM_XBUTTONDOWN, WM_XBUTTONUP, 0x0203u})
+    Fake.MouseHook.Emit(Ignored, {500, 500});
+  Fake.MouseHook.Emit(WM_MOUSEMOVE, {600, 600}, -1);  // negative hook code
+  At(2380);
+  Move({7, 8});
+  At(9000);
+  Fake.Hotkeys.Fire(StopHotkeyId);
+
+  EXPECT_FALSE(F.IsRecording());
+  EXPECT_FALSE(Fake.MouseHook.Installed());
+  EXPECT_FALSE(F.IsCompactUiActive());
+  ASSERT_EQ(F.Macros().size(), 1u);
+  const TRecordedMacro& Macro = *F.Macros()[0];
+  const std::vector<TMacroMouseEvent> Expected{
+      {20, mekDown, 100, 200, 0},  {30, mekUp, 100, 200, 0},   {40, mekMove, 101, 200, -1},
+      {50, mekMove, 150, 250, -1}, {50, mekDown, 150, 250, 1}, {50, mekUp, 150, 250, 1},
+      {50, mekMove, -5, -6, -1},   {50, mekDown, -5, -6, 2},   {60, mekUp, -5, -6, 2},
+      {2380, mekMove, 7, 8, -1}};
+  EXPECT_EQ(Macro.Events(), Expected);
+  EXPECT_EQ(Macro.DurationMs(), 2380u);
+
+  // Named and filed after the local time of the stop; the file holds it all.
+  const QRegularExpression NamePattern(
+      R"(^(\d{4}-\d\d-\d\d) (\d\d\.\d\d\.\d\d) \(2\.4s\)$)");
+  const auto Match = NamePattern.match(Macro.Name());
+  ASSERT_TRUE(Match.hasMatch()) << Macro.Name().toStdString();
+  const QString Stem = Match.captured(1) + "_" + Match.captured(2);
+  EXPECT_EQ(MacroFiles(), QStringList{Stem + ".kivomac"});
+  EXPECT_EQ(Macro.FileName(), AppData.MacrosFolder() + "/" + Stem + ".kivomac");
+  auto Back = TRecordedMacro::LoadFromFile(Macro.FileName());
+  EXPECT_EQ(Back->Events(), Expected);
+  EXPECT_EQ(Back->Name(), Macro.Name());
+
+  EXPECT_EQ(ListNames(), QStringList{Macro.Name()});
+  EXPECT_EQ(SelectedRow(), 0);
+  EXPECT_EQ(Status(), "Macro saved: " + Macro.Name() + ". Recording stopped by hotkey.");
+}
+
+TEST_F(TRecordingTest, OffsetsStayInOrderAcrossATickCountWrap) {
+  Fake.Clock.TickBase = 0xFFFFFFFFu - 50;
+  TFrmMain& F = CreateRecording();
+  Fake.Clock.Advance(30);
+  Move({1, 1});
+  Fake.Clock.Advance(70);  // the tick count has wrapped to 48
+  Move({2, 2});
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  ASSERT_EQ(F.Macros().size(), 1u);
+  EXPECT_EQ(F.Macros()[0]->Events(),
+            (std::vector<TMacroMouseEvent>{{30, mekMove, 1, 1, -1}, {100, mekMove, 2, 2, -1}}));
+  EXPECT_EQ(F.Macros()[0]->DurationMs(), 100u);
+}
+
+TEST_F(TRecordingTest, NothingRecordedSavesNothing) {
+  for (bool InstallFails : {false, true}) {
+    Fake.MouseHook.InstallFails = InstallFails;
+    Fake.Pointer.Position = {100, 200};
+    TFrmMain& F = CreateRecording();
+    EXPECT_TRUE(F.IsRecording());
+    Move({100, 200});  // still on the starting position
+    Fake.Clock.Advance(3000);
+    Fake.Hotkeys.Fire(StopHotkeyId);
+    EXPECT_EQ(Status(), "Macro recording cancelled or empty.");
+    EXPECT_TRUE(MacroFiles().isEmpty());
+    EXPECT_TRUE(F.Macros().empty());
+    EXPECT_FALSE(F.IsCompactUiActive());
+    Form.reset();
+  }
+}
+
+TEST_F(TRecordingTest, WithoutACursorPositionTheFirstMoveIsKept) {
+  Fake.Pointer.Fails = true;
+  Fake.Pointer.Position = {100, 200};
+  TFrmMain& F = CreateRecording();
+  Move({100, 200});
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  ASSERT_EQ(F.Macros().size(), 1u);
+  EXPECT_EQ(F.Macros()[0]->Events().size(), 1u);
+}
+
+TEST_F(TRecordingTest, ClosingTheWindowStopsAndSavesTheRecording) {
+  TFrmMain& F = CreateRecording();
+  Fake.Clock.Advance(100);
+  Fake.MouseHook.Emit(WM_LBUTTONDOWN, {1900, 5});
+  F.close();
+  EXPECT_FALSE(F.IsRecording());
+  EXPECT_FALSE(Fake.MouseHook.Installed());
+  ASSERT_EQ(F.Macros().size(), 1u);
+  EXPECT_EQ(Status(), "Macro saved: " + F.Macros()[0]->Name() +
+                          ". Recording stopped because application is closing.");
+  EXPECT_EQ(MacroFiles().size(), 1);
+  // Destroying the window later removes no hook a second time.
+  const int Removes = Fake.MouseHook.Removes;
+  Form.reset();
+  EXPECT_EQ(Fake.MouseHook.Removes, Removes);
+}
+
+TEST_F(TRecordingTest, ASecondRecordingInTheSameSecondKeepsTheEarlierFile) {
+  TFrmMain& F = CreateRecording();
+  Move({1, 1});
+  // Whatever second the stop falls in, its name and its "_2" are taken.
+  const QDateTime Now = QDateTime::currentDateTime();
+  QStringList Sentinels;
+  for (int Second = 0; Second < 3; ++Second) {
+    const QString Stem = RecordingFileStem(RecordingStamp(Now.addSecs(Second)));
+    for (const QString& Name : {Stem + ".kivomac", Stem + "_2.kivomac"}) {
+      AppData.Write("Macros/" + Name, "Name=earlier " + Name.toUtf8() + "\r\n");
+      Sentinels << Name;
+    }
+  }
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  ASSERT_EQ(F.Macros().size(), 1u);
+  const QString Saved = QFileInfo(F.Macros()[0]->FileName()).fileName();
+  EXPECT_TRUE(Saved.endsWith("_3.kivomac")) << Saved.toStdString();
+  EXPECT_FALSE(Sentinels.contains(Saved));
+  for (const QString& Name : Sentinels)
+    EXPECT_EQ(AppData.Read("Macros/" + Name), "Name=earlier " + Name.toUtf8() + "\r\n");
+  EXPECT_EQ(MacroFiles().size(), Sentinels.size() + 1);
+}
+
+TEST_F(TRecordingTest, BackToBackRecordingsGetTwoFiles) {
+  TFrmMain& F = CreateRecording();
+  Move({1, 1});
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  F.btnCreateMacros->click();
+  Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+  Move({2, 2});
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  ASSERT_EQ(F.Macros().size(), 2u);
+  EXPECT_NE(F.Macros()[0]->FileName(), F.Macros()[1]->FileName());
+  EXPECT_EQ(MacroFiles().size(), 2);
+  EXPECT_EQ(SelectedRow(), 1);
+  EXPECT_EQ(TRecordedMacro::LoadFromFile(F.Macros()[0]->FileName())->Events()[0].X, 1);
+}
+
+TEST_F(TRecordingTest, AFailedSaveIsReportedAfterTheHookAndCompactWindowAreGone) {
+  TFrmMain& F = CreateRecording();
+  Move({1, 1});
+  // The macro folder cannot be made again where a file stands.
+  ASSERT_TRUE(QDir(AppData.MacrosFolder()).removeRecursively());
+  AppData.Write("Macros", "not a folder");
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  ASSERT_EQ(Fake.Dialogs.Errors.size(), 1);
+  EXPECT_FALSE(F.IsRecording());
+  EXPECT_FALSE(Fake.MouseHook.Installed());
+  EXPECT_FALSE(F.IsCompactUiActive());
+  EXPECT_TRUE(F.Macros().empty());
+  EXPECT_EQ(Status(), "Recording macro...");
+  // The next recording starts from nothing.
+  QFile::remove(AppData.MacrosFolder());
+  F.btnCreateMacros->click();
+  Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+  Move({2, 2});
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  ASSERT_EQ(F.Macros().size(), 1u);
+  EXPECT_EQ(F.Macros()[0]->Events().size(), 1u);
+}
+
+TEST_F(TRecordingTest, CreateDoesNothingWhileASessionRuns) {
+  TFrmMain& F = Create();
+  F.btnStart->click();
+  ASSERT_TRUE(F.IsRunning());
+  F.btnCreateMacros->click();
+  EXPECT_FALSE(F.IsWaitingForRecordStart());
+  F.btnStop->click();
+}
+
+}  // namespace
