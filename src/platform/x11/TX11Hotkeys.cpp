@@ -1,0 +1,267 @@
+#include "platform/x11/TX11Hotkeys.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+#include "platform/x11/TX11Connection.h"
+#include "platform/x11/TX11ErrorTrap.h"
+#include "platform/x11/TX11KeyMap.h"
+
+// X11 last: its macros (None, Bool, Status) break Qt headers.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+constexpr unsigned CoreModifiers = ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask |
+                                   Mod3Mask | Mod4Mask | Mod5Mask;
+
+unsigned XModifiersFor(std::uint32_t AModifiers) {
+  unsigned Mods = 0;
+  if (AModifiers & MOD_ALT) Mods |= Mod1Mask;
+  if (AModifiers & MOD_CONTROL) Mods |= ControlMask;
+  if (AModifiers & MOD_SHIFT) Mods |= ShiftMask;
+  if (AModifiers & MOD_WIN) Mods |= Mod4Mask;
+  return Mods;
+}
+
+struct TEntry {
+  int Id = 0;
+  std::uint32_t Modifiers = 0;
+  KeySym Sym = 0;
+  unsigned XMods = 0;
+  KeyCode Code = 0;  // 0 while not grabbed
+  bool Down = false;
+};
+
+}  // namespace
+
+struct TX11Hotkeys::TImpl {
+  TX11Hotkeys& Owner;
+  std::unique_ptr<TX11Connection> Connection;
+  std::unique_ptr<QObject> Context;  // pending deliveries die with it
+  std::unique_ptr<QSocketNotifier> Notifier;
+  std::vector<TEntry> Entries;
+  // Lock modifiers: each grab is repeated for every combination of them.
+  std::vector<unsigned> LockCombos{0};
+  unsigned LockBits = 0;
+  int XkbEventBase = -1;
+  bool DetectableRepeat = false;
+  bool RegrabQueued = false;
+  // Time of the last release per key code: a press with the same time is
+  // the server's auto-repeat, not the user.
+  Time LastRelease[256] = {};
+
+  explicit TImpl(TX11Hotkeys& AOwner) : Owner(AOwner) {}
+  Display* Dpy() const { return Connection->Handle(); }
+
+  void FindLockModifiers();
+  bool Grab(TEntry& AEntry);
+  void Ungrab(TEntry& AEntry);
+  void Regrab();
+  void Drain();
+  void QueueDrain();
+  void HandleKey(const XKeyEvent& AEvent, bool APress);
+  void Deliver(int AId);
+};
+
+void TX11Hotkeys::TImpl::FindLockModifiers() {
+  Display* D = Dpy();
+  const KeyCode NumLock = XKeysymToKeycode(D, XK_Num_Lock);
+  const KeyCode ScrollLock = XKeysymToKeycode(D, XK_Scroll_Lock);
+  unsigned NumMask = 0, ScrollMask = 0;
+  if (XModifierKeymap* Map = XGetModifierMapping(D)) {
+    for (int Mod = 0; Mod < 8; ++Mod) {
+      for (int K = 0; K < Map->max_keypermod; ++K) {
+        const KeyCode Code = Map->modifiermap[Mod * Map->max_keypermod + K];
+        if (Code == 0) continue;
+        if (Code == NumLock) NumMask |= 1u << Mod;
+        if (Code == ScrollLock) ScrollMask |= 1u << Mod;
+      }
+    }
+    XFreeModifiermap(Map);
+  }
+  std::vector<unsigned> Locks{LockMask};
+  for (unsigned Mask : {NumMask, ScrollMask})
+    if (Mask && std::find(Locks.begin(), Locks.end(), Mask) == Locks.end()) Locks.push_back(Mask);
+  LockBits = 0;
+  for (unsigned Mask : Locks) LockBits |= Mask;
+  LockCombos.assign(1, 0);
+  for (unsigned Mask : Locks) {
+    const std::size_t Count = LockCombos.size();
+    for (std::size_t I = 0; I < Count; ++I) LockCombos.push_back(LockCombos[I] | Mask);
+  }
+}
+
+bool TX11Hotkeys::TImpl::Grab(TEntry& AEntry) {
+  Display* D = Dpy();
+  const KeyCode Code = XKeysymToKeycode(D, AEntry.Sym);
+  if (Code == 0 || (AEntry.XMods & LockBits) != 0) return false;
+  const Window Root = DefaultRootWindow(D);
+  TX11ErrorTrap Trap(D);
+  for (unsigned Locks : LockCombos)
+    XGrabKey(D, Code, AEntry.XMods | Locks, Root, False, GrabModeAsync, GrabModeAsync);
+  if (Trap.Sync()) {
+    // Another client holds some variant: give back the ones we got.
+    for (unsigned Locks : LockCombos) XUngrabKey(D, Code, AEntry.XMods | Locks, Root);
+    Trap.Sync();
+    return false;
+  }
+  AEntry.Code = Code;
+  AEntry.Down = false;
+  return true;
+}
+
+void TX11Hotkeys::TImpl::Ungrab(TEntry& AEntry) {
+  if (AEntry.Code == 0) return;
+  Display* D = Dpy();
+  for (unsigned Locks : LockCombos)
+    XUngrabKey(D, AEntry.Code, AEntry.XMods | Locks, DefaultRootWindow(D));
+  AEntry.Code = 0;
+  AEntry.Down = false;
+}
+
+void TX11Hotkeys::TImpl::Regrab() {
+  RegrabQueued = false;
+  // Ungrab with the old key codes and lock masks, then grab with the new.
+  for (TEntry& Entry : Entries) Ungrab(Entry);
+  XSync(Dpy(), False);
+  FindLockModifiers();
+  for (TEntry& Entry : Entries) Grab(Entry);
+  QueueDrain();
+}
+
+void TX11Hotkeys::TImpl::Deliver(int AId) {
+  // Like WM_HOTKEY through the message queue: the handler runs from the
+  // event loop, after the key event has been dealt with.
+  QMetaObject::invokeMethod(
+      Context.get(),
+      [this, AId] {
+        if (Owner.OnHotkey) Owner.OnHotkey(AId);
+      },
+      Qt::QueuedConnection);
+}
+
+void TX11Hotkeys::TImpl::HandleKey(const XKeyEvent& AEvent, bool APress) {
+  const unsigned Code = AEvent.keycode & 0xFF;
+  if (!APress) {
+    // The modifiers may be let go first; the key alone ends the press.
+    for (TEntry& Entry : Entries)
+      if (Entry.Code == Code) Entry.Down = false;
+    LastRelease[Code] = AEvent.time;
+    return;
+  }
+  const unsigned Mods = AEvent.state & CoreModifiers & ~LockBits;
+  const bool Repeat = !DetectableRepeat && LastRelease[Code] != 0 && LastRelease[Code] == AEvent.time;
+  for (TEntry& Entry : Entries) {
+    if (Entry.Code != Code || Entry.XMods != Mods) continue;
+    const bool Held = Entry.Down || Repeat;
+    Entry.Down = true;
+    if (Held && (Entry.Modifiers & MOD_NOREPEAT)) continue;
+    Deliver(Entry.Id);
+  }
+}
+
+void TX11Hotkeys::TImpl::Drain() {
+  Display* D = Dpy();
+  while (XPending(D) > 0) {
+    XEvent Ev;
+    XNextEvent(D, &Ev);
+    if (Ev.type == KeyPress || Ev.type == KeyRelease) {
+      HandleKey(Ev.xkey, Ev.type == KeyPress);
+    } else if (Ev.type == MappingNotify) {
+      XRefreshKeyboardMapping(&Ev.xmapping);
+      if (Ev.xmapping.request != MappingPointer && !RegrabQueued) {
+        RegrabQueued = true;
+        QTimer::singleShot(0, Context.get(), [this] { Regrab(); });
+      }
+    } else if (XkbEventBase >= 0 && Ev.type == XkbEventBase) {
+      const auto* Xkb = reinterpret_cast<const XkbAnyEvent*>(&Ev);
+      if (Xkb->xkb_type == XkbMapNotify)
+        XkbRefreshKeyboardMapping(reinterpret_cast<XkbMapNotifyEvent*>(&Ev));
+      if ((Xkb->xkb_type == XkbMapNotify || Xkb->xkb_type == XkbNewKeyboardNotify) &&
+          !RegrabQueued) {
+        RegrabQueued = true;
+        QTimer::singleShot(0, Context.get(), [this] { Regrab(); });
+      }
+    }
+  }
+}
+
+void TX11Hotkeys::TImpl::QueueDrain() {
+  // A round trip of ours may have read events into Xlib's queue, where the
+  // socket notifier cannot see them.
+  QTimer::singleShot(0, Context.get(), [this] { Drain(); });
+}
+
+TX11Hotkeys::TX11Hotkeys(const QString& ADisplayName, QString& AError)
+    : F(std::make_unique<TImpl>(*this)) {
+  F->Connection = TX11Connection::Open(ADisplayName, AError);
+  if (!F->Connection) return;
+  Display* D = F->Dpy();
+  F->Context = std::make_unique<QObject>();
+  int Opcode, Error, Major = XkbMajorVersion, Minor = XkbMinorVersion;
+  if (XkbQueryExtension(D, &Opcode, &F->XkbEventBase, &Error, &Major, &Minor)) {
+    // Only on this connection: held keys then repeat as presses alone.
+    Bool Supported = False;
+    XkbSetDetectableAutoRepeat(D, True, &Supported);
+    F->DetectableRepeat = Supported;
+    XkbSelectEvents(D, XkbUseCoreKbd, XkbMapNotifyMask | XkbNewKeyboardNotifyMask,
+                    XkbMapNotifyMask | XkbNewKeyboardNotifyMask);
+  } else {
+    F->XkbEventBase = -1;
+  }
+  F->FindLockModifiers();
+  XSync(D, False);
+  F->Notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(D), QSocketNotifier::Read);
+  QObject::connect(F->Notifier.get(), &QSocketNotifier::activated, F->Context.get(),
+                   [this] { F->Drain(); });
+  F->QueueDrain();
+}
+
+TX11Hotkeys::~TX11Hotkeys() {
+  if (!F->Connection) return;
+  F->Notifier.reset();
+  for (TEntry& Entry : F->Entries) F->Ungrab(Entry);
+  XSync(F->Dpy(), False);
+}
+
+bool TX11Hotkeys::IsOpen() const { return F->Connection != nullptr; }
+
+bool TX11Hotkeys::Register(int AId, std::uint32_t AModifiers, std::uint32_t AVk) {
+  if (!F->Connection) return false;
+  TEntry Entry;
+  Entry.Id = AId;
+  Entry.Modifiers = AModifiers;
+  Entry.Sym = X11KeysymForVk(AVk);
+  Entry.XMods = XModifiersFor(AModifiers);
+  if (Entry.Sym == 0) return false;
+  const KeyCode Code = XKeysymToKeycode(F->Dpy(), Entry.Sym);
+  for (const TEntry& Other : F->Entries)
+    if (Other.Code != 0 && Other.Code == Code && Other.XMods == Entry.XMods) return false;
+  const bool Ok = F->Grab(Entry);
+  if (Ok) F->Entries.push_back(Entry);
+  F->QueueDrain();
+  return Ok;
+}
+
+bool TX11Hotkeys::Unregister(int AId) {
+  if (!F->Connection) return false;
+  bool Found = false;
+  for (auto It = F->Entries.begin(); It != F->Entries.end();) {
+    if (It->Id == AId) {
+      F->Ungrab(*It);
+      It = F->Entries.erase(It);
+      Found = true;
+    } else {
+      ++It;
+    }
+  }
+  XSync(F->Dpy(), False);
+  F->QueueDrain();
+  return Found;
+}

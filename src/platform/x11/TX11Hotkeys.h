@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/THotkeys.h"
+
+// RegisterHotKey on X11: passive key grabs on the root window, on a
+// connection of our own whose events are read from the Qt event loop, so the
+// grabs can be checked one by one (a refused grab shows only as an X error)
+// and Qt's own connection is left as it is. Each combination is grabbed with
+// every state of CapsLock, NumLock and ScrollLock; a keyboard mapping change
+// grabs again. OnHotkey is called from the event loop, like a posted message.
+class TX11Hotkeys : public THotkeys {
+ public:
+  // ADisplayName empty: $DISPLAY. Check IsOpen afterwards.
+  TX11Hotkeys(const QString& ADisplayName, QString& AError);
+  ~TX11Hotkeys() override;
+  TX11Hotkeys(const TX11Hotkeys&) = delete;
+  TX11Hotkeys& operator=(const TX11Hotkeys&) = delete;
+
+  bool IsOpen() const;
+  // False, with nothing left grabbed, when the key has no X counterpart or
+  // no key on this keyboard, when this object already holds the combination,
+  // or when another client holds any variant of it.
+  bool Register(int AId, std::uint32_t AModifiers, std::uint32_t AVk) override;
+  // Releases every combination registered under AId; false when none was.
+  bool Unregister(int AId) override;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> F;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "platform/TGeometry.h"
+#include "platform/TInputSink.h"
+
+class TX11Connection;
+
+// SendInput on X11: XTest on a connection of its own. Every record is
+// flushed at once (so a click is on its way before SendInput returns); a
+// round trip is made only now and then, to take in errors and changes of the
+// root window's size, since one per record would halve the click rate.
+class TX11InputSink : public TInputSink {
+ public:
+  // ADisplayName empty: $DISPLAY. Check IsOpen afterwards.
+  explicit TX11InputSink(const QString& ADisplayName, QString& AError);
+  ~TX11InputSink() override;
+  TX11InputSink(const TX11InputSink&) = delete;
+  TX11InputSink& operator=(const TX11InputSink&) = delete;
+
+  bool IsOpen() const { return FConnection != nullptr; }
+  // Records no button or move flag leaves untouched are sent as nothing.
+  void SendInput(const TMouseInputRecord& ARecord) override;
+  // Waits until the server has handled everything sent so far.
+  void Sync();
+
+ private:
+  void MoveAbsolute(std::int32_t ADx, std::int32_t ADy, bool AVirtualDesk);
+  void TakeInEvents();
+  std::unique_ptr<TX11Connection> FConnection;
+  TRect FRoot;
+  int FSinceSync = 0;
+  std::int64_t FLastSyncUs = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/TKeyNames.h"
+
+class TX11Connection;
+
+// The key's name on X11: the name of the key symbol a virtual key stands
+// for ("semicolon", "KP_Multiply"), when the keyboard has a key for it.
+class TX11KeyNames : public TKeyNames {
+ public:
+  explicit TX11KeyNames(TX11Connection& AConnection) : FConnection(AConnection) {}
+  QString KeyName(std::uint32_t AVk) override;
+
+ private:
+  TX11Connection& FConnection;
+};

@@ -1,0 +1,49 @@
+#include "platform/x11/TX11Platform.h"
+
+#include "platform/x11/TX11Connection.h"
+#include "platform/x11/TX11Hotkeys.h"
+#include "platform/x11/TX11InputSink.h"
+#include "platform/x11/TX11KeyNames.h"
+#include "platform/x11/TX11MouseHook.h"
+#include "platform/x11/TX11Pointer.h"
+#include "platform/x11/TX11ScreenMetrics.h"
+#include "platform/x11/TX11WindowPlacement.h"
+
+// X11 last: its macros (None, Bool, Status) break Qt headers.
+#include <X11/Xlib.h>
+
+bool X11DisplayAvailable(QString& AError) {
+  return TX11Connection::Open(QString(), AError) != nullptr;
+}
+
+TX11Platform::TX11Platform() = default;
+TX11Platform::~TX11Platform() = default;
+
+std::unique_ptr<TX11Platform> TX11Platform::Open(QString& AError, const QString& ADisplayName) {
+  std::unique_ptr<TX11Platform> P(new TX11Platform());
+  P->FQueries = TX11Connection::Open(ADisplayName, AError);
+  if (!P->FQueries) return nullptr;
+  P->FInput = std::make_unique<TX11InputSink>(ADisplayName, AError);
+  if (!P->FInput->IsOpen()) return nullptr;
+  QString HotkeyError;
+  // Without hotkeys the program still works from its buttons, as when every
+  // registration is refused.
+  P->FHotkeys = std::make_unique<TX11Hotkeys>(ADisplayName, HotkeyError);
+  P->FPointer = std::make_unique<TX11Pointer>(*P->FQueries);
+  P->FScreens = std::make_unique<TX11ScreenMetrics>(*P->FQueries);
+  P->FKeyNames = std::make_unique<TX11KeyNames>(*P->FQueries);
+  P->FPlacement = std::make_unique<TX11WindowPlacement>(*P->FQueries);
+  P->FMouseHook = std::make_unique<TX11MouseHook>(ADisplayName);
+  return P;
+}
+
+TInputSink& TX11Platform::Input() { return *FInput; }
+TPointer& TX11Platform::Pointer() { return *FPointer; }
+TScreenMetrics& TX11Platform::Screens() { return *FScreens; }
+THotkeys& TX11Platform::Hotkeys() { return *FHotkeys; }
+TKeyNames& TX11Platform::KeyNames() { return *FKeyNames; }
+TWindowPlacement& TX11Platform::Placement() { return *FPlacement; }
+TMouseHook& TX11Platform::MouseHook() { return *FMouseHook; }
+void TX11Platform::SetReferenceWindow(unsigned long AWindow) {
+  FScreens->SetReferenceWindow(AWindow);
+}

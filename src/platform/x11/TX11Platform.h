@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/THotkeys.h"
+#include "platform/TInputSink.h"
+#include "platform/TKeyNames.h"
+#include "platform/TMouseHook.h"
+#include "platform/TPointer.h"
+#include "platform/TScreenMetrics.h"
+#include "platform/TWindowPlacement.h"
+
+class TX11Connection;
+class TX11InputSink;
+class TX11Pointer;
+class TX11ScreenMetrics;
+class TX11Hotkeys;
+class TX11KeyNames;
+class TX11WindowPlacement;
+class TX11MouseHook;
+
+// Whether an X display answers, asked before any Qt application exists (Qt
+// would abort on its own without one). AError names the display.
+bool X11DisplayAvailable(QString& AError);
+
+// Every X11 service of the program, on connections of their own: input
+// injection, hotkeys and the mouse hook each have one; pointer, metrics, key
+// names and window placement share one for their queries. Needs the Qt
+// application (its event loop drives hotkeys and the hook).
+class TX11Platform {
+ public:
+  // ADisplayName empty: $DISPLAY. Null with AError set when a service the
+  // program cannot do without (the display, XTEST) is missing.
+  static std::unique_ptr<TX11Platform> Open(QString& AError,
+                                            const QString& ADisplayName = QString());
+  ~TX11Platform();
+  TX11Platform(const TX11Platform&) = delete;
+  TX11Platform& operator=(const TX11Platform&) = delete;
+
+  TInputSink& Input();
+  TPointer& Pointer();
+  TScreenMetrics& Screens();
+  THotkeys& Hotkeys();
+  TKeyNames& KeyNames();
+  TWindowPlacement& Placement();
+  TMouseHook& MouseHook();
+  // For the caption and frame heights: a top-level window of ours.
+  void SetReferenceWindow(unsigned long AWindow);
+
+ private:
+  TX11Platform();
+  std::unique_ptr<TX11Connection> FQueries;
+  std::unique_ptr<TX11InputSink> FInput;
+  std::unique_ptr<TX11Pointer> FPointer;
+  std::unique_ptr<TX11ScreenMetrics> FScreens;
+  std::unique_ptr<TX11Hotkeys> FHotkeys;
+  std::unique_ptr<TX11KeyNames> FKeyNames;
+  std::unique_ptr<TX11WindowPlacement> FPlacement;
+  std::unique_ptr<TX11MouseHook> FMouseHook;
+};
