@@ -155,7 +155,7 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
     const auto It = std::find_if(Lines.begin(), Lines.end(),
                                  [&](const QString& ALine) { return KeyOf(ALine) == Key; });
     ASSERT_NE(It, Lines.end()) << Key.toStdString();
-    EXPECT_EQ(ValueOf(*It), Value) << Key.toStdString();
+    EXPECT_EQ(ValueOf(*It).toStdString(), Value.toStdString()) << Key.toStdString();
   }
 }
 
