@@ -14,8 +14,8 @@ QString JoinWithTitle(QString ABase) {
 
 }  // namespace
 
-QString DataFolderFrom(const QString& AAppData, const QString& AXdgConfigHome,
-                       const QString& AHome, const QString& AExeDir) {
+QString DataFolderFrom(const QString& AAppData, const QString& AXdgConfigHome, const QString& AHome,
+                       const QString& AExeDir) {
   if (!AAppData.isEmpty()) return JoinWithTitle(AAppData);
   // A relative XDG_CONFIG_HOME is invalid and must be ignored.
   if (!AXdgConfigHome.isEmpty() && QDir::isAbsolutePath(AXdgConfigHome))

@@ -7,8 +7,8 @@
 // (AXdgConfigHome when it is an absolute path, else AHome + "/.config" when
 // AHome is not empty), else AExeDir; the data folder is the base folder
 // joined with the application title.
-QString DataFolderFrom(const QString& AAppData, const QString& AXdgConfigHome,
-                       const QString& AHome, const QString& AExeDir);
+QString DataFolderFrom(const QString& AAppData, const QString& AXdgConfigHome, const QString& AHome,
+                       const QString& AExeDir);
 
 // DataFolderFrom with APPDATA, XDG_CONFIG_HOME, HOME and the executable's
 // folder of this process.

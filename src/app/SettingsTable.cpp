@@ -19,9 +19,14 @@ constexpr int ComboItemCount = 3;
 
 TSettingKey Spin(const char* ASection, const char* AKey, TSpinEdit* TFrmMain::*AControl,
                  std::int32_t AMin, std::int32_t AMax) {
-  return {ASection, AKey, TSettingKind::skInteger, Field, TSettingRange{AMin, AMax},
+  return {ASection,
+          AKey,
+          TSettingKind::skInteger,
+          Field,
+          TSettingRange{AMin, AMax},
           [AControl](const TFrmMain& A) { return (A.*AControl)->Value(); },
-          [AControl](TFrmMain& A, std::int32_t V) { (A.*AControl)->SetValue(V); }, nullptr};
+          [AControl](TFrmMain& A, std::int32_t V) { (A.*AControl)->SetValue(V); },
+          nullptr};
 }
 
 TSettingKey Check(const char* ASection, const char* AKey, QCheckBox* TFrmMain::*AControl,
@@ -37,7 +42,11 @@ TSettingKey Check(const char* ASection, const char* AKey, QCheckBox* TFrmMain::*
 // is saved as -1 next time.
 TSettingKey Combo(const char* ASection, const char* AKey, QComboBox* TFrmMain::*AControl,
                   TRule AAfterLoad = nullptr) {
-  return {ASection, AKey, TSettingKind::skInteger, Field, Any,
+  return {ASection,
+          AKey,
+          TSettingKind::skInteger,
+          Field,
+          Any,
           [AControl](const TFrmMain& A) { return std::int32_t{(A.*AControl)->currentIndex()}; },
           [AControl](TFrmMain& A, std::int32_t V) {
             (A.*AControl)->setCurrentIndex(V >= 0 && V < ComboItemCount ? V : -1);
@@ -48,12 +57,17 @@ TSettingKey Combo(const char* ASection, const char* AKey, QComboBox* TFrmMain::*
 // Hotkey values go to the registration as they are.
 TSettingKey Hotkey(const char* ASection, const char* AKey, THotkeyData TFrmMain::*AField,
                    std::uint32_t THotkeyData::*APart) {
-  return {ASection, AKey, TSettingKind::skInteger, Field, Any,
-          [AField, APart](const TFrmMain& A) { return static_cast<std::int32_t>((A.*AField).*APart); },
-          [AField, APart](TFrmMain& A, std::int32_t V) {
-            (A.*AField).*APart = static_cast<std::uint32_t>(V);
-          },
-          nullptr};
+  return {
+      ASection,
+      AKey,
+      TSettingKind::skInteger,
+      Field,
+      Any,
+      [AField, APart](const TFrmMain& A) { return static_cast<std::int32_t>((A.*AField).*APart); },
+      [AField, APart](TFrmMain& A, std::int32_t V) {
+        (A.*AField).*APart = static_cast<std::uint32_t>(V);
+      },
+      nullptr};
 }
 
 }  // namespace

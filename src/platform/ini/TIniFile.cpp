@@ -17,13 +17,11 @@ struct TIniLine {
   QByteArray Body;  // without its line end
   QByteArray End;   // "\n", "\r\n", or empty for a last line without one
   TLineKind Kind = TLineKind::lkOther;
-  QString Name;     // section or key name, trimmed
-  QString Value;    // trimmed value of a key line
+  QString Name;   // section or key name, trimmed
+  QString Value;  // trimmed value of a key line
 };
 
-bool SameName(const QString& A, const QString& B) {
-  return A.compare(B, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 
 void Classify(TIniLine& ALine) {
   const QString Text = QString::fromUtf8(ALine.Body).trimmed();

@@ -35,7 +35,8 @@ class TIniFile {
   QString ReadString(const QString& ASection, const QString& AKey, const QString& ADefault) const;
   // Decimal, or hexadecimal after "0x" when the value has more than two
   // characters; ADefault when absent or not an integer.
-  std::int32_t ReadInteger(const QString& ASection, const QString& AKey, std::int32_t ADefault) const;
+  std::int32_t ReadInteger(const QString& ASection, const QString& AKey,
+                           std::int32_t ADefault) const;
   // An integer; any non-zero value is true.
   bool ReadBool(const QString& ASection, const QString& AKey, bool ADefault) const;
 

@@ -44,16 +44,17 @@ TEST_F(TIniFileTest, TypedValues) {
   const struct {
     const char* Key;
     std::int32_t Expected;
-  } Integers[] = {{"hex", 31}, {"neg", -3}, {"word", 77}, {"short", 77}, {"empty", 77},
-                  {"absent", 77}};
-  for (const auto& Case : Integers) EXPECT_EQ(Ini.ReadInteger("A", Case.Key, 77), Case.Expected) << Case.Key;
+  } Integers[] = {{"hex", 31},   {"neg", -3},   {"word", 77},
+                  {"short", 77}, {"empty", 77}, {"absent", 77}};
+  for (const auto& Case : Integers)
+    EXPECT_EQ(Ini.ReadInteger("A", Case.Key, 77), Case.Expected) << Case.Key;
 
   const struct {
     const char* Key;
     bool Default;
     bool Expected;
-  } Bools[] = {{"t", false, true},    {"f", true, false},     {"odd", false, true},
-               {"hex", false, true},  {"word", true, true},   {"word", false, false},
+  } Bools[] = {{"t", false, true},     {"f", true, false},      {"odd", false, true},
+               {"hex", false, true},   {"word", true, true},    {"word", false, false},
                {"absent", true, true}, {"absent", false, false}};
   for (const auto& Case : Bools)
     EXPECT_EQ(Ini.ReadBool("A", Case.Key, Case.Default), Case.Expected) << Case.Key;
@@ -126,7 +127,8 @@ TEST_P(TIniRefusedWriteTest, ThrowsWithFullPathAndChangesNothing) {
     Out.write("[A]\nx=1\n");
   }
   GetParam().Arrange(Folder, File);
-  const QStringList Before = QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList Before =
+      QDir(Folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
   // A relative name still reports the full path.
   const QString OldCurrent = QDir::currentPath();

@@ -24,8 +24,9 @@ const TFolderCase FolderCases[] = {
 
 TEST(TDataFolderTest, Cases) {
   for (const TFolderCase& Case : FolderCases)
-    EXPECT_EQ(DataFolderFrom(Case.AppData, Case.XdgConfigHome, Case.Home, "/opt/kivo").toStdString(),
-              Case.Expected)
+    EXPECT_EQ(
+        DataFolderFrom(Case.AppData, Case.XdgConfigHome, Case.Home, "/opt/kivo").toStdString(),
+        Case.Expected)
         << Case.Name;
 }
 

@@ -152,13 +152,13 @@ struct TRulesCase {
 };
 
 const TRulesCase RulesCases[] = {
-    {"CursorJitterHold", "[Target]\nmode=0\n[Interval]\njitterEnabled=1\n[Click]\ntype=2\n",
-     true, true, false, true, false},
-    {"CoordinatesDouble", "[Target]\nmode=1\n[Interval]\njitterEnabled=0\n[Click]\ntype=1\n",
-     false, false, true, true, false},
+    {"CursorJitterHold", "[Target]\nmode=0\n[Interval]\njitterEnabled=1\n[Click]\ntype=2\n", true,
+     true, false, true, false},
+    {"CoordinatesDouble", "[Target]\nmode=1\n[Interval]\njitterEnabled=0\n[Click]\ntype=1\n", false,
+     false, true, true, false},
     {"MacrosOverridesJitterAndHold",
-     "[Target]\nmode=2\n[Interval]\njitterEnabled=1\n[Click]\ntype=2\n", false, false, false,
-     false, true},
+     "[Target]\nmode=2\n[Interval]\njitterEnabled=1\n[Click]\ntype=2\n", false, false, false, false,
+     true},
 };
 
 class TLoadRulesTest : public TSettingsTest, public testing::WithParamInterface<TRulesCase> {};

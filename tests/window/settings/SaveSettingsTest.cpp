@@ -96,8 +96,8 @@ TEST_P(TSaveRefusedTest, ErrorReachesErrorBox) {
   const QByteArray After = DestroyAndRead();
   QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-  EXPECT_EQ(Fake.Dialogs.Errors,
-            QStringList{"Unable to write to " + QFileInfo(AppData.SettingsFile()).absoluteFilePath()});
+  EXPECT_EQ(Fake.Dialogs.Errors, QStringList{"Unable to write to " +
+                                             QFileInfo(AppData.SettingsFile()).absoluteFilePath()});
   EXPECT_EQ(After.toStdString(), Before.toStdString());
   EXPECT_EQ(QDir(AppData.DataFolder()).entryList(QDir::Files | QDir::Hidden),
             QStringList{"settings.ini"});
