@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 struct TXKeyboard::TImpl {
   Display* Dpy = nullptr;
@@ -124,4 +125,60 @@ bool TXKeyboard::AutoRepeatOn() {
   XKeyboardState State{};
   XGetKeyboardControl(F->Dpy, &State);
   return State.global_auto_repeat == AutoRepeatModeOn;
+}
+
+bool TXKeyboard::GrabAsOtherClient(const std::string& AKey,
+                                   const std::vector<std::string>& AModifiers) {
+  if (!F->Dpy) return false;
+  const KeySym Sym = XStringToKeysym(AKey.c_str());
+  const KeyCode Code = Sym == NoSymbol ? 0 : XKeysymToKeycode(F->Dpy, Sym);
+  if (Code == 0) return false;
+  static const struct {
+    const char* Name;
+    unsigned Mask;
+  } Masks[] = {{"Shift", ShiftMask}, {"Lock", LockMask}, {"Control", ControlMask},
+               {"Mod1", Mod1Mask},   {"Mod2", Mod2Mask}, {"Mod3", Mod3Mask},
+               {"Mod4", Mod4Mask},   {"Mod5", Mod5Mask}};
+  unsigned Mods = 0;
+  for (const std::string& Name : AModifiers)
+    for (const auto& M : Masks)
+      if (Name == M.Name) Mods |= M.Mask;
+  static bool Failed;
+  Failed = false;
+  XSync(F->Dpy, False);
+  auto* Old = XSetErrorHandler([](Display*, XErrorEvent*) -> int {
+    Failed = true;
+    return 0;
+  });
+  XGrabKey(F->Dpy, Code, Mods, DefaultRootWindow(F->Dpy), False, GrabModeAsync, GrabModeAsync);
+  XSync(F->Dpy, False);
+  XSetErrorHandler(Old);
+  return !Failed;
+}
+
+int TXKeyboard::MoveKeyToFreeKeycode(const std::string& AKey) {
+  if (!F->Dpy) return 0;
+  const KeySym Sym = XStringToKeysym(AKey.c_str());
+  const KeyCode Old = Sym == NoSymbol ? 0 : XKeysymToKeycode(F->Dpy, Sym);
+  if (Old == 0) return 0;
+  int Min = 0, Max = 0, PerCode = 0;
+  XDisplayKeycodes(F->Dpy, &Min, &Max);
+  KeySym* Map = XGetKeyboardMapping(F->Dpy, static_cast<KeyCode>(Min), Max - Min + 1, &PerCode);
+  if (!Map) return 0;
+  int Free = 0;
+  for (int Code = Max; Code >= Min && Free == 0; --Code) {
+    bool Empty = true;
+    for (int I = 0; I < PerCode; ++I)
+      if (Map[(Code - Min) * PerCode + I] != NoSymbol) Empty = false;
+    if (Empty) Free = Code;
+  }
+  if (Free != 0) {
+    std::vector<KeySym> Syms(Map + (Old - Min) * PerCode, Map + (Old - Min + 1) * PerCode);
+    std::vector<KeySym> Blank(PerCode, NoSymbol);
+    XChangeKeyboardMapping(F->Dpy, Free, PerCode, Syms.data(), 1);
+    XChangeKeyboardMapping(F->Dpy, Old, PerCode, Blank.data(), 1);
+    XSync(F->Dpy, False);
+  }
+  XFree(Map);
+  return Free;
 }

@@ -37,6 +37,15 @@ class TXKeyboard {
   bool AutoRepeatOn();
   void Sync();
 
+  // Acts as another client holding a key combination: grabs AKey on the
+  // root with the modifiers named ("Shift", "Lock", "Control", "Mod1" to
+  // "Mod5"); false when the server refuses. The grab ends with this object.
+  bool GrabAsOtherClient(const std::string& AKey, const std::vector<std::string>& AModifiers);
+  // Moves the key's symbols to a key code that has none, as a keyboard
+  // layout change would; returns the new key code, 0 on failure. Look keys
+  // up again with a new TXKeyboard afterwards (this one keeps its old map).
+  int MoveKeyToFreeKeycode(const std::string& AKey);
+
  private:
   bool Send(const std::string& AKey, bool APress);
   struct TImpl;

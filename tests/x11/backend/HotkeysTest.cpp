@@ -1,0 +1,158 @@
+// Key grabs on a private Xvfb, driven by XTest key events from another client.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XcbApp.h"
+#include "platform/x11/TX11Hotkeys.h"
+#include "support/TXKeyboard.h"
+#include "support/TXvfb.h"
+
+namespace {
+
+constexpr int StartId = 1001;
+constexpr int StopId = 1002;
+constexpr std::uint32_t VkS = 0x53;
+constexpr std::uint32_t VkX = 0x58;
+constexpr std::uint32_t CtrlShift = MOD_CONTROL | MOD_SHIFT;
+const std::vector<std::string> CtrlShiftKeys = {"Control_L", "Shift_L"};
+
+class THotkeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(EnsureXcbApp()) << XcbAppServer().Error();
+    QString Error;
+    FHotkeys = std::make_unique<TX11Hotkeys>(XcbAppServer().DisplayName(), Error);
+    ASSERT_TRUE(FHotkeys->IsOpen()) << Error.toStdString();
+    FHotkeys->OnHotkey = [this](int AId) { FFired.push_back(AId); };
+    FKeys = std::make_unique<TXKeyboard>(XcbAppServer().Display());
+    ASSERT_TRUE(FKeys->IsOpen());
+  }
+  void TearDown() override {
+    if (FKeys) {
+      FKeys->SetLock("Num_Lock", false);
+      FKeys->SetLock("Caps_Lock", false);
+    }
+    FHotkeys.reset();
+    PumpFor(20);
+  }
+
+  // Taps the key and lets the event loop deliver what follows from it.
+  void Tap(const std::string& AKey, const std::vector<std::string>& AModifiers = CtrlShiftKeys) {
+    ASSERT_TRUE(FKeys->Tap(AKey, AModifiers));
+    PumpFor(60);
+  }
+  std::size_t Fired(int AId) const { return std::count(FFired.begin(), FFired.end(), AId); }
+
+  std::unique_ptr<TX11Hotkeys> FHotkeys;
+  std::unique_ptr<TXKeyboard> FKeys;
+  std::vector<int> FFired;
+};
+
+TEST_F(THotkeysTest, FiresOncePerPressWhateverTheLockKeys) {
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  ASSERT_TRUE(FHotkeys->Register(StopId, CtrlShift | MOD_NOREPEAT, VkX));
+  struct TCase {
+    const char* Name;
+    bool NumLock, CapsLock;
+  };
+  const TCase Cases[] = {{"no lock", false, false},
+                         {"NumLock", true, false},
+                         {"CapsLock", false, true},
+                         {"both", true, true}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ASSERT_TRUE(FKeys->SetLock("Num_Lock", C.NumLock));
+    ASSERT_TRUE(FKeys->SetLock("Caps_Lock", C.CapsLock));
+    FFired.clear();
+    Tap("s");
+    Tap("s");
+    Tap("x");
+    ASSERT_TRUE(PumpUntil([&] { return FFired.size() >= 3; }));
+    PumpFor(50);
+    EXPECT_EQ(FFired, (std::vector<int>{StartId, StartId, StopId}));
+  }
+}
+
+TEST_F(THotkeysTest, OtherModifiersOrNoneDoNotFire) {
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  Tap("s", {});
+  Tap("s", {"Control_L"});
+  Tap("s", {"Control_L", "Shift_L", "Alt_L"});
+  Tap("t");
+  PumpFor(100);
+  EXPECT_TRUE(FFired.empty());
+  // Modifiers let go before the key still end the press cleanly.
+  ASSERT_TRUE(FKeys->Press("Control_L") && FKeys->Press("Shift_L") && FKeys->Press("s"));
+  ASSERT_TRUE(FKeys->Release("Shift_L") && FKeys->Release("Control_L") && FKeys->Release("s"));
+  FKeys->Sync();
+  Tap("s");
+  ASSERT_TRUE(PumpUntil([&] { return FFired.size() >= 2; }));
+}
+
+TEST_F(THotkeysTest, HoldingTheKeysFiresOnceWithNoRepeat) {
+  ASSERT_TRUE(FKeys->AutoRepeatOn());
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  ASSERT_TRUE(FHotkeys->Register(StopId, CtrlShift, VkX));
+  // The server's own auto-repeat (release/press pairs with one time stamp).
+  ASSERT_TRUE(FKeys->Hold("s", CtrlShiftKeys, 1100));
+  // Presses of a key that is already down.
+  ASSERT_TRUE(FKeys->PressRepeatedly("s", CtrlShiftKeys, 5, 10));
+  PumpFor(150);
+  EXPECT_EQ(Fired(StartId), 2u) << "one per press";
+  // Without the flag a held key repeats, which shows that repeats did come.
+  ASSERT_TRUE(FKeys->Hold("x", CtrlShiftKeys, 1100));
+  PumpFor(150);
+  EXPECT_GE(Fired(StopId), 3u);
+}
+
+TEST_F(THotkeysTest, ACombinationHeldElsewhereIsRefusedAndLeavesNothingGrabbed) {
+  // The other client holds only the NumLock variant: our plain variant would
+  // be granted and must be given back.
+  TXKeyboard Other(XcbAppServer().Display());
+  ASSERT_TRUE(Other.GrabAsOtherClient("s", {"Control", "Shift", "Mod2"}));
+  EXPECT_FALSE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  // With ours given back, another client can take the plain variant.
+  TXKeyboard Third(XcbAppServer().Display());
+  EXPECT_TRUE(Third.GrabAsOtherClient("s", {"Control", "Shift"}));
+  Tap("s");
+  PumpFor(100);
+  EXPECT_TRUE(FFired.empty());
+  // A different key is unaffected.
+  EXPECT_TRUE(FHotkeys->Register(StopId, CtrlShift | MOD_NOREPEAT, VkX));
+}
+
+TEST_F(THotkeysTest, UnregisterStopsAndFreesTheCombination) {
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  Tap("s");
+  ASSERT_TRUE(PumpUntil([&] { return FFired.size() == 1; }));
+  EXPECT_TRUE(FHotkeys->Unregister(StartId));
+  EXPECT_FALSE(FHotkeys->Unregister(StartId));
+  Tap("s");
+  PumpFor(100);
+  EXPECT_EQ(FFired.size(), 1u);
+  TXKeyboard Other(XcbAppServer().Display());
+  EXPECT_TRUE(Other.GrabAsOtherClient("s", {"Control", "Shift"}));
+}
+
+TEST_F(THotkeysTest, RefusesWhatCannotBeAKey) {
+  EXPECT_FALSE(FHotkeys->Register(1, CtrlShift, 0x07));   // unassigned code
+  EXPECT_FALSE(FHotkeys->Register(2, CtrlShift, 0x153));  // above 255: S with junk
+  ASSERT_TRUE(FHotkeys->Register(3, CtrlShift, VkS));
+  // The same combination twice in one program is refused, as on Windows.
+  EXPECT_FALSE(FHotkeys->Register(4, CtrlShift | MOD_NOREPEAT, VkS));
+}
+
+TEST_F(THotkeysTest, KeyboardMappingChangeGrabsAgain) {
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  ASSERT_NE(FKeys->MoveKeyToFreeKeycode("s"), 0);
+  PumpFor(200);
+  TXKeyboard Fresh(XcbAppServer().Display());
+  ASSERT_TRUE(Fresh.Tap("s", CtrlShiftKeys));
+  EXPECT_TRUE(PumpUntil([&] { return FFired.size() == 1; }, 2000));
+}
+
+}  // namespace
