@@ -1,7 +1,7 @@
 // The click session: start delay, click timer with jitter, repeat limit, stop.
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"

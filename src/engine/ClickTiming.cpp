@@ -19,7 +19,8 @@ std::int32_t ComputeIntervalMs(std::int32_t AHours, std::int32_t AMinutes, std::
 std::int32_t JitteredInterval(std::int32_t ABase, std::int32_t AJitter, int ADraw) {
   const std::int64_t Next = std::int64_t(ABase) + std::int64_t(ADraw - 1) * AJitter;
   if (Next < 1) return 1;
-  if (Next > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (Next > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(Next);
 }
 

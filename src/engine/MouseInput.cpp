@@ -1,7 +1,7 @@
 // Mouse input synthesis: target point, moves, presses and releases.
 #include <QComboBox>
-#include <algorithm>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
@@ -18,10 +18,14 @@ std::int32_t CoordinateFromText(const QString& AText) {
 
 std::uint32_t ButtonFlag(std::int32_t AButton, bool ADown) {
   switch (AButton) {
-    case 0: return ADown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    case 1: return ADown ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
-    case 2: return ADown ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
-    default: return 0;  // still sent, and changes nothing
+    case 0:
+      return ADown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    case 1:
+      return ADown ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+    case 2:
+      return ADown ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
+    default:
+      return 0;  // still sent, and changes nothing
   }
 }
 

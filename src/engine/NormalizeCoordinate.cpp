@@ -25,7 +25,8 @@ std::int32_t NormalizeCoordinate(std::int32_t APosition, std::int32_t AOrigin, s
   return static_cast<std::int32_t>(Rounded);
 }
 
-std::int32_t DenormalizeCoordinate(std::int32_t AAbsolute, std::int32_t AOrigin, std::int32_t ASize) {
+std::int32_t DenormalizeCoordinate(std::int32_t AAbsolute, std::int32_t AOrigin,
+                                   std::int32_t ASize) {
   if (ASize <= 1) return AOrigin;
   if (AAbsolute < 0) AAbsolute = 0;
   if (AAbsolute > 65535) AAbsolute = 65535;

@@ -5,28 +5,23 @@
 
 namespace {
 
+struct TNamedKey {
+  std::uint32_t Vk;
+  const char* Name;
+};
+
+constexpr TNamedKey NamedKeys[] = {
+    {0x08, "BkSp"}, {0x09, "Tab"},   {0x0D, "Enter"}, {0x1B, "Esc"},  {0x20, "Space"},
+    {0x21, "PgUp"}, {0x22, "PgDn"},  {0x23, "End"},   {0x24, "Home"}, {0x25, "Left"},
+    {0x26, "Up"},   {0x27, "Right"}, {0x28, "Down"},  {0x2D, "Ins"},  {0x2E, "Del"},
+};
+
 // The menu-shortcut key names; anything else is the keyboard layout's.
 QString KeyNameOf(std::uint32_t AVk, TKeyNames& AKeyNames) {
   const std::uint32_t Key = AVk & 0xFFFFu;
   if (Key > 255) return QString();
-  switch (Key) {
-    case 0x08: return QStringLiteral("BkSp");
-    case 0x09: return QStringLiteral("Tab");
-    case 0x0D: return QStringLiteral("Enter");
-    case 0x1B: return QStringLiteral("Esc");
-    case 0x20: return QStringLiteral("Space");
-    case 0x21: return QStringLiteral("PgUp");
-    case 0x22: return QStringLiteral("PgDn");
-    case 0x23: return QStringLiteral("End");
-    case 0x24: return QStringLiteral("Home");
-    case 0x25: return QStringLiteral("Left");
-    case 0x26: return QStringLiteral("Up");
-    case 0x27: return QStringLiteral("Right");
-    case 0x28: return QStringLiteral("Down");
-    case 0x2D: return QStringLiteral("Ins");
-    case 0x2E: return QStringLiteral("Del");
-    default: break;
-  }
+  for (const auto& [NamedVk, Name] : NamedKeys)
+    if (NamedVk == Key) return QString::fromLatin1(Name);
   if ((Key >= 0x30 && Key <= 0x39) || (Key >= 0x41 && Key <= 0x5A))
     return QString(QChar(char16_t(Key)));
   if (Key >= 0x70 && Key <= 0x87) return QStringLiteral("F") + QString::number(Key - 0x6F);

@@ -7,9 +7,7 @@
 
 #include "platform/qt/TTimerFd.h"
 
-std::uint32_t TSteadyClock::GetTickCount() {
-  return static_cast<std::uint32_t>(NowUs() / 1000);
-}
+std::uint32_t TSteadyClock::GetTickCount() { return static_cast<std::uint32_t>(NowUs() / 1000); }
 
 std::int64_t TSteadyClock::NowUs() {
   timespec Now{};
@@ -21,8 +19,8 @@ void TSteadyClock::Sleep(std::uint32_t AMs) {
   if (AMs == 0) return;
   timespec Now{};
   clock_gettime(CLOCK_MONOTONIC, &Now);
-  std::int64_t DeadlineNs = std::int64_t(Now.tv_sec) * 1'000'000'000 + Now.tv_nsec +
-                            std::int64_t(AMs) * 1'000'000;
+  std::int64_t DeadlineNs =
+      std::int64_t(Now.tv_sec) * 1'000'000'000 + Now.tv_nsec + std::int64_t(AMs) * 1'000'000;
   timespec Deadline{};
   Deadline.tv_sec = static_cast<time_t>(DeadlineNs / 1'000'000'000);
   Deadline.tv_nsec = static_cast<long>(DeadlineNs % 1'000'000'000);

@@ -13,7 +13,7 @@ struct TIntervalCase {
 
 TEST(ComputeIntervalMs, AddsTheFieldsAndNeverGivesZero) {
   const TIntervalCase Cases[] = {
-      {0, 0, 0, 0, 1},             // all zero -> 1 ms
+      {0, 0, 0, 0, 1},  // all zero -> 1 ms
       {0, 0, 0, 1, 1},
       {0, 0, 0, 10, 10},
       {0, 0, 1, 0, 1000},
@@ -23,8 +23,7 @@ TEST(ComputeIntervalMs, AddsTheFieldsAndNeverGivesZero) {
       {23, 59, 59, 999, 86399999},  // the largest the controls allow
   };
   for (const auto& Case : Cases)
-    EXPECT_EQ(ComputeIntervalMs(Case.Hours, Case.Minutes, Case.Seconds, Case.Millis),
-              Case.Expected)
+    EXPECT_EQ(ComputeIntervalMs(Case.Hours, Case.Minutes, Case.Seconds, Case.Millis), Case.Expected)
         << Case.Hours << ":" << Case.Minutes << ":" << Case.Seconds << "." << Case.Millis;
 }
 
@@ -34,6 +33,7 @@ struct TJitterCase {
 };
 
 TEST(JitteredInterval, ShortensKeepsOrLengthensByTheFullJitter) {
+  // clang-format off
   const TJitterCase Cases[] = {
       {100, 30, {70, 100, 130}},
       {100, 0, {100, 100, 100}},
@@ -43,6 +43,7 @@ TEST(JitteredInterval, ShortensKeepsOrLengthensByTheFullJitter) {
       {1, 1, {1, 1, 2}},
       {86399999, 60000, {86339999, 86399999, 86459999}},
   };
+  // clang-format on
   for (const auto& Case : Cases)
     for (int Draw = 0; Draw < 3; ++Draw)
       EXPECT_EQ(JitteredInterval(Case.Base, Case.Jitter, Draw), Case.ByDraw[Draw])

@@ -32,8 +32,12 @@ struct TTimerScenario {
   std::vector<std::int64_t> Expected;  // tick times within the first 500 ms
 };
 
-auto Enable() { return [](TTimer& ATimer) { ATimer.SetEnabled(true); }; }
-auto Disable() { return [](TTimer& ATimer) { ATimer.SetEnabled(false); }; }
+auto Enable() {
+  return [](TTimer& ATimer) { ATimer.SetEnabled(true); };
+}
+auto Disable() {
+  return [](TTimer& ATimer) { ATimer.SetEnabled(false); };
+}
 auto Interval(std::uint32_t AMs) {
   return [AMs](TTimer& ATimer) { ATimer.SetInterval(AMs); };
 }
@@ -41,20 +45,27 @@ auto Interval(std::uint32_t AMs) {
 TEST_F(TTimerSemantics, FollowsMessageLoopTimerRules) {
   const TTimerScenario Scenarios[] = {
       {"periodic", {{0, Enable()}}, {100, 200, 300, 400, 500}},
-      {"an equal interval keeps the period", {{0, Enable()}, {150, Interval(100)}},
+      {"an equal interval keeps the period",
+       {{0, Enable()}, {150, Interval(100)}},
        {100, 200, 300, 400, 500}},
-      {"a different interval restarts from that moment", {{0, Enable()}, {150, Interval(50)}},
+      {"a different interval restarts from that moment",
+       {{0, Enable()}, {150, Interval(50)}},
        {100, 200, 250, 300, 350, 400, 450, 500}},
-      {"enabling an enabled timer changes nothing", {{0, Enable()}, {150, Enable()}},
+      {"enabling an enabled timer changes nothing",
+       {{0, Enable()}, {150, Enable()}},
        {100, 200, 300, 400, 500}},
       {"disabling stops, enabling starts a new period",
-       {{0, Enable()}, {250, Disable()}, {330, Enable()}}, {100, 200, 430}},
+       {{0, Enable()}, {250, Disable()}, {330, Enable()}},
+       {100, 200, 430}},
       {"an interval set while disabled starts nothing", {{0, Interval(30)}}, {}},
-      {"the interval set while disabled is used on enabling", {{0, Interval(30)}, {400, Enable()}},
+      {"the interval set while disabled is used on enabling",
+       {{0, Interval(30)}, {400, Enable()}},
        {430, 460, 490}},
       {"interval 0 keeps an enabled timer silent",
-       {{0, Interval(0)}, {0, Enable()}, {300, Interval(100)}}, {400, 500}},
-      {"a change and a change back restarts", {{0, Enable()}, {150, Interval(60)}, {150, Interval(100)}},
+       {{0, Interval(0)}, {0, Enable()}, {300, Interval(100)}},
+       {400, 500}},
+      {"a change and a change back restarts",
+       {{0, Enable()}, {150, Interval(60)}, {150, Interval(100)}},
        {100, 250, 350, 450}},
   };
   for (const auto& Scenario : Scenarios) {
@@ -63,7 +74,8 @@ TEST_F(TTimerSemantics, FollowsMessageLoopTimerRules) {
     std::vector<std::int64_t> Got;
     ScenarioTimer.OnTimer = [&] { Got.push_back(ScenarioClock.NowMs()); };
     for (const auto& Step : Scenario.Steps)
-      ScenarioClock.At(Step.AtMs, [&ScenarioTimer, Action = Step.Action] { Action(ScenarioTimer); });
+      ScenarioClock.At(Step.AtMs,
+                       [&ScenarioTimer, Action = Step.Action] { Action(ScenarioTimer); });
     ScenarioClock.Advance(500);
     EXPECT_EQ(Got, Scenario.Expected) << Scenario.Name;
   }

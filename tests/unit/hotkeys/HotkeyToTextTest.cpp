@@ -42,11 +42,11 @@ TEST_F(THotkeyToText, NamesModifiersInMenuShortcutOrder) {
 
 TEST_F(THotkeyToText, UsesTheFixedKeyTable) {
   const THotkeyTextCase Cases[] = {
-      {0x08, 0, "BkSp"},  {0x09, 0, "Tab"},   {0x0D, 0, "Enter"}, {0x1B, 0, "Esc"},
-      {0x20, 0, "Space"}, {0x21, 0, "PgUp"},  {0x22, 0, "PgDn"},  {0x23, 0, "End"},
-      {0x24, 0, "Home"},  {0x25, 0, "Left"},  {0x26, 0, "Up"},    {0x27, 0, "Right"},
-      {0x28, 0, "Down"},  {0x2D, 0, "Ins"},   {0x2E, 0, "Del"},   {0x30, 0, "0"},
-      {0x39, 0, "9"},     {0x41, 0, "A"},     {0x5A, 0, "Z"},     {0x70, 0, "F1"},
+      {0x08, 0, "BkSp"},  {0x09, 0, "Tab"},  {0x0D, 0, "Enter"}, {0x1B, 0, "Esc"},
+      {0x20, 0, "Space"}, {0x21, 0, "PgUp"}, {0x22, 0, "PgDn"},  {0x23, 0, "End"},
+      {0x24, 0, "Home"},  {0x25, 0, "Left"}, {0x26, 0, "Up"},    {0x27, 0, "Right"},
+      {0x28, 0, "Down"},  {0x2D, 0, "Ins"},  {0x2E, 0, "Del"},   {0x30, 0, "0"},
+      {0x39, 0, "9"},     {0x41, 0, "A"},    {0x5A, 0, "Z"},     {0x70, 0, "F1"},
       {0x7B, 0, "F12"},   {0x87, 0, "F24"},
   };
   for (const auto& Case : Cases)

@@ -82,9 +82,9 @@ TEST_F(THotkeyTest, ClosingTheWindowUnregistersAllThree) {
   Create();
   Fake.Hotkeys.Calls.clear();
   Form.reset();
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"unreg 1001 mod 0x0 vk 0x0",
-                                               "unreg 1002 mod 0x0 vk 0x0",
-                                               "unreg 1003 mod 0x0 vk 0x0"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"unreg 1001 mod 0x0 vk 0x0", "unreg 1002 mod 0x0 vk 0x0",
+                                      "unreg 1003 mod 0x0 vk 0x0"}));
   EXPECT_TRUE(Fake.Hotkeys.Registered.empty());
 }
 
@@ -152,7 +152,7 @@ TEST_F(THotkeyTest, TheRecordStartHotkeyOnlyActsDuringTheCountdown) {
   Form->rbMacros->click();  // Create belongs to the macro target
   Form->btnCreateMacros->click();
   ASSERT_TRUE(Form->IsWaitingForRecordStart());
-  Fake.Hotkeys.Fire(StopHotkeyId);  // the countdown cannot be stopped
+  Fake.Hotkeys.Fire(StopHotkeyId);   // the countdown cannot be stopped
   Fake.Hotkeys.Fire(StartHotkeyId);  // nor a session started
   EXPECT_TRUE(Form->IsWaitingForRecordStart());
   EXPECT_FALSE(Form->IsRunning());

@@ -56,6 +56,7 @@ class TMouseInput : public TSessionTest {
 };
 
 TEST_F(TMouseInput, OneTickSendsTheRecordsOfItsClick) {
+  // clang-format off
   const TTickCase Cases[] = {
       {"single left at the cursor", tgCursor, "", "", 0, 0, 0,
        {Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}},
@@ -82,6 +83,7 @@ TEST_F(TMouseInput, OneTickSendsTheRecordsOfItsClick) {
        {Move(0, 65535), Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP),
         Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}},
   };
+  // clang-format on
   for (const auto& Case : Cases)
     EXPECT_EQ(DescribeAll(OneTick(Case)), DescribeAll(Case.Expected)) << Case.Name;
 }
@@ -112,7 +114,9 @@ TEST_F(TMouseInput, MovesAcrossADesktopWithAMonitorLeftOfThePrimary) {
   struct TCase {
     std::int32_t X, Y, Dx, Dy;
   };
-  const TCase Cases[] = {{-1920, 0, 0, 0}, {1919, 1079, 65535, 65535}, {-1921, 1080, 0, 65535},
+  const TCase Cases[] = {{-1920, 0, 0, 0},
+                         {1919, 1079, 65535, 65535},
+                         {-1921, 1080, 0, 65535},
                          {0, 540, 32776, 32798}};
   for (const auto& Case : Cases) {
     Fake.Input.Clear();
@@ -127,7 +131,8 @@ TEST_F(TMouseInput, AButtonOutsideTheThreeStillSendsAnEmptyRecord) {
     Fake.Input.Clear();
     Form->MouseDown(ButtonNumber);
     Form->MouseUp(ButtonNumber);
-    EXPECT_EQ(DescribeAll(Fake.Input.Records()), DescribeAll({Button(0), Button(0)})) << ButtonNumber;
+    EXPECT_EQ(DescribeAll(Fake.Input.Records()), DescribeAll({Button(0), Button(0)}))
+        << ButtonNumber;
   }
 }
 

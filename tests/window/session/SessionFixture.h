@@ -56,8 +56,8 @@ class TSessionTest : public ::testing::Test {
   std::vector<std::int64_t> PressTimesMs() const {
     std::vector<std::int64_t> Times;
     for (const auto& Entry : Fake.Input.Log)
-      if (Entry.Record.dwFlags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN |
-                                  MOUSEEVENTF_MIDDLEDOWN))
+      if (Entry.Record.dwFlags &
+          (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_MIDDLEDOWN))
         Times.push_back(Entry.AtUs / 1000);
     return Times;
   }
