@@ -2,6 +2,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <memory>
 #include <vector>
 
 #include "WindowFixture.h"
@@ -13,37 +14,38 @@ class TSpinEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureQtApp();
-    Edit.SetRange(0, 999);
-    Edit.SetValue(100);
+    FEdit = std::make_unique<TSpinEdit>();
+    FEdit->SetRange(0, 999);
+    FEdit->SetValue(100);
   }
   void Key(int AKey, const QString& AText = QString()) {
     QKeyEvent Press(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
-    QCoreApplication::sendEvent(&Edit, &Press);
+    QCoreApplication::sendEvent(FEdit.get(), &Press);
     QKeyEvent Release(QEvent::KeyRelease, AKey, Qt::NoModifier, AText);
-    QCoreApplication::sendEvent(&Edit, &Release);
+    QCoreApplication::sendEvent(FEdit.get(), &Release);
   }
   void Type(const QString& AText) {
     for (QChar Char : AText) Key(Char.isDigit() ? Qt::Key_0 + Char.digitValue() : Qt::Key_unknown, Char);
   }
   void ClearField() {
-    Edit.selectAll();
+    FEdit->selectAll();
     Key(Qt::Key_Delete);
   }
   void LeaveField() {
     QFocusEvent Out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(&Edit, &Out);
+    QCoreApplication::sendEvent(FEdit.get(), &Out);
   }
-  TSpinEdit Edit;
+  std::unique_ptr<TSpinEdit> FEdit;  // made in SetUp, once the application exists
 };
 
 TEST_F(TSpinEditTest, TypedValueOutOfRangeIsClampedWhenTheFieldIsLeft) {
   ClearField();
   Type("5000");
-  EXPECT_EQ(Edit.Text(), "5000");
-  EXPECT_EQ(Edit.Value(), 5000);  // read as typed while the field has it
+  EXPECT_EQ(FEdit->Text(), "5000");
+  EXPECT_EQ(FEdit->Value(), 5000);  // read as typed while the field has it
   LeaveField();
-  EXPECT_EQ(Edit.Text(), "999");
-  EXPECT_EQ(Edit.Value(), 999);
+  EXPECT_EQ(FEdit->Text(), "999");
+  EXPECT_EQ(FEdit->Value(), 999);
 }
 
 TEST_F(TSpinEditTest, TextThatIsNoNumberReadsAsTheMinimum) {
@@ -64,63 +66,63 @@ TEST_F(TSpinEditTest, TextThatIsNoNumberReadsAsTheMinimum) {
 
 TEST_F(TSpinEditTest, ClearingReadsAsZeroAndStaysEmptyAfterLeaving) {
   ClearField();
-  EXPECT_EQ(Edit.Text(), "");
-  EXPECT_EQ(Edit.Value(), 0);
+  EXPECT_EQ(FEdit->Text(), "");
+  EXPECT_EQ(FEdit->Value(), 0);
   LeaveField();
-  EXPECT_EQ(Edit.Value(), 0);
+  EXPECT_EQ(FEdit->Value(), 0);
 }
 
 TEST_F(TSpinEditTest, OnlyDigitsSignAndDecimalSeparatorCanBeTyped) {
   ClearField();
   Type("1a2 b-");
-  EXPECT_EQ(Edit.Text(), "12-");
-  EXPECT_EQ(Edit.Value(), 0);  // "12-" is no number
+  EXPECT_EQ(FEdit->Text(), "12-");
+  EXPECT_EQ(FEdit->Value(), 0);  // "12-" is no number
   ClearField();
   Type("-5");
   LeaveField();
-  EXPECT_EQ(Edit.Text(), "0");
+  EXPECT_EQ(FEdit->Text(), "0");
 }
 
 TEST_F(TSpinEditTest, ValuesFromCodeAreClamped) {
   const std::vector<std::pair<int, int>> Cases{{-1, 0}, {0, 0}, {500, 500}, {999, 999}, {1000, 999}};
   for (const auto& [Set, Read] : Cases) {
-    Edit.SetValue(Set);
-    EXPECT_EQ(Edit.Value(), Read) << Set;
-    EXPECT_EQ(Edit.Text(), QString::number(Read)) << Set;
+    FEdit->SetValue(Set);
+    EXPECT_EQ(FEdit->Value(), Read) << Set;
+    EXPECT_EQ(FEdit->Text(), QString::number(Read)) << Set;
   }
 }
 
 TEST_F(TSpinEditTest, ArrowKeysAndButtonsStepByOne) {
   Key(Qt::Key_Up);
-  EXPECT_EQ(Edit.Value(), 101);
+  EXPECT_EQ(FEdit->Value(), 101);
   Key(Qt::Key_Down);
   Key(Qt::Key_Down);
-  EXPECT_EQ(Edit.Value(), 99);
+  EXPECT_EQ(FEdit->Value(), 99);
   Key(Qt::Key_PageUp);
-  EXPECT_EQ(Edit.Value(), 99);
-  Edit.stepUp();
-  EXPECT_EQ(Edit.Value(), 100);
-  Edit.SetValue(999);
-  Edit.stepUp();
-  EXPECT_EQ(Edit.Value(), 999);
-  Edit.SetValue(0);
-  Edit.stepDown();
-  EXPECT_EQ(Edit.Value(), 0);
+  EXPECT_EQ(FEdit->Value(), 99);
+  FEdit->stepUp();
+  EXPECT_EQ(FEdit->Value(), 100);
+  FEdit->SetValue(999);
+  FEdit->stepUp();
+  EXPECT_EQ(FEdit->Value(), 999);
+  FEdit->SetValue(0);
+  FEdit->stepDown();
+  EXPECT_EQ(FEdit->Value(), 0);
   // Stepping from a typed value out of range lands inside it.
   ClearField();
   Type("5000");
   Key(Qt::Key_Down);
-  EXPECT_EQ(Edit.Value(), 999);
+  EXPECT_EQ(FEdit->Value(), 999);
 }
 
 TEST_F(TSpinEditTest, ChangingTheRangeKeepsTheTextUntilTheNextValue) {
-  Edit.SetValue(900);
-  Edit.SetRange(0, 59);
-  EXPECT_EQ(Edit.Text(), "900");
-  EXPECT_EQ(Edit.MinValue(), 0);
-  EXPECT_EQ(Edit.MaxValue(), 59);
+  FEdit->SetValue(900);
+  FEdit->SetRange(0, 59);
+  EXPECT_EQ(FEdit->Text(), "900");
+  EXPECT_EQ(FEdit->MinValue(), 0);
+  EXPECT_EQ(FEdit->MaxValue(), 59);
   LeaveField();
-  EXPECT_EQ(Edit.Value(), 59);
+  EXPECT_EQ(FEdit->Value(), 59);
 }
 
 // The same field inside the window: the milliseconds of the interval.
