@@ -12,8 +12,9 @@
 
 namespace {
 
-// A round trip after this many records or this much time, whichever first.
-constexpr int SyncEveryRecords = 64;
+// A round trip after this many records or this much time, whichever first
+// (every 64 records cost a quarter of the click rate on Xvfb).
+constexpr int SyncEveryRecords = 1024;
 constexpr std::int64_t SyncEveryUs = 250000;
 
 std::int64_t NowUs() {

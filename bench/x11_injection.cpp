@@ -1,0 +1,92 @@
+// How fast and how promptly the X11 input sink injects clicks, on a private
+// Xvfb, seen by an independent client. Prints figures; never fails.
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "engine/NormalizeCoordinate.h"
+#include "platform/x11/TX11InputSink.h"
+#include "support/TXWatcher.h"
+#include "support/TXvfb.h"
+
+namespace {
+
+TMouseInputRecord Record(std::uint32_t AFlags, std::int32_t ADx = 0, std::int32_t ADy = 0) {
+  TMouseInputRecord R;
+  R.dwFlags = AFlags;
+  R.dx = ADx;
+  R.dy = ADy;
+  return R;
+}
+
+double Percentile(std::vector<std::int64_t> AValues, double AP) {
+  if (AValues.empty()) return 0;
+  std::sort(AValues.begin(), AValues.end());
+  const std::size_t I = std::min(AValues.size() - 1, static_cast<std::size_t>(AP * AValues.size()));
+  return static_cast<double>(AValues[I]);
+}
+
+}  // namespace
+
+int main() {
+  TXvfb Server({{1920, 1080}});
+  if (!Server.IsRunning()) {
+    std::printf("x11_injection: no Xvfb: %s\n", Server.Error().c_str());
+    return 0;
+  }
+  QString Error;
+  TX11InputSink Sink(Server.DisplayName(), Error);
+  if (!Sink.IsOpen()) {
+    std::printf("x11_injection: %s\n", qPrintable(Error));
+    return 0;
+  }
+  TXWatcher Watcher(Server.Display());
+  Sink.SendInput(Record(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | MOUSEEVENTF_MOVE,
+                        NormalizeCoordinate(700, 0, 1920), NormalizeCoordinate(400, 0, 1080)));
+  Watcher.WaitForEvents(1);
+  Watcher.Clear();
+
+  // Throughput: press/release pairs back to back, the watcher reading on
+  // its own thread so the server never waits for it.
+  constexpr int Clicks = 50000;
+  bool AllSeen = false;
+  std::int64_t LastSeenUs = 0;
+  std::thread Reader([&] {
+    AllSeen = Watcher.WaitForEvents(2 * Clicks, 60000);
+    if (!Watcher.Events().empty()) LastSeenUs = Watcher.Events().back().ReceivedUs;
+  });
+  const std::int64_t StartUs = TXWatcher::NowUs();
+  for (int I = 0; I < Clicks; ++I) {
+    Sink.SendInput(Record(MOUSEEVENTF_LEFTDOWN));
+    Sink.SendInput(Record(MOUSEEVENTF_LEFTUP));
+  }
+  const std::int64_t SentUs = TXWatcher::NowUs();
+  Reader.join();
+  std::printf("x11_injection: %d clicks (XFlush per record, XSync every 1024 records or 250 ms)\n", Clicks);
+  std::printf("  SendInput calls done:   %.0f clicks/s (%.2f us per click)\n",
+              Clicks * 1e6 / double(SentUs - StartUs), double(SentUs - StartUs) / Clicks);
+  if (AllSeen)
+    std::printf("  seen by the watcher:    %.0f clicks/s (all %d presses and releases)\n",
+                Clicks * 1e6 / double(LastSeenUs - StartUs), 2 * Clicks);
+  else
+    std::printf("  watcher saw only %zu of %d events\n", Watcher.Events().size(), 2 * Clicks);
+
+  // Latency: one record at a time, from the call to the watcher's read.
+  constexpr int Samples = 4000;
+  std::vector<std::int64_t> Latency;
+  Latency.reserve(Samples);
+  Watcher.Clear();
+  for (int I = 0; I < Samples; ++I) {
+    const std::size_t Before = Watcher.Events().size();
+    const std::int64_t T0 = TXWatcher::NowUs();
+    Sink.SendInput(Record(I % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP));
+    if (!Watcher.WaitForEvents(Before + 1, 2000)) break;
+    Latency.push_back(Watcher.Events().back().ReceivedUs - T0);
+  }
+  std::printf("  SendInput -> watcher latency over %zu records: p50 %.0f us, p99 %.0f us, max %.0f us\n",
+              Latency.size(), Percentile(Latency, 0.50), Percentile(Latency, 0.99),
+              Percentile(Latency, 1.0));
+  return 0;
+}
