@@ -54,7 +54,8 @@ void TFrmMain::FormCreate() {
   cbButton->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Middle")});
   cbButton->setCurrentIndex(0);
   cbClickType->clear();
-  cbClickType->addItems({QStringLiteral("Single"), QStringLiteral("Double"), QStringLiteral("Hold")});
+  cbClickType->addItems(
+      {QStringLiteral("Single"), QStringLiteral("Double"), QStringLiteral("Hold")});
   cbClickType->setCurrentIndex(0);
 
   seHours->SetValue(0);

@@ -44,8 +44,7 @@ QPushButton* MakeButton(QWidget* AParent, const char* AName, const QString& ACap
   return Button;
 }
 
-QLabel* MakeLabel(QWidget* AParent, const char* AName, const QString& ACaption,
-                  QRect AGeometry) {
+QLabel* MakeLabel(QWidget* AParent, const char* AName, const QString& ACaption, QRect AGeometry) {
   auto* Label = Make<QLabel>(AParent, AName, AGeometry);
   Label->setText(ACaption);
   return Label;
@@ -111,7 +110,8 @@ void TFrmMain::CreateControls() {
 
   // Target.
   GroupBox1 = MakeGroup(this, "GroupBox1", QStringLiteral("Target"), {8, 48, 268, 432});
-  rbCurrentCursorPosition = Make<QRadioButton>(GroupBox1, "rbCurrentCursorPosition", {10, 24, 248, 20});
+  rbCurrentCursorPosition =
+      Make<QRadioButton>(GroupBox1, "rbCurrentCursorPosition", {10, 24, 248, 20});
   rbCurrentCursorPosition->setText(QStringLiteral("Cursor position"));
   rbCurrentCursorPosition->setChecked(true);
   rbCoordinates = Make<QRadioButton>(GroupBox1, "rbCoordinates", {10, 52, 100, 20});
@@ -125,7 +125,8 @@ void TFrmMain::CreateControls() {
   edtCoordY->setAccessibleName(QStringLiteral("Y"));
   rbMacros = Make<QRadioButton>(GroupBox1, "rbMacros", {10, 84, 248, 20});
   rbMacros->setText(QStringLiteral("Macros:"));
-  btnCreateMacros = MakeButton(GroupBox1, "btnCreateMacros", QStringLiteral("Create"), {10, 110, 80, 27});
+  btnCreateMacros =
+      MakeButton(GroupBox1, "btnCreateMacros", QStringLiteral("Create"), {10, 110, 80, 27});
   bRemove = MakeButton(GroupBox1, "bRemove", QStringLiteral("Remove"), {94, 110, 80, 27});
   bRename = MakeButton(GroupBox1, "bRename", QStringLiteral("Rename"), {178, 110, 80, 27});
   for (QPushButton* Button : {btnCreateMacros, bRemove, bRename}) Button->setEnabled(false);
@@ -141,11 +142,13 @@ void TFrmMain::CreateControls() {
   // Click interval.
   const int Right = 284;
   const int RightWidth = ClientWidth - Right - 8;
-  grpInterval = MakeGroup(this, "grpInterval", QStringLiteral("Click Interval"), {Right, 8, RightWidth, 120});
+  grpInterval =
+      MakeGroup(this, "grpInterval", QStringLiteral("Click Interval"), {Right, 8, RightWidth, 120});
   lblH = MakeLabel(grpInterval, "lblH", QStringLiteral("Hours"), {8, 22, 60, 17});
   lblM = MakeLabel(grpInterval, "lblM", QStringLiteral("Minutes"), {70, 22, 60, 17});
   lblS = MakeLabel(grpInterval, "lblS", QStringLiteral("Seconds"), {132, 22, 60, 17});
-  lblMS = MakeLabel(grpInterval, "lblMS", QStringLiteral("Milliseconds"), {194, 22, RightWidth - 196, 17});
+  lblMS = MakeLabel(grpInterval, "lblMS", QStringLiteral("Milliseconds"),
+                    {194, 22, RightWidth - 196, 17});
   seHours = MakeSpin(grpInterval, "seHours", {8, 42, 58, 23}, 0, 23, 0, lblH);
   seMinutes = MakeSpin(grpInterval, "seMinutes", {70, 42, 58, 23}, 0, 59, 0, lblM);
   seSeconds = MakeSpin(grpInterval, "seSeconds", {132, 42, 58, 23}, 0, 59, 0, lblS);
@@ -157,12 +160,14 @@ void TFrmMain::CreateControls() {
   seJitterMs->setEnabled(false);
 
   // Click type.
-  grpClickType = MakeGroup(this, "grpClickType", QStringLiteral("Click Type"), {Right, 136, RightWidth, 100});
+  grpClickType =
+      MakeGroup(this, "grpClickType", QStringLiteral("Click Type"), {Right, 136, RightWidth, 100});
   cbButton = Make<QComboBox>(grpClickType, "cbButton", {8, 24, 126, 24});
   cbClickType = Make<QComboBox>(grpClickType, "cbClickType", {140, 24, 126, 24});
   for (QComboBox* Combo : {cbButton, cbClickType}) Combo->setEditable(false);
   cbButton->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Middle")});
-  cbClickType->addItems({QStringLiteral("Single"), QStringLiteral("Double"), QStringLiteral("Hold")});
+  cbClickType->addItems(
+      {QStringLiteral("Single"), QStringLiteral("Double"), QStringLiteral("Hold")});
   lblHold = MakeLabel(grpClickType, "lblHold", QStringLiteral("Hold time (ms)"), {8, 56, 126, 36});
   lblHold->setWordWrap(true);
   lblHold->setEnabled(false);
@@ -170,7 +175,8 @@ void TFrmMain::CreateControls() {
   seHoldMs->setEnabled(false);
 
   // Start delay.
-  grpDelay = MakeGroup(this, "grpDelay", QStringLiteral("Start Delay"), {Right, 244, RightWidth, 60});
+  grpDelay =
+      MakeGroup(this, "grpDelay", QStringLiteral("Start Delay"), {Right, 244, RightWidth, 60});
   lblDelayMs = MakeLabel(grpDelay, "lblDelayMs", QStringLiteral("Delay (s)"), {8, 26, 126, 23});
   seStartDelaySS = MakeSpin(grpDelay, "seStartDelaySS", {140, 26, 80, 23}, 0, 65535, 0, lblDelayMs);
 
@@ -190,19 +196,25 @@ void TFrmMain::CreateControls() {
   RepeatGroup->addButton(rbRepeatCount);
 
   // Additional.
-  grpSafety = MakeGroup(this, "grpSafety", QStringLiteral("Additional"), {Right, 404, RightWidth, 76});
-  chkMinimizeToTrayOnStart = Make<QCheckBox>(grpSafety, "chkMinimizeToTrayOnStart", {8, 24, 258, 20});
+  grpSafety =
+      MakeGroup(this, "grpSafety", QStringLiteral("Additional"), {Right, 404, RightWidth, 76});
+  chkMinimizeToTrayOnStart =
+      Make<QCheckBox>(grpSafety, "chkMinimizeToTrayOnStart", {8, 24, 258, 20});
   chkMinimizeToTrayOnStart->setText(QStringLiteral("Minimize to tray when starting"));
   chkTopMost = Make<QCheckBox>(grpSafety, "chkTopMost", {8, 48, 258, 20});
   chkTopMost->setText(QStringLiteral("Always on top"));
 
   // Bottom row.
-  lblHotkeys = MakeLabel(this, "lblHotkeys", QStringLiteral("Hotkeys"), {8, 490, ClientWidth - 16, 20});
-  Button1 = MakeButton(this, "Button1", QStringLiteral("About..."), {ClientWidth - 8 - 96, 526, 96, 28});
-  btnLang = MakeButton(this, "btnLang", QStringLiteral("en"), {ClientWidth - 8 - 96 - 6 - 44, 526, 44, 28});
+  lblHotkeys =
+      MakeLabel(this, "lblHotkeys", QStringLiteral("Hotkeys"), {8, 490, ClientWidth - 16, 20});
+  Button1 =
+      MakeButton(this, "Button1", QStringLiteral("About..."), {ClientWidth - 8 - 96, 526, 96, 28});
+  btnLang = MakeButton(this, "btnLang", QStringLiteral("en"),
+                       {ClientWidth - 8 - 96 - 6 - 44, 526, 44, 28});
 
   // Status bar.
-  Panel1 = Make<QFrame>(this, "Panel1", {0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight});
+  Panel1 = Make<QFrame>(this, "Panel1",
+                        {0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight});
   Panel1->setFrameShape(QFrame::NoFrame);
   auto* Bevel1 = Make<QFrame>(Panel1, "Bevel1", {0, 0, ClientWidth, 2});
   Bevel1->setFrameShape(QFrame::HLine);
@@ -229,7 +241,8 @@ void TFrmMain::CreateControls() {
   // Handlers. Check boxes answer every state change, radio buttons becoming
   // checked, the click-type box only a pick by the user.
   auto Wire = [this](QPushButton* AButton, void (TFrmMain::*AHandler)()) {
-    connect(AButton, &QPushButton::clicked, this, [this, AHandler] { RunGuarded([this, AHandler] { (this->*AHandler)(); }); });
+    connect(AButton, &QPushButton::clicked, this,
+            [this, AHandler] { RunGuarded([this, AHandler] { (this->*AHandler)(); }); });
   };
   Wire(btnStart, &TFrmMain::btnStartClick);
   Wire(btnStop, &TFrmMain::btnStopClick);
@@ -262,8 +275,10 @@ void TFrmMain::CreateControls() {
           [this](int) { RunGuarded([this] { cbClickTypeChange(); }); });
 
   connect(Label2, &TWebLinkLabel::Clicked, this, [this] { RunGuarded([this] { Label2Click(); }); });
-  connect(Label2, &TWebLinkLabel::MouseEntered, this, [this] { RunGuarded([this] { Label2MouseEnter(); }); });
-  connect(Label2, &TWebLinkLabel::MouseLeft, this, [this] { RunGuarded([this] { Label2MouseLeave(); }); });
+  connect(Label2, &TWebLinkLabel::MouseEntered, this,
+          [this] { RunGuarded([this] { Label2MouseEnter(); }); });
+  connect(Label2, &TWebLinkLabel::MouseLeft, this,
+          [this] { RunGuarded([this] { Label2MouseLeave(); }); });
 
   connect(TrayIcon1, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason AReason) {

@@ -10,7 +10,8 @@ TKivoApplication::TKivoApplication(int& AArgc, char** AArgv) : QApplication(AArg
 }
 
 void TKivoApplication::ShowErrorBox(const QString& AText) {
-  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), AText);
+  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                        AText);
 }
 
 bool TKivoApplication::notify(QObject* AReceiver, QEvent* AEvent) {

@@ -24,9 +24,7 @@ std::int32_t TSpinEdit::Value() const {
   return static_cast<std::int32_t>(Parsed);
 }
 
-void TSpinEdit::SetValue(std::int32_t AValue) {
-  SetText(QString::number(Clamp(AValue)));
-}
+void TSpinEdit::SetValue(std::int32_t AValue) { SetText(QString::number(Clamp(AValue))); }
 
 QString TSpinEdit::Text() const { return lineEdit()->text(); }
 
@@ -41,8 +39,7 @@ void TSpinEdit::SetRange(std::int32_t AMin, std::int32_t AMax) {
 }
 
 std::int32_t TSpinEdit::Clamp(std::int64_t AValue) const {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(AValue, FMinValue, FMaxValue));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(AValue, FMinValue, FMaxValue));
 }
 
 void TSpinEdit::stepBy(int ASteps) {
@@ -107,9 +104,8 @@ void TSpinEdit::keyPressEvent(QKeyEvent* AEvent) {
 QSize TSpinEdit::sizeHint() const {
   ensurePolished();
   const QFontMetrics Metrics(font());
-  const int TextWidth =
-      std::max(Metrics.horizontalAdvance(QString::number(FMinValue)),
-               Metrics.horizontalAdvance(QString::number(FMaxValue)));
+  const int TextWidth = std::max(Metrics.horizontalAdvance(QString::number(FMinValue)),
+                                 Metrics.horizontalAdvance(QString::number(FMaxValue)));
   QStyleOptionSpinBox Option;
   initStyleOption(&Option);
   const QSize Content(TextWidth + 6, lineEdit()->sizeHint().height());

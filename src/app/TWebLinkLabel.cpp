@@ -33,6 +33,7 @@ void TWebLinkLabel::mouseReleaseEvent(QMouseEvent* AEvent) {
   const bool WasPressed = FPressed;
   if (AEvent->button() == Qt::LeftButton) FPressed = false;
   QLabel::mouseReleaseEvent(AEvent);
-  if (AEvent->button() == Qt::LeftButton && WasPressed && rect().contains(AEvent->position().toPoint()))
+  if (AEvent->button() == Qt::LeftButton && WasPressed &&
+      rect().contains(AEvent->position().toPoint()))
     emit Clicked();
 }

@@ -57,9 +57,8 @@ int main(int AArgc, char** AArgv) {
   std::unique_ptr<TX11Connection> Connection = TX11Connection::Open(QString(), Error);
   if (!Connection) {
     const QString Name = X11DisplayNameFor(QString());
-    return RefuseToStart(Name.isEmpty()
-                             ? QStringLiteral("no display is set (DISPLAY is empty)")
-                             : QStringLiteral("cannot open display \"%1\"").arg(Name));
+    return RefuseToStart(Name.isEmpty() ? QStringLiteral("no display is set (DISPLAY is empty)")
+                                        : QStringLiteral("cannot open display \"%1\"").arg(Name));
   }
 
   TKivoApplication App(AArgc, AArgv);

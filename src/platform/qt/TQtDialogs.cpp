@@ -28,10 +28,18 @@ TModalResult TQtDialogs::MessageDlg(const QString& AText, TMsgDlgType AType,
   Box.setWindowTitle(DialogTitle());
   Box.setText(AText);
   switch (AType) {
-    case TMsgDlgType::mtInformation: Box.setIcon(QMessageBox::Information); break;
-    case TMsgDlgType::mtWarning: Box.setIcon(QMessageBox::Warning); break;
-    case TMsgDlgType::mtConfirmation: Box.setIcon(QMessageBox::Question); break;
-    case TMsgDlgType::mtError: Box.setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::mtInformation:
+      Box.setIcon(QMessageBox::Information);
+      break;
+    case TMsgDlgType::mtWarning:
+      Box.setIcon(QMessageBox::Warning);
+      break;
+    case TMsgDlgType::mtConfirmation:
+      Box.setIcon(QMessageBox::Question);
+      break;
+    case TMsgDlgType::mtError:
+      Box.setIcon(QMessageBox::Critical);
+      break;
   }
   if (AButtons == TMsgDlgButtons::mbYesNo) {
     Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

@@ -1,8 +1,8 @@
 // The About box and the web link.
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QEnterEvent>
 
 #include "WindowFixture.h"
 #include "app/TWebLinkLabel.h"
@@ -38,10 +38,10 @@ TEST_F(TAboutBoxTest, LabelsAndNoticeAreTranslated) {
   // A second language column that knows the labels and one notice line.
   const auto SavedTable = TranslationTable;
   const auto SavedIndex = CurrentLanguageIndex;
-  TranslationTable = {QStringList{"English", "en", "Version: ", "Website: ",
-                                  "Kivo Auto Clicker is free to use."},
-                      QStringList{"Deutsch", "de", "Version: DE ", "Webseite: ",
-                                  "Kivo Auto Clicker ist frei nutzbar."}};
+  TranslationTable = {
+      QStringList{"English", "en", "Version: ", "Website: ", "Kivo Auto Clicker is free to use."},
+      QStringList{"Deutsch", "de", "Version: DE ",
+                  "Webseite: ", "Kivo Auto Clicker ist frei nutzbar."}};
   CurrentLanguageIndex = 1;
   F.Button1->click();
   TranslationTable = SavedTable;
@@ -79,8 +79,8 @@ TEST_F(TAboutBoxTest, ClickOnTheLinkOpensTheSite) {
   QMouseEvent Press(QEvent::MouseButtonPress, Inside, Link.mapToGlobal(Inside), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&Link, &Press);
-  QMouseEvent Release(QEvent::MouseButtonRelease, Inside, Link.mapToGlobal(Inside),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent Release(QEvent::MouseButtonRelease, Inside, Link.mapToGlobal(Inside), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&Link, &Release);
   ASSERT_EQ(Fake.Shell.Opened.size(), 1);
   EXPECT_EQ(Fake.Shell.Opened[0], Link.text());

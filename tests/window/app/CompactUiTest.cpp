@@ -26,8 +26,8 @@ class TCompactUiTest : public TWindowTest {
 };
 
 TEST_F(TCompactUiTest, WidthIsHalfTheSavedWidthAtLeast200) {
-  const std::vector<std::pair<int, int>> Cases{
-      {600, 300}, {601, 300}, {575, 287}, {402, 201}, {401, 200}, {400, 200}, {250, 200}};
+  const std::vector<std::pair<int, int>> Cases{{600, 300}, {601, 300}, {575, 287}, {402, 201},
+                                               {401, 200}, {400, 200}, {250, 200}};
   for (const auto& [Saved, Compact] : Cases) {
     SCOPED_TRACE(Saved);
     TFrmMain& F = Shown();
@@ -44,9 +44,9 @@ TEST_F(TCompactUiTest, StripSitsInTheBottomRightCornerOfTheWorkArea) {
     int Caption, Frame;
   };
   const std::vector<TCase> Cases{
-      {{0, 0, 1920, 1040}, 23, 4},        // panel at the bottom
-      {{0, 32, 1920, 1080}, 23, 4},       // panel at the top
-      {{70, 0, 1366, 768}, 30, 8},        // dock on the left, bigger title bar
+      {{0, 0, 1920, 1040}, 23, 4},   // panel at the bottom
+      {{0, 32, 1920, 1080}, 23, 4},  // panel at the top
+      {{70, 0, 1366, 768}, 30, 8},   // dock on the left, bigger title bar
   };
   for (const TCase& Case : Cases) {
     Fake.Screens.WorkArea = Case.WorkArea;

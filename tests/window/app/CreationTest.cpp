@@ -46,9 +46,9 @@ TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
     int Min, Max, Start;
   };
   const std::vector<TCase> Cases{
-      {F.edtCoordX, 0, 100000, 0},   {F.edtCoordY, 0, 100000, 0},   {F.seHours, 0, 23, 0},
-      {F.seMinutes, 0, 59, 0},       {F.seSeconds, 0, 59, 0},       {F.seMillis, 0, 999, 100},
-      {F.seJitterMs, 0, 999, 0},     {F.seHoldMs, 0, 10000, 80},    {F.seStartDelaySS, 0, 65535, 0},
+      {F.edtCoordX, 0, 100000, 0}, {F.edtCoordY, 0, 100000, 0}, {F.seHours, 0, 23, 0},
+      {F.seMinutes, 0, 59, 0},     {F.seSeconds, 0, 59, 0},     {F.seMillis, 0, 999, 100},
+      {F.seJitterMs, 0, 999, 0},   {F.seHoldMs, 0, 10000, 80},  {F.seStartDelaySS, 0, 65535, 0},
       {F.seRepeat, 1, 65535, 100},
   };
   for (const TCase& Case : Cases) {
@@ -74,16 +74,16 @@ TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
 TEST_F(TCreationTest, EnabledStatesAfterCreation) {
   TFrmMain& F = Create();
   const std::vector<std::pair<QWidget*, bool>> Cases{
-      {F.btnStart, true},        {F.btnStop, false},        {F.rbCurrentCursorPosition, true},
-      {F.rbCoordinates, true},   {F.edtCoordX, false},      {F.Label3, false},
-      {F.edtCoordY, false},      {F.rbMacros, true},        {F.btnCreateMacros, false},
-      {F.bRemove, false},        {F.bRename, false},        {F.lbMacroses, false},
-      {F.grpInterval, true},     {F.seHours, true},         {F.seMillis, true},
-      {F.chkJitter, true},       {F.seJitterMs, false},     {F.grpClickType, true},
-      {F.cbButton, true},        {F.cbClickType, true},     {F.lblHold, false},
-      {F.seHoldMs, false},       {F.seStartDelaySS, true},  {F.rbUntilStopped, true},
-      {F.rbRepeatCount, true},   {F.seRepeat, false},       {F.chkMinimizeToTrayOnStart, true},
-      {F.chkTopMost, true},      {F.btnLang, true},         {F.Button1, true},
+      {F.btnStart, true},      {F.btnStop, false},       {F.rbCurrentCursorPosition, true},
+      {F.rbCoordinates, true}, {F.edtCoordX, false},     {F.Label3, false},
+      {F.edtCoordY, false},    {F.rbMacros, true},       {F.btnCreateMacros, false},
+      {F.bRemove, false},      {F.bRename, false},       {F.lbMacroses, false},
+      {F.grpInterval, true},   {F.seHours, true},        {F.seMillis, true},
+      {F.chkJitter, true},     {F.seJitterMs, false},    {F.grpClickType, true},
+      {F.cbButton, true},      {F.cbClickType, true},    {F.lblHold, false},
+      {F.seHoldMs, false},     {F.seStartDelaySS, true}, {F.rbUntilStopped, true},
+      {F.rbRepeatCount, true}, {F.seRepeat, false},      {F.chkMinimizeToTrayOnStart, true},
+      {F.chkTopMost, true},    {F.btnLang, true},        {F.Button1, true},
   };
   for (const auto& [Widget, Enabled] : Cases)
     EXPECT_EQ(Widget->isEnabled(), Enabled) << Widget->objectName().toStdString();
@@ -92,23 +92,53 @@ TEST_F(TCreationTest, EnabledStatesAfterCreation) {
 TEST_F(TCreationTest, ControlsCarryTheirNames) {
   TFrmMain& F = Create();
   const std::vector<std::pair<QObject*, const char*>> Cases{
-      {F.btnStart, "btnStart"}, {F.btnStop, "btnStop"}, {F.GroupBox1, "GroupBox1"},
-      {F.rbCurrentCursorPosition, "rbCurrentCursorPosition"}, {F.rbCoordinates, "rbCoordinates"},
-      {F.edtCoordX, "edtCoordX"}, {F.Label3, "Label3"}, {F.edtCoordY, "edtCoordY"},
-      {F.rbMacros, "rbMacros"}, {F.btnCreateMacros, "btnCreateMacros"}, {F.bRemove, "bRemove"},
-      {F.bRename, "bRename"}, {F.lbMacroses, "lbMacroses"}, {F.grpInterval, "grpInterval"},
-      {F.lblH, "lblH"}, {F.seHours, "seHours"}, {F.lblM, "lblM"}, {F.seMinutes, "seMinutes"},
-      {F.lblS, "lblS"}, {F.seSeconds, "seSeconds"}, {F.lblMS, "lblMS"}, {F.seMillis, "seMillis"},
-      {F.chkJitter, "chkJitter"}, {F.seJitterMs, "seJitterMs"}, {F.grpClickType, "grpClickType"},
-      {F.cbButton, "cbButton"}, {F.cbClickType, "cbClickType"}, {F.lblHold, "lblHold"},
-      {F.seHoldMs, "seHoldMs"}, {F.grpDelay, "grpDelay"}, {F.lblDelayMs, "lblDelayMs"},
-      {F.seStartDelaySS, "seStartDelaySS"}, {F.grpClicks, "grpClicks"},
-      {F.rbUntilStopped, "rbUntilStopped"}, {F.rbRepeatCount, "rbRepeatCount"},
-      {F.seRepeat, "seRepeat"}, {F.grpSafety, "grpSafety"},
-      {F.chkMinimizeToTrayOnStart, "chkMinimizeToTrayOnStart"}, {F.chkTopMost, "chkTopMost"},
-      {F.lblHotkeys, "lblHotkeys"}, {F.btnLang, "btnLang"}, {F.Button1, "Button1"},
-      {F.Panel1, "Panel1"}, {F.Label1, "Label1"}, {F.Label2, "Label2"},
-      {F.TrayIcon1, "TrayIcon1"}, {F.PopupMenuLang, "PopupMenuLang"},
+      {F.btnStart, "btnStart"},
+      {F.btnStop, "btnStop"},
+      {F.GroupBox1, "GroupBox1"},
+      {F.rbCurrentCursorPosition, "rbCurrentCursorPosition"},
+      {F.rbCoordinates, "rbCoordinates"},
+      {F.edtCoordX, "edtCoordX"},
+      {F.Label3, "Label3"},
+      {F.edtCoordY, "edtCoordY"},
+      {F.rbMacros, "rbMacros"},
+      {F.btnCreateMacros, "btnCreateMacros"},
+      {F.bRemove, "bRemove"},
+      {F.bRename, "bRename"},
+      {F.lbMacroses, "lbMacroses"},
+      {F.grpInterval, "grpInterval"},
+      {F.lblH, "lblH"},
+      {F.seHours, "seHours"},
+      {F.lblM, "lblM"},
+      {F.seMinutes, "seMinutes"},
+      {F.lblS, "lblS"},
+      {F.seSeconds, "seSeconds"},
+      {F.lblMS, "lblMS"},
+      {F.seMillis, "seMillis"},
+      {F.chkJitter, "chkJitter"},
+      {F.seJitterMs, "seJitterMs"},
+      {F.grpClickType, "grpClickType"},
+      {F.cbButton, "cbButton"},
+      {F.cbClickType, "cbClickType"},
+      {F.lblHold, "lblHold"},
+      {F.seHoldMs, "seHoldMs"},
+      {F.grpDelay, "grpDelay"},
+      {F.lblDelayMs, "lblDelayMs"},
+      {F.seStartDelaySS, "seStartDelaySS"},
+      {F.grpClicks, "grpClicks"},
+      {F.rbUntilStopped, "rbUntilStopped"},
+      {F.rbRepeatCount, "rbRepeatCount"},
+      {F.seRepeat, "seRepeat"},
+      {F.grpSafety, "grpSafety"},
+      {F.chkMinimizeToTrayOnStart, "chkMinimizeToTrayOnStart"},
+      {F.chkTopMost, "chkTopMost"},
+      {F.lblHotkeys, "lblHotkeys"},
+      {F.btnLang, "btnLang"},
+      {F.Button1, "Button1"},
+      {F.Panel1, "Panel1"},
+      {F.Label1, "Label1"},
+      {F.Label2, "Label2"},
+      {F.TrayIcon1, "TrayIcon1"},
+      {F.PopupMenuLang, "PopupMenuLang"},
   };
   for (const auto& [Object, Name] : Cases) {
     ASSERT_NE(Object, nullptr) << Name;
@@ -131,9 +161,11 @@ TEST_F(TCreationTest, FixedDialogWindow) {
   EXPECT_FALSE(Flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(Flags & Qt::WindowMaximizeButtonHint);
   // Everything fits inside the client area, the status bar along the bottom.
-  for (QWidget* Child : F.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (!Child->isWindow())
+  for (QWidget* Child : F.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!Child->isWindow()) {
       EXPECT_TRUE(F.rect().contains(Child->geometry())) << Child->objectName().toStdString();
+    }
+  }
   EXPECT_EQ(F.Panel1->geometry(), QRect(0, 585 - 23, 569, 23));
   EXPECT_TRUE(F.btnStart->geometry().right() < F.btnStop->geometry().left());
   EXPECT_TRUE(F.btnStart->geometry().bottom() < F.GroupBox1->geometry().top());

@@ -1,8 +1,8 @@
 // Closing the window: a running session or recording is stopped, the close
 // always goes ahead, and the settings are written when the window goes.
 #include <QCheckBox>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -67,7 +67,8 @@ TEST_F(TLifecycleTest, ASettingsFileThatCannotBeWrittenIsReportedAtDestruction) 
   QDir().mkpath(AppData.SettingsFile());
   Form.reset();
   ASSERT_EQ(Fake.Dialogs.Errors.size(), 1);
-  EXPECT_TRUE(Fake.Dialogs.Errors[0].startsWith("Unable to write to")) << Fake.Dialogs.Errors[0].toStdString();
+  EXPECT_TRUE(Fake.Dialogs.Errors[0].startsWith("Unable to write to"))
+      << Fake.Dialogs.Errors[0].toStdString();
   EXPECT_EQ(GMainForm, nullptr);
 }
 

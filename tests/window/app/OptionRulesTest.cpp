@@ -30,11 +30,19 @@ class TOptionRulesTest : public TWindowTest {
   bool Enabled(QWidget* AWidget) const { return AWidget->isEnabled(); }
   std::vector<std::pair<QWidget*, const char*>> All() const {
     TFrmMain& F = *Form;
-    return {{F.grpInterval, "grpInterval"}, {F.seHours, "seHours"}, {F.seMinutes, "seMinutes"},
-            {F.seSeconds, "seSeconds"},     {F.seMillis, "seMillis"}, {F.lblH, "lblH"},
-            {F.lblM, "lblM"},               {F.lblS, "lblS"},         {F.lblMS, "lblMS"},
-            {F.chkJitter, "chkJitter"},     {F.grpClickType, "grpClickType"},
-            {F.cbButton, "cbButton"},       {F.cbClickType, "cbClickType"}};
+    return {{F.grpInterval, "grpInterval"},
+            {F.seHours, "seHours"},
+            {F.seMinutes, "seMinutes"},
+            {F.seSeconds, "seSeconds"},
+            {F.seMillis, "seMillis"},
+            {F.lblH, "lblH"},
+            {F.lblM, "lblM"},
+            {F.lblS, "lblS"},
+            {F.lblMS, "lblMS"},
+            {F.chkJitter, "chkJitter"},
+            {F.grpClickType, "grpClickType"},
+            {F.cbButton, "cbButton"},
+            {F.cbClickType, "cbClickType"}};
   }
 };
 
@@ -61,20 +69,22 @@ TEST_F(TOptionRulesTest, TargetRulesSetTheWholeState) {
     for (QWidget* Widget : {static_cast<QWidget*>(F.edtCoordX), static_cast<QWidget*>(F.Label3),
                             static_cast<QWidget*>(F.edtCoordY)})
       EXPECT_EQ(Enabled(Widget), Case.Coordinates) << Widget->objectName().toStdString();
-    for (QWidget* Widget : {static_cast<QWidget*>(F.btnCreateMacros), static_cast<QWidget*>(F.bRemove),
-                            static_cast<QWidget*>(F.bRename), static_cast<QWidget*>(F.lbMacroses)})
+    for (QWidget* Widget :
+         {static_cast<QWidget*>(F.btnCreateMacros), static_cast<QWidget*>(F.bRemove),
+          static_cast<QWidget*>(F.bRename), static_cast<QWidget*>(F.lbMacroses)})
       EXPECT_EQ(Enabled(Widget), Case.Macros) << Widget->objectName().toStdString();
     // Never touched by a target rule.
-    for (QWidget* Widget : {static_cast<QWidget*>(F.grpDelay), static_cast<QWidget*>(F.seStartDelaySS),
-                            static_cast<QWidget*>(F.grpClicks), static_cast<QWidget*>(F.rbRepeatCount),
-                            static_cast<QWidget*>(F.grpSafety),
-                            static_cast<QWidget*>(F.chkMinimizeToTrayOnStart),
-                            static_cast<QWidget*>(F.chkTopMost), static_cast<QWidget*>(F.btnStart),
-                            static_cast<QWidget*>(F.btnLang), static_cast<QWidget*>(F.Button1)})
+    for (QWidget* Widget :
+         {static_cast<QWidget*>(F.grpDelay), static_cast<QWidget*>(F.seStartDelaySS),
+          static_cast<QWidget*>(F.grpClicks), static_cast<QWidget*>(F.rbRepeatCount),
+          static_cast<QWidget*>(F.grpSafety), static_cast<QWidget*>(F.chkMinimizeToTrayOnStart),
+          static_cast<QWidget*>(F.chkTopMost), static_cast<QWidget*>(F.btnStart),
+          static_cast<QWidget*>(F.btnLang), static_cast<QWidget*>(F.Button1)})
       EXPECT_TRUE(Enabled(Widget)) << Widget->objectName().toStdString();
     // Only one target at a time.
     EXPECT_EQ(F.rbCurrentCursorPosition->isChecked() + F.rbCoordinates->isChecked() +
-                  F.rbMacros->isChecked(), 1);
+                  F.rbMacros->isChecked(),
+              1);
   }
 }
 
@@ -86,8 +96,10 @@ TEST_F(TOptionRulesTest, LeavingMacrosRestoresDependentControlsFromTheirOptions)
     int ClickType;
     bool JitterEdit, HoldEdit;
   };
-  const std::vector<TCase> Cases{
-      {false, 1, false, false}, {true, 2, true, true}, {true, 0, true, false}, {false, 2, false, true}};
+  const std::vector<TCase> Cases{{false, 1, false, false},
+                                 {true, 2, true, true},
+                                 {true, 0, true, false},
+                                 {false, 2, false, true}};
   TFrmMain& F = Create();
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(testing::Message() << "jitter " << Case.Jitter << " type " << Case.ClickType);
@@ -147,8 +159,8 @@ TEST_F(TOptionRulesTest, TrayAndTopMostExcludeEachOther) {
     bool ExpectTray, ExpectTopMost, ExpectWindowTopMost;
   };
   const std::vector<TCase> Cases{
-      {true, true, false, false},   // tray checked last wins
-      {false, false, true, true},   // top-most checked last wins
+      {true, true, false, false},  // tray checked last wins
+      {false, false, true, true},  // top-most checked last wins
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.TopMostFirst ? "top-most first" : "tray first");

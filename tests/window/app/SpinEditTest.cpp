@@ -25,7 +25,8 @@ class TSpinEditTest : public ::testing::Test {
     QCoreApplication::sendEvent(FEdit.get(), &Release);
   }
   void Type(const QString& AText) {
-    for (QChar Char : AText) Key(Char.isDigit() ? Qt::Key_0 + Char.digitValue() : Qt::Key_unknown, Char);
+    for (QChar Char : AText)
+      Key(Char.isDigit() ? Qt::Key_0 + Char.digitValue() : Qt::Key_unknown, Char);
   }
   void ClearField() {
     FEdit->selectAll();
@@ -55,9 +56,9 @@ TEST_F(TSpinEditTest, TextThatIsNoNumberReadsAsTheMinimum) {
     const char* Text;
     int Value;
   };
-  const std::vector<TCase> Cases{{"", 1},      {"-", 1},   {"1.5", 1},   {"abc", 1},
-                                 {"12", 12},   {"+7", 7},  {"-3", -3},   {"99999999999", 1},
-                                 {"0x1F", 1},  {"70000", 70000}};
+  const std::vector<TCase> Cases{{"", 1},     {"-", 1},        {"1.5", 1}, {"abc", 1},
+                                 {"12", 12},  {"+7", 7},       {"-3", -3}, {"99999999999", 1},
+                                 {"0x1F", 1}, {"70000", 70000}};
   for (const TCase& Case : Cases) {
     Repeat.SetText(Case.Text);
     EXPECT_EQ(Repeat.Value(), Case.Value) << Case.Text;
@@ -84,7 +85,8 @@ TEST_F(TSpinEditTest, OnlyDigitsSignAndDecimalSeparatorCanBeTyped) {
 }
 
 TEST_F(TSpinEditTest, ValuesFromCodeAreClamped) {
-  const std::vector<std::pair<int, int>> Cases{{-1, 0}, {0, 0}, {500, 500}, {999, 999}, {1000, 999}};
+  const std::vector<std::pair<int, int>> Cases{
+      {-1, 0}, {0, 0}, {500, 500}, {999, 999}, {1000, 999}};
   for (const auto& [Set, Read] : Cases) {
     FEdit->SetValue(Set);
     EXPECT_EQ(FEdit->Value(), Read) << Set;

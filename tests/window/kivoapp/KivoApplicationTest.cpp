@@ -34,11 +34,17 @@ class TFaultyObject : public QObject {
  public:
   bool event(QEvent* AEvent) override {
     switch (int(AEvent->type())) {
-      case ThrowKivoError: throw EKivoError("Unable to write to /tmp/x/settings.ini");
-      case ThrowStdError: throw std::runtime_error("out of range");
-      case ThrowOther: throw 42;
-      case Count: ++Handled; return true;
-      default: return QObject::event(AEvent);
+      case ThrowKivoError:
+        throw EKivoError("Unable to write to /tmp/x/settings.ini");
+      case ThrowStdError:
+        throw std::runtime_error("out of range");
+      case ThrowOther:
+        throw 42;
+      case Count:
+        ++Handled;
+        return true;
+      default:
+        return QObject::event(AEvent);
     }
   }
   int Handled = 0;
