@@ -103,7 +103,7 @@ TRecordedMacro* TFrmMain::SelectedMacro() const {
 
 void TFrmMain::bRenameClick() {
   // The macro of a running session is left alone until it ends.
-  if (FRunning) return;
+  if (FRunning || FPlayingMacro) return;
   TRecordedMacro* Macro = SelectedMacro();
   if (!Macro) {
     FPlatform.Dialogs.MessageDlg(Translate(QStringLiteral("Please select a macro first.")),
@@ -155,7 +155,7 @@ void TFrmMain::bRenameClick() {
 
 void TFrmMain::bRemoveClick() {
   // Playback holds the selected macro; it stays until the session ends.
-  if (FRunning) return;
+  if (FRunning || FPlayingMacro) return;
   TRecordedMacro* Macro = SelectedMacro();
   if (!Macro) return;
   if (FPlatform.Dialogs.MessageDlg(Translate(QStringLiteral("Delete selected macro?")),

@@ -15,7 +15,9 @@ constexpr std::int64_t MaxLagUs = 1'000'000;
 }  // namespace
 
 void TFrmMain::StartMacroPlayback() {
-  if (chkMinimizeToTrayOnStart->isChecked() && isVisible()) {
+  // A minimised window (where there is no notification area to hide to) is
+  // already out of the way.
+  if (chkMinimizeToTrayOnStart->isChecked() && isVisible() && !isMinimized()) {
     FHiddenForMacroPlayback = true;
     hide();
     FPlatform.Clock.ProcessMessages();

@@ -139,7 +139,8 @@ std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromBytes(const QByteArray& 
   const char* End = P + ABytes.size();
   if (End - P >= 3 && std::memcmp(P, Bom, 3) == 0) P += 3;
   // The line count bounds the event count, so a large file is read without
-  // reallocating the list.
+  // reallocating the list. The shortest event line ("E=||||" and a line end)
+  // bounds it too, so a file of blank lines reserves nothing much.
   std::size_t Lines = 1;
   for (char Ending : {'\n', '\r'}) {
     std::size_t Count = 1;
@@ -147,7 +148,7 @@ std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromBytes(const QByteArray& 
       ++Count;
     Lines = std::max(Lines, Count);
   }
-  Macro->FEvents.reserve(Lines);
+  Macro->FEvents.reserve(std::min(Lines, std::size_t(End - P) / 7 + 1));
 
   bool HaveName = false;
   bool HaveDuration = false;

@@ -1,0 +1,266 @@
+// Playback on the virtual clock: timing from the offsets, runs, the end texts,
+// stops and buttons left pressed.
+#include <QCheckBox>
+#include <functional>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "MacroFixture.h"
+#include "app/TSpinEdit.h"
+
+namespace {
+
+constexpr std::uint32_t PositionFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+
+struct TSent {
+  std::int64_t Ms;
+  std::uint32_t Flags;  // without the absolute-position flags
+  bool operator==(const TSent&) const = default;
+};
+
+void PrintTo(const TSent& ASent, std::ostream* AOut) {
+  *AOut << "{" << ASent.Ms << " ms, 0x" << std::hex << ASent.Flags << std::dec << "}";
+}
+
+TMacroMouseEvent Move(std::uint32_t AMs, std::int32_t AX = 10) { return {AMs, mekMove, AX, 20, -1}; }
+TMacroMouseEvent Down(std::uint32_t AMs, std::int32_t AButton = 0) { return {AMs, mekDown, 5, 6, AButton}; }
+TMacroMouseEvent Up(std::uint32_t AMs, std::int32_t AButton = 0) { return {AMs, mekUp, 5, 6, AButton}; }
+
+class TPlaybackTest : public TMacroWindowTest {
+ protected:
+  // The window with one macro selected and the "Macros:" target; ARuns 0
+  // means until stopped.
+  TFrmMain& CreateWith(const std::vector<TMacroMouseEvent>& AEvents, std::int32_t ARuns) {
+    QDir(AppData.MacrosFolder()).removeRecursively();
+    WriteMacro("m.kivomac", "M", AEvents);
+    TFrmMain& F = Create();
+    // Times are taken from here, so one test may play several times.
+    Fake.Input.Clear();
+    Fake.Clock.Sleeps.clear();
+    FStartMs = Fake.Clock.NowMs();
+    F.rbMacros->click();
+    F.lbMacroses->setCurrentRow(0);
+    if (ARuns > 0) {
+      F.rbRepeatCount->click();
+      F.seRepeat->SetValue(ARuns);
+    } else {
+      F.rbUntilStopped->click();
+    }
+    return F;
+  }
+  void At(std::int64_t AMs, std::function<void()> AAction) {
+    Fake.Clock.At(FStartMs + AMs, std::move(AAction));
+  }
+  std::int64_t Elapsed() const { return Fake.Clock.NowMs() - FStartMs; }
+  std::vector<TSent> Sent() const {
+    std::vector<TSent> Result;
+    for (const auto& Entry : Fake.Input.Log)
+      Result.push_back({Entry.AtUs / 1000 - FStartMs, Entry.Record.dwFlags & ~PositionFlags});
+    return Result;
+  }
+  std::vector<std::int64_t> SentTimes() const {
+    std::vector<std::int64_t> Result;
+    for (const TSent& Entry : Sent()) Result.push_back(Entry.Ms);
+    return Result;
+  }
+
+  std::int64_t FStartMs = 0;
+};
+
+constexpr std::uint32_t M = MOUSEEVENTF_MOVE;
+
+TEST_F(TPlaybackTest, WaitsFollowTheOffsetsAndEveryRunStartsAfresh) {
+  TFrmMain& F = CreateWith({Move(500, 1), Move(500, 2), Move(800, 3)}, 3);
+  bool CompactDuringPlayback = false;
+  At(100, [&] { CompactDuringPlayback = F.IsCompactUiActive() && F.IsRunning(); });
+  F.btnStart->click();
+  EXPECT_EQ(SentTimes(), (std::vector<std::int64_t>{500, 500, 800, 1300, 1300, 1600, 2100, 2100, 2400}));
+  for (const TSent& Entry : Sent()) EXPECT_EQ(Entry.Flags, M);
+  EXPECT_TRUE(CompactDuringPlayback);
+  EXPECT_FALSE(F.IsRunning());
+  EXPECT_FALSE(F.IsCompactUiActive());
+  EXPECT_EQ(F.ClicksDone(), 3u);
+  EXPECT_EQ(Status(), "Completed macro repeat count. Runs done: 3");
+  EXPECT_TRUE(F.btnStart->isEnabled());
+}
+
+TEST_F(TPlaybackTest, AnEarlierOffsetRunsAtOnceAndTheNextWaitsFromIt) {
+  CreateWith({Move(1000), Move(400), Move(600)}, 1);
+  Form->btnStart->click();
+  EXPECT_EQ(SentTimes(), (std::vector<std::int64_t>{1000, 1000, 1200}));
+}
+
+TEST_F(TPlaybackTest, PressesAndReleasesMoveFirst) {
+  CreateWith({Down(100, 0), Up(200, 0), Down(300, 1), Up(300, 1), Down(400, 2), Up(400, 2),
+              Down(500, 7), {600, static_cast<TMacroEventKind>(9), 1, 1, 0}},
+             1);
+  Form->btnStart->click();
+  EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M}, {100, MOUSEEVENTF_LEFTDOWN}, {200, M},
+                                        {200, MOUSEEVENTF_LEFTUP}, {300, M},
+                                        {300, MOUSEEVENTF_RIGHTDOWN}, {300, M},
+                                        {300, MOUSEEVENTF_RIGHTUP}, {400, M},
+                                        {400, MOUSEEVENTF_MIDDLEDOWN}, {400, M},
+                                        {400, MOUSEEVENTF_MIDDLEUP}, {500, M}, {500, 0}}));
+  // The unknown kind was waited for all the same.
+  EXPECT_EQ(Elapsed(), 600);
+}
+
+TEST_F(TPlaybackTest, TheCompletionTextFollowsTheRepeatOptionAtTheEnd) {
+  TFrmMain& F = CreateWith({Move(100), Move(200, 11)}, 2);
+  At(150, [&] { F.rbUntilStopped->click(); });
+  F.btnStart->click();
+  // The number of runs was read at the start.
+  EXPECT_EQ(Sent().size(), 4u);
+  EXPECT_EQ(Status(), "Macro playback stopped. Runs done: 2");
+}
+
+TEST_F(TPlaybackTest, AnEmptyMacroCompletesItsRunsAtOnce) {
+  TFrmMain& F = CreateWith({}, 5);
+  F.btnStart->click();
+  EXPECT_TRUE(Fake.Input.Log.empty());
+  EXPECT_EQ(Elapsed(), 0);
+  EXPECT_EQ(Status(), "Completed macro repeat count. Runs done: 5");
+}
+
+TEST_F(TPlaybackTest, TheStopHotkeyEndsAWaitAtOnceWithItsOwnText) {
+  const struct {
+    std::int64_t StopAt;
+    std::vector<std::int64_t> Performed;
+    const char* Text;
+  } Cases[] = {
+      {600, {100}, "Stopped by hotkey. Runs done: 0"},
+      // In the second run, the event due at 2000 is not performed.
+      {1600, {100, 1000, 1100}, "Stopped by hotkey. Runs done: 1"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.StopAt);
+    TFrmMain& F = CreateWith({Move(100, 1), Move(1000, 2)}, 0);
+    At(Case.StopAt, [&] { Fake.Hotkeys.Fire(StopHotkeyId); });
+    F.btnStart->click();
+    EXPECT_EQ(Elapsed(), Case.StopAt);
+    EXPECT_EQ(SentTimes(), Case.Performed);
+    EXPECT_EQ(Status(), Case.Text);
+    EXPECT_FALSE(F.IsRunning());
+    Form.reset();
+  }
+}
+
+TEST_F(TPlaybackTest, AHugeOffsetIsWaitedForButStopsPromptly) {
+  TFrmMain& F = CreateWith({Move(4294967295u)}, 1);
+  At(1000, [&] { F.btnStop->click(); });
+  F.btnStart->click();
+  EXPECT_EQ(Elapsed(), 1000);
+  EXPECT_TRUE(Fake.Input.Log.empty());
+  EXPECT_EQ(Status(), "Stopped by button. Runs done: 0");
+}
+
+TEST_F(TPlaybackTest, ButtonsLeftPressedAreReleasedWhenPlaybackEnds) {
+  {
+    // Completed: the macro presses left and middle and never releases them.
+    CreateWith({Down(100, 0), Down(100, 2), Move(200)}, 1);
+    Form->btnStart->click();
+    EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M}, {100, MOUSEEVENTF_LEFTDOWN}, {100, M},
+                                          {100, MOUSEEVENTF_MIDDLEDOWN}, {200, M},
+                                          {200, MOUSEEVENTF_LEFTUP}, {200, MOUSEEVENTF_MIDDLEUP}}));
+    Form.reset();
+  }
+  {
+    // Stopped between a press and its release.
+    TFrmMain& F = CreateWith({Down(100, 1), Up(1000, 1)}, 0);
+    At(500, [&] { Fake.Hotkeys.Fire(StopHotkeyId); });
+    F.btnStart->click();
+    EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M}, {100, MOUSEEVENTF_RIGHTDOWN},
+                                          {500, MOUSEEVENTF_RIGHTUP}}));
+  }
+}
+
+TEST_F(TPlaybackTest, ABalancedMacroSendsNoExtraRelease) {
+  CreateWith({Down(100), Up(200)}, 2);
+  Form->btnStart->click();
+  EXPECT_EQ(Sent().size(), 8u);
+}
+
+TEST_F(TPlaybackTest, DelaysDoNotAddUpAndALongBlockDoesNotCauseABurst) {
+  const struct {
+    std::uint32_t BlockMs;
+    std::vector<std::int64_t> Expected;
+  } Cases[] = {
+      // A handler that blocks past one due time: that event is late, the next
+      // one keeps its own time.
+      {80, {100, 230, 300, 400}},
+      // Far behind, the schedule starts again from now.
+      {2000, {100, 2150, 2250, 2350}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.BlockMs);
+    TFrmMain& F = CreateWith({Move(100, 1), Move(200, 2), Move(300, 3), Move(400, 4)}, 1);
+    At(150, [&] { Fake.Clock.Sleep(Case.BlockMs); });
+    F.btnStart->click();
+    EXPECT_EQ(SentTimes(), Case.Expected);
+    Form.reset();
+  }
+}
+
+TEST_F(TPlaybackTest, RemoveAndRenameWaitUntilTheSessionEnds) {
+  TFrmMain& F = CreateWith({Move(100, 1), Move(200, 2)}, 1);
+  At(150, [&] {
+    Fake.Dialogs.Answers.push_back(TModalResult::mrYes);
+    Fake.Dialogs.InputAnswers.push_back({true, "Renamed"});
+    F.bRemove->click();
+    F.bRename->click();
+  });
+  F.btnStart->click();
+  EXPECT_TRUE(Fake.Dialogs.Shown.empty());
+  EXPECT_TRUE(Fake.Dialogs.InputPrompts.isEmpty());
+  EXPECT_EQ(SentTimes(), (std::vector<std::int64_t>{100, 200}));
+  ASSERT_EQ(F.Macros().size(), 1u);
+  EXPECT_EQ(F.Macros()[0]->Name(), "M");
+  EXPECT_EQ(MacroFiles(), QStringList{"m.kivomac"});
+  // Afterwards they act again.
+  F.bRemove->click();
+  EXPECT_TRUE(F.Macros().empty());
+}
+
+TEST_F(TPlaybackTest, ASelectionLostDuringTheStartDelayEndsTheSession) {
+  TFrmMain& F = CreateWith({Move(100)}, 1);
+  F.seStartDelaySS->SetValue(1);
+  At(500, [&] { F.lbMacroses->setCurrentRow(-1); });
+  F.btnStart->click();
+  EXPECT_TRUE(F.IsRunning());
+  Fake.Clock.Advance(1000);
+  EXPECT_FALSE(F.IsRunning());
+  EXPECT_EQ(Status(), "No macro selected.");
+  EXPECT_TRUE(Fake.Input.Log.empty());
+}
+
+TEST_F(TPlaybackTest, AWindowBroughtBackDuringTheDelayIsHiddenAgainBeforePlaying) {
+  TFrmMain& F = CreateWith({Move(100)}, 1);
+  F.chkMinimizeToTrayOnStart->click();
+  F.seStartDelaySS->SetValue(1);
+  F.show();
+  F.btnStart->click();
+  // Hidden to the tray, or minimised where there is none.
+  EXPECT_TRUE(!F.isVisible() || F.isMinimized());
+  At(500, [&] { F.showNormal(); });
+  bool VisibleWhilePlaying = true;
+  At(1300, [&] { VisibleWhilePlaying = F.isVisible(); });
+  Fake.Clock.Advance(2000);
+  EXPECT_FALSE(VisibleWhilePlaying);
+  EXPECT_EQ(Fake.Clock.Sleeps, std::vector<std::uint32_t>{250});
+  EXPECT_EQ(SentTimes(), std::vector<std::int64_t>{1350});
+  EXPECT_EQ(Status(), "Completed macro repeat count. Runs done: 1");
+  EXPECT_TRUE(F.isVisible());
+}
+
+TEST_F(TPlaybackTest, AWindowAlreadyOutOfTheWayIsNotWaitedFor) {
+  TFrmMain& F = CreateWith({Move(100)}, 1);
+  F.chkMinimizeToTrayOnStart->click();
+  F.show();
+  F.btnStart->click();
+  EXPECT_TRUE(Fake.Clock.Sleeps.empty());
+  EXPECT_EQ(SentTimes(), std::vector<std::int64_t>{100});
+}
+
+}  // namespace
