@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     CurrentLanguageIndex = static_cast<std::int32_t>(Index);
     for (const QString& Key : Keys) {
       const QString Text = Translate(Key);
-      if (Text != Key && (Index >= TranslationTable.size() ||
-                          !TranslationTable[Index].contains(Text)))
+      if (Text != Key &&
+          (Index >= TranslationTable.size() || !TranslationTable[Index].contains(Text)))
         std::abort();
     }
   }

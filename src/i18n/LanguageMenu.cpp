@@ -70,8 +70,9 @@ void TFrmMain::MItemClick(int ATag) {
   // The switch holds for this run even when it cannot be stored; a value
   // that cannot be written is the one failure the user hears about.
   if (SaveCurrentLanguage(FPlatform.UserStore) == TStoreResult::srWriteFailed) {
-    FPlatform.Dialogs.ShowError(Translate(QStringLiteral("Failed to set data for '%s'"))
-                                    .replace(QStringLiteral("%s"), QStringLiteral("CurrentLanguage")));
+    FPlatform.Dialogs.ShowError(
+        Translate(QStringLiteral("Failed to set data for '%s'"))
+            .replace(QStringLiteral("%s"), QStringLiteral("CurrentLanguage")));
     return;
   }
   TranslateInterface();

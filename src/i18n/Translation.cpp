@@ -63,22 +63,38 @@ QString LanguageKeyPath() { return QStringLiteral("\\Software\\") + QString::fro
 
 QString DefaultLanguageCodeForLangId(std::uint16_t ALangId) {
   switch (ALangId & 0xFF) {
-    case 0x01: return QStringLiteral("ar");
-    case 0x04: return QStringLiteral("cn");
-    case 0x05: return QStringLiteral("cs");
-    case 0x07: return QStringLiteral("de");
-    case 0x08: return QStringLiteral("el");
-    case 0x0A: return QStringLiteral("es");
-    case 0x0C: return QStringLiteral("fr");
-    case 0x0E: return QStringLiteral("hu");
-    case 0x10: return QStringLiteral("it");
-    case 0x11: return QStringLiteral("jp");
-    case 0x12: return QStringLiteral("kr");
-    case 0x13: return QStringLiteral("nl");
-    case 0x15: return QStringLiteral("pl");
-    case 0x16: return QStringLiteral("pt");
-    case 0x1F: return QStringLiteral("tr");
-    default: return QStringLiteral("en");
+    case 0x01:
+      return QStringLiteral("ar");
+    case 0x04:
+      return QStringLiteral("cn");
+    case 0x05:
+      return QStringLiteral("cs");
+    case 0x07:
+      return QStringLiteral("de");
+    case 0x08:
+      return QStringLiteral("el");
+    case 0x0A:
+      return QStringLiteral("es");
+    case 0x0C:
+      return QStringLiteral("fr");
+    case 0x0E:
+      return QStringLiteral("hu");
+    case 0x10:
+      return QStringLiteral("it");
+    case 0x11:
+      return QStringLiteral("jp");
+    case 0x12:
+      return QStringLiteral("kr");
+    case 0x13:
+      return QStringLiteral("nl");
+    case 0x15:
+      return QStringLiteral("pl");
+    case 0x16:
+      return QStringLiteral("pt");
+    case 0x1F:
+      return QStringLiteral("tr");
+    default:
+      return QStringLiteral("en");
   }
 }
 
@@ -88,11 +104,11 @@ std::uint16_t LangIdForLocale(const QLocale& ALocale) {
     std::uint16_t Primary;
   };
   static constexpr TPrimary Primaries[] = {
-      {QLocale::Arabic, 0x01},  {QLocale::Chinese, 0x04},    {QLocale::Czech, 0x05},
-      {QLocale::German, 0x07},  {QLocale::Greek, 0x08},      {QLocale::English, 0x09},
-      {QLocale::Spanish, 0x0A}, {QLocale::French, 0x0C},     {QLocale::Hungarian, 0x0E},
-      {QLocale::Italian, 0x10}, {QLocale::Japanese, 0x11},   {QLocale::Korean, 0x12},
-      {QLocale::Dutch, 0x13},   {QLocale::Polish, 0x15},     {QLocale::Portuguese, 0x16},
+      {QLocale::Arabic, 0x01},  {QLocale::Chinese, 0x04},  {QLocale::Czech, 0x05},
+      {QLocale::German, 0x07},  {QLocale::Greek, 0x08},    {QLocale::English, 0x09},
+      {QLocale::Spanish, 0x0A}, {QLocale::French, 0x0C},   {QLocale::Hungarian, 0x0E},
+      {QLocale::Italian, 0x10}, {QLocale::Japanese, 0x11}, {QLocale::Korean, 0x12},
+      {QLocale::Dutch, 0x13},   {QLocale::Polish, 0x15},   {QLocale::Portuguese, 0x16},
       {QLocale::Turkish, 0x1F},
   };
   constexpr std::uint16_t EnglishUs = 0x0409;

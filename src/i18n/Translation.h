@@ -9,8 +9,8 @@
 class QLocale;
 
 // Module state of the translation unit, one for the whole program.
-extern QString CurrentLanguageCode;               // "en" until LoadTranslations
-extern std::int32_t CurrentLanguageIndex;         // column of the current language
+extern QString CurrentLanguageCode;                // "en" until LoadTranslations
+extern std::int32_t CurrentLanguageIndex;          // column of the current language
 extern std::vector<QStringList> TranslationTable;  // one column per language
 
 // The key under which the language choice is kept: "\Software\" + title.

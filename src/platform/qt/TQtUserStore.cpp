@@ -11,7 +11,8 @@ namespace {
 // same key; empty parts are dropped.
 QString SettingsKey(const QString& AKeyPath, const QString& AName) {
   QStringList Parts;
-  for (const QString& Part : QString(AKeyPath).replace(QLatin1Char('\\'), QLatin1Char('/'))
+  for (const QString& Part : QString(AKeyPath)
+                                 .replace(QLatin1Char('\\'), QLatin1Char('/'))
                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts))
     Parts << Part;
   Parts << AName;

@@ -30,8 +30,7 @@ class TShippedTranslation : public ::testing::Test {
 QStringList Placeholders(const QString& AText) {
   static const QRegularExpression Marker(QStringLiteral("%[-+ #0]*\\d*(?:\\.\\d+)?[a-zA-Z%]"));
   QStringList Found;
-  for (const QRegularExpressionMatch& Match : Marker.globalMatch(AText))
-    Found << Match.captured();
+  for (const QRegularExpressionMatch& Match : Marker.globalMatch(AText)) Found << Match.captured();
   return Found;
 }
 
@@ -60,8 +59,8 @@ TEST_F(TShippedTranslation, EveryTextIsTranslatedWithTheSamePlaceholders) {
   QSet<QString> Seen;
   for (qsizetype Record = 2; Record < English.size(); ++Record) {
     const QString& Key = English[Record];
-    EXPECT_FALSE(Seen.contains(Key)) << "a second record would never be used: "
-                                     << Key.toStdString();
+    EXPECT_FALSE(Seen.contains(Key))
+        << "a second record would never be used: " << Key.toStdString();
     Seen.insert(Key);
     EXPECT_FALSE(German[Record].isEmpty()) << Key.toStdString();
     EXPECT_EQ(Placeholders(German[Record]), Placeholders(Key)) << Key.toStdString();

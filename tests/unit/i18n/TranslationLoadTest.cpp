@@ -101,15 +101,16 @@ TEST_F(TTranslationLoad, WithoutStoredValueTheSystemLanguageDecides) {
 }
 
 TEST_F(TTranslationLoad, LineEndsAndByteOrderMarkDoNotChangeTheTable) {
-  const std::vector<QStringList> Expected = {
-      {"English", "en", "Version: ", "", "Start"},
-      {"Deutsch", "de", "Version: ", "Leer", "Starten"}};
+  const std::vector<QStringList> Expected = {{"English", "en", "Version: ", "", "Start"},
+                                             {"Deutsch", "de", "Version: ", "Leer", "Starten"}};
   const QByteArray Variants[] = {
       "2\nEnglish\nDeutsch\nen\nde\nVersion: \nVersion: \n\nLeer\nStart\nStarten\n",
-      "2\r\nEnglish\r\nDeutsch\r\nen\r\nde\r\nVersion: \r\nVersion: \r\n\r\nLeer\r\nStart\r\nStarten\r\n",
+      "2\r\nEnglish\r\nDeutsch\r\nen\r\nde\r\nVersion: \r\nVersion: "
+      "\r\n\r\nLeer\r\nStart\r\nStarten\r\n",
       "2\rEnglish\rDeutsch\ren\rde\rVersion: \rVersion: \r\rLeer\rStart\rStarten\r",
       "2\r\nEnglish\nDeutsch\ren\r\nde\nVersion: \rVersion: \r\n\nLeer\rStart\r\nStarten",
-      "\xEF\xBB\xBF" "2\r\nEnglish\r\nDeutsch\r\nen\r\nde\r\nVersion: \r\nVersion: \r\n\r\nLeer\r\n"
+      "\xEF\xBB\xBF"
+      "2\r\nEnglish\r\nDeutsch\r\nen\r\nde\r\nVersion: \r\nVersion: \r\n\r\nLeer\r\n"
       "Start\r\nStarten\r\n",
   };
   int Variant = 0;
@@ -124,10 +125,11 @@ TEST_F(TTranslationLoad, LineEndsAndByteOrderMarkDoNotChangeTheTable) {
 
 TEST_F(TTranslationLoad, TrailingLinesThatDoNotFillARecordAreIgnored) {
   // Four languages, one text record, then three lines of an unfinished record.
-  Load("4\nEnglish\nDeutsch\nFrancais\nEspanol\nen\nde\nfr\nes\n"
-       "Start\nStarten\nDemarrer\nIniciar\n"
-       "Stop\nStopp\nArreter\n",
-       QStringLiteral("fr"));
+  Load(
+      "4\nEnglish\nDeutsch\nFrancais\nEspanol\nen\nde\nfr\nes\n"
+      "Start\nStarten\nDemarrer\nIniciar\n"
+      "Stop\nStopp\nArreter\n",
+      QStringLiteral("fr"));
   EXPECT_EQ(CurrentLanguageIndex, 2);
   EXPECT_EQ(ColumnSizes(), (std::vector<qsizetype>{3, 3, 3, 3}));
   EXPECT_EQ(Translate("Start"), "Demarrer");

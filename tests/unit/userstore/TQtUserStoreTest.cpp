@@ -19,7 +19,9 @@ const QString Name = QStringLiteral("CurrentLanguage");
 class TQtUserStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(FDir.isValid()); }
-  QString StorePath() const { return FDir.filePath(QStringLiteral("config/Kivo Auto Clicker/registry.ini")); }
+  QString StorePath() const {
+    return FDir.filePath(QStringLiteral("config/Kivo Auto Clicker/registry.ini"));
+  }
   static QByteArray ReadAll(const QString& APath) {
     QFile File(APath);
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
@@ -57,9 +59,13 @@ TEST_F(TQtUserStoreTest, WrittenValueIsReadBackByAnotherInstance) {
 }
 
 TEST_F(TQtUserStoreTest, ValuesKeepTheirTextExactly) {
-  const QString Texts[] = {QStringLiteral(""), QStringLiteral("  de  "), QStringLiteral("a, b"),
-                           QStringLiteral("x=y;z"), QString::fromUtf8("\u00e4\u4e2d"),
-                           QStringLiteral("[de]"), QStringLiteral("@Variant(abc)")};
+  const QString Texts[] = {QStringLiteral(""),
+                           QStringLiteral("  de  "),
+                           QStringLiteral("a, b"),
+                           QStringLiteral("x=y;z"),
+                           QString::fromUtf8("\u00e4\u4e2d"),
+                           QStringLiteral("[de]"),
+                           QStringLiteral("@Variant(abc)")};
   TQtUserStore Store(StorePath());
   for (const QString& Text : Texts) {
     ASSERT_EQ(Store.WriteString(KeyPath, Name, Text), TStoreResult::srOk);
@@ -88,8 +94,9 @@ TEST_F(TQtUserStoreTest, AValueThatIsNotOneStringCountsAsAbsent) {
   ASSERT_TRUE(QDir().mkpath(QFileInfo(StorePath()).path()));
   QFile File(StorePath());
   ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-  File.write("[Software]\nKivo%20Auto%20Clicker\\CurrentLanguage=de, en\n"
-             "Kivo%20Auto%20Clicker\\Number=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n");
+  File.write(
+      "[Software]\nKivo%20Auto%20Clicker\\CurrentLanguage=de, en\n"
+      "Kivo%20Auto%20Clicker\\Number=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n");
   File.close();
   TQtUserStore Store(StorePath());
   QString Value;
