@@ -18,7 +18,15 @@ TFrmMain* GMainForm = nullptr;
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     : QWidget(AParent), FPlatform(APlatform) {
   CreateControls();
-  FormCreate();
+  try {
+    FormCreate();
+  } catch (...) {
+    // No destructor runs for a window that failed to come up: nothing may
+    // keep pointing at it.
+    if (GMainForm == this) GMainForm = nullptr;
+    FPlatform.Hotkeys.OnHotkey = nullptr;
+    throw;
+  }
 }
 
 TFrmMain::~TFrmMain() {
