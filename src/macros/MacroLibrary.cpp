@@ -64,8 +64,8 @@ void TFrmMain::LoadMacroList() {
     throw EKivoError(QStringLiteral("Cannot list the macro folder \"%1\".").arg(Folder));
   // Sorted by file name, so the index kept in the settings finds the same
   // macro at the next start whatever order the file system lists.
-  const QFileInfoList Files = Dir.entryInfoList({QStringLiteral("*.kivomac")},
-                                                QDir::Files | QDir::Hidden, QDir::Name);
+  const QFileInfoList Files =
+      Dir.entryInfoList({QStringLiteral("*.kivomac")}, QDir::Files | QDir::Hidden, QDir::Name);
   for (const QFileInfo& File : Files) {
     try {
       FMacros.push_back(TRecordedMacro::LoadFromFile(File.absoluteFilePath()));
@@ -83,7 +83,8 @@ void TFrmMain::LoadMacroList() {
 }
 
 void TFrmMain::RefreshMacroList() {
-  const QListWidgetItem* Current = lbMacroses->currentRow() >= 0 ? lbMacroses->currentItem() : nullptr;
+  const QListWidgetItem* Current =
+      lbMacroses->currentRow() >= 0 ? lbMacroses->currentItem() : nullptr;
   const QString Remembered = Current ? Current->text() : QString();
   lbMacroses->setUpdatesEnabled(false);
   lbMacroses->clear();
@@ -124,14 +125,15 @@ void TFrmMain::bRenameClick() {
 
   const QString OldName = Macro->Name();
   const QString OldFile = Macro->FileName();
-  const QString NewFile =
-      GetMacrosFolder() + QLatin1Char('/') + SafeMacroFileName(NewName) + QStringLiteral(".kivomac");
+  const QString NewFile = GetMacrosFolder() + QLatin1Char('/') + SafeMacroFileName(NewName) +
+                          QStringLiteral(".kivomac");
   const bool SameFile = SameTextAscii(NewFile, OldFile);
   bool Taken = !SameFile && QFileInfo::exists(NewFile);
   // A macro whose file vanished still owns its path: removing it later would
   // delete the new file.
   for (const auto& Other : FMacros)
-    if (!SameFile && Other.get() != Macro && SameTextAscii(Other->FileName(), NewFile)) Taken = true;
+    if (!SameFile && Other.get() != Macro && SameTextAscii(Other->FileName(), NewFile))
+      Taken = true;
   if (Taken) {
     FPlatform.Dialogs.MessageDlg(
         Translate(QStringLiteral("A macro file with this name already exists.")),

@@ -19,8 +19,15 @@ QString SafeMacroFileName(const QString& AName) {
   QString Result = TrimControls(AName);
   for (QChar& Ch : Result) {
     switch (Ch.unicode()) {
-      case '"': case '*': case '/': case ':': case '<':
-      case '>': case '?': case '\\': case '|':
+      case '"':
+      case '*':
+      case '/':
+      case ':':
+      case '<':
+      case '>':
+      case '?':
+      case '\\':
+      case '|':
         Ch = QLatin1Char('_');
         break;
       default:
@@ -38,8 +45,8 @@ QString RecordingName(const QString& AStamp, std::uint32_t ADurationMs) {
   // Round the exact decimal value half up, so 2350 ms reads 2.4 whatever
   // the binary value of 2.35 would round to.
   const std::uint64_t Tenths = (std::uint64_t(ADurationMs) + 50) / 100;
-  const QString Seconds = QString::number(Tenths / 10) + QLocale().decimalPoint() +
-                          QString::number(Tenths % 10);
+  const QString Seconds =
+      QString::number(Tenths / 10) + QLocale().decimalPoint() + QString::number(Tenths % 10);
   return QStringLiteral("%1 (%2s)").arg(AStamp, Seconds);
 }
 

@@ -19,7 +19,8 @@ void AppendInt(QByteArray& AOut, std::int64_t AValue) {
   char* End = Buffer + sizeof(Buffer);
   char* P = End;
   const bool Negative = AValue < 0;
-  std::uint64_t Magnitude = Negative ? std::uint64_t(0) - std::uint64_t(AValue) : std::uint64_t(AValue);
+  std::uint64_t Magnitude =
+      Negative ? std::uint64_t(0) - std::uint64_t(AValue) : std::uint64_t(AValue);
   do {
     *--P = char('0' + Magnitude % 10);
     Magnitude /= 10;
@@ -190,16 +191,16 @@ void TRecordedMacro::SaveToFile(const QString& AFileName) {
   // whole until the new one is complete.
   QSaveFile File(AFileName);
   if (!File.open(QIODevice::WriteOnly))
-    throw EKivoError(QStringLiteral("Cannot create file \"%1\". %2")
-                         .arg(AFileName, File.errorString()));
+    throw EKivoError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, File.errorString()));
   if (File.write(Bytes) != Bytes.size()) {
     const QString Reason = File.errorString();
     File.cancelWriting();
     throw EKivoError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, Reason));
   }
   if (!File.commit())
-    throw EKivoError(QStringLiteral("Cannot write file \"%1\". %2")
-                         .arg(AFileName, File.errorString()));
+    throw EKivoError(
+        QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, File.errorString()));
   FFileName = AFileName;
 }
 
@@ -212,8 +213,8 @@ std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromFile(const QString& AFil
                                              : File.errorString()));
   const QByteArray Bytes = File.readAll();
   if (File.error() != QFileDevice::NoError)
-    throw EKivoError(QStringLiteral("Cannot read file \"%1\". %2")
-                         .arg(AFileName, File.errorString()));
+    throw EKivoError(
+        QStringLiteral("Cannot read file \"%1\". %2").arg(AFileName, File.errorString()));
   auto Macro = LoadFromBytes(Bytes);
   Macro->FFileName = AFileName;
   return Macro;

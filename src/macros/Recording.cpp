@@ -102,14 +102,29 @@ void MouseHookProc(int ACode, std::uint32_t AMessage, TPoint APoint) {
     Form.AddRecordedEvent(AKind, APoint.X, APoint.Y, AButton);
   };
   switch (AMessage) {
-    case WM_MOUSEMOVE: Form.AddRecordedEvent(mekMove, APoint.X, APoint.Y, -1); break;
-    case WM_LBUTTONDOWN: Button(mekDown, 0); break;
-    case WM_LBUTTONUP: Button(mekUp, 0); break;
-    case WM_RBUTTONDOWN: Button(mekDown, 1); break;
-    case WM_RBUTTONUP: Button(mekUp, 1); break;
-    case WM_MBUTTONDOWN: Button(mekDown, 2); break;
-    case WM_MBUTTONUP: Button(mekUp, 2); break;
-    default: break;  // wheels and X buttons are not recorded
+    case WM_MOUSEMOVE:
+      Form.AddRecordedEvent(mekMove, APoint.X, APoint.Y, -1);
+      break;
+    case WM_LBUTTONDOWN:
+      Button(mekDown, 0);
+      break;
+    case WM_LBUTTONUP:
+      Button(mekUp, 0);
+      break;
+    case WM_RBUTTONDOWN:
+      Button(mekDown, 1);
+      break;
+    case WM_RBUTTONUP:
+      Button(mekUp, 1);
+      break;
+    case WM_MBUTTONDOWN:
+      Button(mekDown, 2);
+      break;
+    case WM_MBUTTONUP:
+      Button(mekUp, 2);
+      break;
+    default:
+      break;  // wheels and X buttons are not recorded
   }
 }
 

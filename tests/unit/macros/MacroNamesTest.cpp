@@ -19,12 +19,12 @@ TEST(MacroNames, SafeMacroFileNameTrimsAndReplacesReservedCharacters) {
       {"   ", ""},
       {"2024-05-01_14.03.07", "2024-05-01_14.03.07"},
   };
-  for (const auto& Case : Cases) EXPECT_EQ(SafeMacroFileName(Case.In), Case.Out) << Case.In.toStdString();
+  for (const auto& Case : Cases)
+    EXPECT_EQ(SafeMacroFileName(Case.In), Case.Out) << Case.In.toStdString();
 }
 
 TEST(MacroNames, StampUsesA24HourClockAndZeroPadding) {
-  EXPECT_EQ(RecordingStamp(QDateTime(QDate(2024, 5, 1), QTime(14, 3, 7))),
-            "2024-05-01 14.03.07");
+  EXPECT_EQ(RecordingStamp(QDateTime(QDate(2024, 5, 1), QTime(14, 3, 7))), "2024-05-01 14.03.07");
   EXPECT_EQ(RecordingStamp(QDateTime(QDate(987, 12, 31), QTime(0, 0, 0))), "0987-12-31 00.00.00");
   EXPECT_EQ(RecordingFileStem("2024-05-01 14.03.07"), "2024-05-01_14.03.07");
 }
@@ -40,8 +40,8 @@ TEST_F(MacroNamesLocale, NameShowsSecondsToOneDecimalWithTheLocaleSeparator) {
   const struct {
     std::uint32_t Ms;
     const char* Seconds;
-  } Cases[] = {{2380, "2.4"}, {0, "0.0"}, {49, "0.0"}, {50, "0.1"}, {2350, "2.4"},
-               {2250, "2.3"}, {12345678, "12345.7"}, {4294967295u, "4294967.3"}};
+  } Cases[] = {{2380, "2.4"}, {0, "0.0"},    {49, "0.0"},           {50, "0.1"},
+               {2350, "2.4"}, {2250, "2.3"}, {12345678, "12345.7"}, {4294967295u, "4294967.3"}};
   for (const auto& Case : Cases)
     EXPECT_EQ(RecordingName("S", Case.Ms), QString("S (%1s)").arg(Case.Seconds)) << Case.Ms;
 

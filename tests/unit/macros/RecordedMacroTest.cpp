@@ -27,9 +27,9 @@ TRecordedMacro SpecimenMacro() {
 }
 
 TEST(RecordedMacroFormat, WritesTheSixLineExampleByteForByte) {
-  const QByteArray Expected = Crlf({"Name=2024-05-01 14.03.07 (2.4s)", "DurationMs=2380",
-                                    "E=120|0|640|400|-1", "E=2290|0|652|410|-1",
-                                    "E=2310|1|652|410|0", "E=2380|2|652|410|0"});
+  const QByteArray Expected =
+      Crlf({"Name=2024-05-01 14.03.07 (2.4s)", "DurationMs=2380", "E=120|0|640|400|-1",
+            "E=2290|0|652|410|-1", "E=2310|1|652|410|0", "E=2380|2|652|410|0"});
   EXPECT_EQ(SpecimenMacro().SaveToBytes(), Expected);
 }
 
@@ -46,9 +46,8 @@ TEST(RecordedMacroFormat, WritesLargeOffsetsAsSigned32BitAndExtremeValues) {
   Macro.SetDurationMs(4294967295u);
   Macro.Events() = {{4294967295u, mekMove, -2147483647 - 1, 2147483647, -1},
                     {2147483648u, static_cast<TMacroEventKind>(200), -5, 0, 7}};
-  EXPECT_EQ(Macro.SaveToBytes(),
-            Crlf({"DurationMs=4294967295", "E=-1|0|-2147483648|2147483647|-1",
-                  "E=-2147483648|200|-5|0|7"}));
+  EXPECT_EQ(Macro.SaveToBytes(), Crlf({"DurationMs=4294967295", "E=-1|0|-2147483648|2147483647|-1",
+                                       "E=-2147483648|200|-5|0|7"}));
 }
 
 TEST(RecordedMacroFormat, RoundTripKeepsNameEventsAndDuration) {
@@ -126,7 +125,9 @@ TEST(RecordedMacroFormat, DamagedLinesTakeDefaultsOrAreSkipped) {
       {"E=10|-1|5|5|0\r\n", "", 0, {{10, static_cast<TMacroEventKind>(255), 5, 5, 0}}},
       {"E=-1|0|0|0|-1\r\n", "", 0, {{4294967295u, mekMove, 0, 0, -1}}},
       {"E=2147483648|0|2147483648|-2147483649|1x\r\n", "", 0, {{0, mekMove, 0, 0, -1}}},
-      {"E=-2147483648|2|-2147483648|2147483647|2\r\n", "", 0,
+      {"E=-2147483648|2|-2147483648|2147483647|2\r\n",
+       "",
+       0,
        {{2147483648u, mekUp, -2147483647 - 1, 2147483647, 2}}},
       {"E= 5|0|0|0|0\r\nE=0x10|0|0|0|0\r\n", "", 0, {{0, mekMove, 0, 0, 0}, {0, mekMove, 0, 0, 0}}},
       {"E=+5|0|-|0|0\r\n", "", 0, {{5, mekMove, 0, 0, 0}}},
@@ -136,11 +137,15 @@ TEST(RecordedMacroFormat, DamagedLinesTakeDefaultsOrAreSkipped) {
       {"durationms=77\r\nDurationMs=88\r\n", "", 77, {}},
       {"DurationMs=\r\n", "", 0, {}},
       // Keys and events in any order; blank lines and other keys ignored.
-      {"E=3|0|1|1|-1\r\n\r\nOther=1\r\nDurationMs=5\r\nE=1|1|2|2|0\r\nName=late\r\n", "late", 5,
+      {"E=3|0|1|1|-1\r\n\r\nOther=1\r\nDurationMs=5\r\nE=1|1|2|2|0\r\nName=late\r\n",
+       "late",
+       5,
        {{3, mekMove, 1, 1, -1}, {1, mekDown, 2, 2, 0}}},
       // A lone CR and a lone LF end lines too; an empty line between CR and LF
       // pairs is not an event.
-      {"E=1|0|0|0|0\rE=2|0|0|0|0\n\nE=3|0|0|0|0", "", 0,
+      {"E=1|0|0|0|0\rE=2|0|0|0|0\n\nE=3|0|0|0|0",
+       "",
+       0,
        {{1, mekMove, 0, 0, 0}, {2, mekMove, 0, 0, 0}, {3, mekMove, 0, 0, 0}}},
   };
   for (const auto& Case : Cases) {

@@ -1,8 +1,8 @@
 // The macro library: loading the folder, the selection, rename and remove.
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -50,11 +50,14 @@ TEST_F(TLibraryTest, SavedIndexSelectsWhenInRangeElseTheFirst) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(testing::Message() << Case.Macros << " macros, saved " << Case.Saved);
     QDir(AppData.MacrosFolder()).removeRecursively();
-    for (int I = 0; I < Case.Macros; ++I) WriteMacro(QString("m%1.kivomac").arg(I), QString("M%1").arg(I));
+    for (int I = 0; I < Case.Macros; ++I)
+      WriteMacro(QString("m%1.kivomac").arg(I), QString("M%1").arg(I));
     AppData.Write("settings.ini", QByteArray("[Macros]\r\nselected=") + Case.Saved + "\r\n");
     TFrmMain& F = Create();
     EXPECT_EQ(SelectedRow(), Case.Expected);
-    if (Case.Expected >= 0) EXPECT_EQ(F.SelectedMacro(), F.Macros()[Case.Expected].get());
+    if (Case.Expected >= 0) {
+      EXPECT_EQ(F.SelectedMacro(), F.Macros()[Case.Expected].get());
+    }
     Form.reset();
   }
 }
@@ -113,7 +116,8 @@ TEST_F(TRenameTest, ReservedCharactersLeaveTheFileNameOnly) {
   Rename(F, "a/b:c");
   EXPECT_EQ(ListNames(), (QStringList{"Other", "a/b:c"}));
   EXPECT_EQ(MacroFiles(), (QStringList{"Other.kivomac", "a_b_c.kivomac"}));
-  EXPECT_EQ(TRecordedMacro::LoadFromFile(AppData.MacrosFolder() + "/a_b_c.kivomac")->Name(), "a/b:c");
+  EXPECT_EQ(TRecordedMacro::LoadFromFile(AppData.MacrosFolder() + "/a_b_c.kivomac")->Name(),
+            "a/b:c");
 }
 
 TEST_F(TRenameTest, RefusalsChangeNothing) {
@@ -167,8 +171,9 @@ TEST_F(TRenameTest, ToItsOwnFileNameRewritesInPlace) {
   F.rbMacros->click();
   Rename(F, "2024-05-01_14.03.07");
   EXPECT_EQ(MacroFiles(), QStringList{"2024-05-01_14.03.07.kivomac"});
-  EXPECT_EQ(TRecordedMacro::LoadFromFile(AppData.MacrosFolder() + "/2024-05-01_14.03.07.kivomac")->Name(),
-            "2024-05-01_14.03.07");
+  EXPECT_EQ(
+      TRecordedMacro::LoadFromFile(AppData.MacrosFolder() + "/2024-05-01_14.03.07.kivomac")->Name(),
+      "2024-05-01_14.03.07");
   EXPECT_EQ(ListNames(), QStringList{"2024-05-01_14.03.07"});
   EXPECT_EQ(Status(), "Macro renamed.");
 }

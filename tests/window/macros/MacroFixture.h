@@ -16,7 +16,9 @@
 #include "support/TempAppData.h"
 
 // Readable failure messages.
-inline void PrintTo(const QString& AText, std::ostream* AOut) { *AOut << '"' << AText.toStdString() << '"'; }
+inline void PrintTo(const QString& AText, std::ostream* AOut) {
+  *AOut << '"' << AText.toStdString() << '"';
+}
 
 class TMacroWindowTest : public ::testing::Test {
  protected:

@@ -1,11 +1,11 @@
 // Playback on the virtual clock: timing from the offsets, runs, the end texts,
 // stops and buttons left pressed.
 #include <QCheckBox>
-#include <functional>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
 
 #include "MacroFixture.h"
 #include "app/TSpinEdit.h"
@@ -24,9 +24,15 @@ void PrintTo(const TSent& ASent, std::ostream* AOut) {
   *AOut << "{" << ASent.Ms << " ms, 0x" << std::hex << ASent.Flags << std::dec << "}";
 }
 
-TMacroMouseEvent Move(std::uint32_t AMs, std::int32_t AX = 10) { return {AMs, mekMove, AX, 20, -1}; }
-TMacroMouseEvent Down(std::uint32_t AMs, std::int32_t AButton = 0) { return {AMs, mekDown, 5, 6, AButton}; }
-TMacroMouseEvent Up(std::uint32_t AMs, std::int32_t AButton = 0) { return {AMs, mekUp, 5, 6, AButton}; }
+TMacroMouseEvent Move(std::uint32_t AMs, std::int32_t AX = 10) {
+  return {AMs, mekMove, AX, 20, -1};
+}
+TMacroMouseEvent Down(std::uint32_t AMs, std::int32_t AButton = 0) {
+  return {AMs, mekDown, 5, 6, AButton};
+}
+TMacroMouseEvent Up(std::uint32_t AMs, std::int32_t AButton = 0) {
+  return {AMs, mekUp, 5, 6, AButton};
+}
 
 class TPlaybackTest : public TMacroWindowTest {
  protected:
@@ -76,7 +82,8 @@ TEST_F(TPlaybackTest, WaitsFollowTheOffsetsAndEveryRunStartsAfresh) {
   bool CompactDuringPlayback = false;
   At(100, [&] { CompactDuringPlayback = F.IsCompactUiActive() && F.IsRunning(); });
   F.btnStart->click();
-  EXPECT_EQ(SentTimes(), (std::vector<std::int64_t>{500, 500, 800, 1300, 1300, 1600, 2100, 2100, 2400}));
+  EXPECT_EQ(SentTimes(),
+            (std::vector<std::int64_t>{500, 500, 800, 1300, 1300, 1600, 2100, 2100, 2400}));
   for (const TSent& Entry : Sent()) EXPECT_EQ(Entry.Flags, M);
   EXPECT_TRUE(CompactDuringPlayback);
   EXPECT_FALSE(F.IsRunning());
@@ -93,16 +100,30 @@ TEST_F(TPlaybackTest, AnEarlierOffsetRunsAtOnceAndTheNextWaitsFromIt) {
 }
 
 TEST_F(TPlaybackTest, PressesAndReleasesMoveFirst) {
-  CreateWith({Down(100, 0), Up(200, 0), Down(300, 1), Up(300, 1), Down(400, 2), Up(400, 2),
-              Down(500, 7), {600, static_cast<TMacroEventKind>(9), 1, 1, 0}},
+  CreateWith({Down(100, 0),
+              Up(200, 0),
+              Down(300, 1),
+              Up(300, 1),
+              Down(400, 2),
+              Up(400, 2),
+              Down(500, 7),
+              {600, static_cast<TMacroEventKind>(9), 1, 1, 0}},
              1);
   Form->btnStart->click();
-  EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M}, {100, MOUSEEVENTF_LEFTDOWN}, {200, M},
-                                        {200, MOUSEEVENTF_LEFTUP}, {300, M},
-                                        {300, MOUSEEVENTF_RIGHTDOWN}, {300, M},
-                                        {300, MOUSEEVENTF_RIGHTUP}, {400, M},
-                                        {400, MOUSEEVENTF_MIDDLEDOWN}, {400, M},
-                                        {400, MOUSEEVENTF_MIDDLEUP}, {500, M}, {500, 0}}));
+  EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M},
+                                        {100, MOUSEEVENTF_LEFTDOWN},
+                                        {200, M},
+                                        {200, MOUSEEVENTF_LEFTUP},
+                                        {300, M},
+                                        {300, MOUSEEVENTF_RIGHTDOWN},
+                                        {300, M},
+                                        {300, MOUSEEVENTF_RIGHTUP},
+                                        {400, M},
+                                        {400, MOUSEEVENTF_MIDDLEDOWN},
+                                        {400, M},
+                                        {400, MOUSEEVENTF_MIDDLEUP},
+                                        {500, M},
+                                        {500, 0}}));
   // The unknown kind was waited for all the same.
   EXPECT_EQ(Elapsed(), 600);
 }
@@ -161,9 +182,13 @@ TEST_F(TPlaybackTest, ButtonsLeftPressedAreReleasedWhenPlaybackEnds) {
     // Completed: the macro presses left and middle and never releases them.
     CreateWith({Down(100, 0), Down(100, 2), Move(200)}, 1);
     Form->btnStart->click();
-    EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M}, {100, MOUSEEVENTF_LEFTDOWN}, {100, M},
-                                          {100, MOUSEEVENTF_MIDDLEDOWN}, {200, M},
-                                          {200, MOUSEEVENTF_LEFTUP}, {200, MOUSEEVENTF_MIDDLEUP}}));
+    EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M},
+                                          {100, MOUSEEVENTF_LEFTDOWN},
+                                          {100, M},
+                                          {100, MOUSEEVENTF_MIDDLEDOWN},
+                                          {200, M},
+                                          {200, MOUSEEVENTF_LEFTUP},
+                                          {200, MOUSEEVENTF_MIDDLEUP}}));
     Form.reset();
   }
   {
@@ -171,8 +196,8 @@ TEST_F(TPlaybackTest, ButtonsLeftPressedAreReleasedWhenPlaybackEnds) {
     TFrmMain& F = CreateWith({Down(100, 1), Up(1000, 1)}, 0);
     At(500, [&] { Fake.Hotkeys.Fire(StopHotkeyId); });
     F.btnStart->click();
-    EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M}, {100, MOUSEEVENTF_RIGHTDOWN},
-                                          {500, MOUSEEVENTF_RIGHTUP}}));
+    EXPECT_EQ(Sent(), (std::vector<TSent>{
+                          {100, M}, {100, MOUSEEVENTF_RIGHTDOWN}, {500, MOUSEEVENTF_RIGHTUP}}));
   }
 }
 

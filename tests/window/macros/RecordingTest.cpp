@@ -113,7 +113,8 @@ TEST_F(TRecordingTest, HookEventsFollowTheMessageTableAndTheDuplicateRule) {
   Fake.MouseHook.Emit(WM_MBUTTONDOWN, {-5, -6});
   At(60);
   Fake.MouseHook.Emit(WM_MBUTTONUP, {-5, -6});
-  for (std::uint32_t Ignored : {WM_MOUSEWHEEL, WM_MOUSEHWHEEL, WM_XBUTTONDOWN, WM_XBUTTONUP, 0x0203u})
+  for (std::uint32_t Ignored :
+       {WM_MOUSEWHEEL, WM_MOUSEHWHEEL, WM_XBUTTONDOWN, WM_XBUTTONUP, 0x0203u})
     Fake.MouseHook.Emit(Ignored, {500, 500});
   Fake.MouseHook.Emit(WM_MOUSEMOVE, {600, 600}, -1);  // negative hook code
   At(2380);
@@ -135,8 +136,7 @@ TEST_F(TRecordingTest, HookEventsFollowTheMessageTableAndTheDuplicateRule) {
   EXPECT_EQ(Macro.DurationMs(), 2380u);
 
   // Named and filed after the local time of the stop; the file holds it all.
-  const QRegularExpression NamePattern(
-      R"(^(\d{4}-\d\d-\d\d) (\d\d\.\d\d\.\d\d) \(2\.4s\)$)");
+  const QRegularExpression NamePattern(R"(^(\d{4}-\d\d-\d\d) (\d\d\.\d\d\.\d\d) \(2\.4s\)$)");
   const auto Match = NamePattern.match(Macro.Name());
   ASSERT_TRUE(Match.hasMatch()) << Macro.Name().toStdString();
   const QString Stem = Match.captured(1) + "_" + Match.captured(2);
