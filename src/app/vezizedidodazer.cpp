@@ -63,7 +63,7 @@ int main(int AArgc, char** AArgv) {
 
   TKivoApplication App(AArgc, AArgv);
   TKivoApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
-  TKivoApplication::setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+  // No display name of its own: Qt would append it to every window title.
   TKivoApplication::setApplicationVersion(QString::fromLatin1(VersionText));
   TKivoApplication::setDesktopFileName(QStringLiteral("kivo-autoclicker"));
   TKivoApplication::setQuitOnLastWindowClosed(false);
