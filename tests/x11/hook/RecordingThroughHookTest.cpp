@@ -1,0 +1,103 @@
+// A recording by the main window through the real RECORD hook: input
+// injected with XTest by another client becomes the saved macro, with the
+// duplicate moves dropped and the wheel and side buttons left out.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include "app/MainForm.h"
+#include "platform/qt/TSteadyClock.h"
+#include "platform/x11/TX11Connection.h"
+#include "platform/x11/TX11MouseHook.h"
+#include "platform/x11/TX11Pointer.h"
+#include "support/FakePlatform.h"
+#include "support/QtApp.h"
+#include "support/TXvfb.h"
+#include "support/TempAppData.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+void PumpFor(int AMs) {
+  QElapsedTimer Timer;
+  Timer.start();
+  while (Timer.elapsed() < AMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
+  TXvfb Server({{1280, 1024}, {1024, 768}});
+  ASSERT_TRUE(Server.IsRunning()) << Server.Error();
+  TTempAppData AppData;
+  EnsureQtApp();
+  Display* Injector = XOpenDisplay(Server.Display().c_str());
+  ASSERT_NE(Injector, nullptr);
+  XTestFakeMotionEvent(Injector, -1, 400, 300, 0);
+  XSync(Injector, False);
+
+  QString Error;
+  auto Connection = TX11Connection::Open(Server.DisplayName(), Error);
+  ASSERT_TRUE(Connection) << Error.toStdString();
+  TX11Pointer Pointer(*Connection);
+  TX11MouseHook Hook(Server.DisplayName());
+  TSteadyClock Clock;
+  TFakePlatform Fakes;
+  const TPlatform Platform{Fakes.Input,    Pointer, Fakes.Screens,   Fakes.Hotkeys,
+                           Fakes.KeyNames, Clock,   Fakes.Placement, Fakes.UserStore,
+                           Fakes.Dialogs,  Fakes.Shell, Hook};
+  TFrmMain Form(Platform);
+  Form.BeginRecording();
+  ASSERT_TRUE(Form.IsRecording());
+  ASSERT_TRUE(Hook.IsInstalled());
+
+  const auto Click = [&](unsigned AButton) {
+    XTestFakeButtonEvent(Injector, AButton, True, 0);
+    XTestFakeButtonEvent(Injector, AButton, False, 0);
+  };
+  XTestFakeMotionEvent(Injector, -1, 400, 300, 0);  // where the recording began: dropped
+  XTestFakeMotionEvent(Injector, -1, 410, 310, 0);
+  Click(1);  // its moves repeat the last point and are dropped
+  Click(4);
+  Click(5);
+  Click(8);
+  XSync(Injector, False);
+  PumpFor(300);
+  XTestFakeMotionEvent(Injector, -1, 500, 320, 0);
+  Click(3);
+  XTestFakeMotionEvent(Injector, -1, 1500, 700, 0);  // on the second monitor
+  XTestFakeButtonEvent(Injector, 2, True, 0);
+  XSync(Injector, False);
+  PumpFor(300);
+  Form.StopRecording(QStringLiteral("Recording stopped by hotkey."));
+  EXPECT_FALSE(Hook.IsInstalled());
+  // Let the middle button go again.
+  XTestFakeButtonEvent(Injector, 2, False, 0);
+  XSync(Injector, False);
+  XCloseDisplay(Injector);
+
+  ASSERT_EQ(Form.Macros().size(), 1u);
+  const TRecordedMacro& Macro = *Form.Macros().back();
+  std::vector<TMacroMouseEvent> Events = Macro.Events();
+  ASSERT_EQ(Events.size(), 8u);
+  for (std::size_t I = 1; I < Events.size(); ++I) EXPECT_GE(Events[I].DeltaMs, Events[I - 1].DeltaMs);
+  // The second burst came after a pause of 300 ms.
+  EXPECT_GE(Events[3].DeltaMs - Events[2].DeltaMs, 250u);
+  EXPECT_EQ(Macro.DurationMs(), Events.back().DeltaMs);
+  for (TMacroMouseEvent& Event : Events) Event.DeltaMs = 0;
+  const std::vector<TMacroMouseEvent> Expected = {
+      {0, mekMove, 410, 310, -1},  {0, mekDown, 410, 310, 0},  {0, mekUp, 410, 310, 0},
+      {0, mekMove, 500, 320, -1},  {0, mekDown, 500, 320, 1},  {0, mekUp, 500, 320, 1},
+      {0, mekMove, 1500, 700, -1}, {0, mekDown, 1500, 700, 2},
+  };
+  EXPECT_EQ(Events, Expected);
+
+  // The file on disk holds the same.
+  ASSERT_TRUE(QFileInfo::exists(Macro.FileName()));
+  const auto Read = TRecordedMacro::LoadFromFile(Macro.FileName());
+  EXPECT_EQ(Read->Events(), Macro.Events());
+}
+
+}  // namespace
