@@ -1,6 +1,7 @@
 #include "platform/x11/TX11WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QWidget>
 #include <vector>
 
@@ -21,7 +22,11 @@ unsigned long NativeWindow(QWidget* AWindow) {
   // Only on Qt's X11 platform is a window id an X window.
   if (!AWindow || QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
   QWidget* Top = AWindow->window();
-  return static_cast<unsigned long>(Top->winId());
+  Top->winId();  // makes the native window
+  // The platform window's id: Qt may re-create the native window (on a
+  // change of flags) without the widget's cached id following.
+  QWindow* Handle = Top->windowHandle();
+  return Handle ? static_cast<unsigned long>(Handle->winId()) : 0;
 }
 
 void SendToRoot(Display* ADisplay, Window AWindow, Atom AType, long A0, long A1, long A2,
@@ -89,7 +94,17 @@ void SetStateProperty(Display* ADisplay, Window AWindow, Atom AState, Atom AAbov
 }  // namespace
 
 void TX11WindowPlacement::SetTopMost(QWidget* AWindow, bool ATopMost) {
-  SetTopMost(NativeWindow(AWindow), ATopMost);
+  if (NativeWindow(AWindow) == 0) return;
+  // Qt sets _NET_WM_STATE from its own window flags whenever it shows the
+  // window (and would take ABOVE off again), so its flags must agree. The
+  // widget's record is overridden rather than set, which would hide and
+  // re-create a visible window.
+  QWidget* Top = AWindow->window();
+  Qt::WindowFlags Flags = Top->windowFlags();
+  Flags.setFlag(Qt::WindowStaysOnTopHint, ATopMost);
+  Top->overrideWindowFlags(Flags);
+  if (QWindow* Handle = Top->windowHandle()) Handle->setFlags(Flags);
+  SetTopMost(NativeWindow(Top), ATopMost);
 }
 
 void TX11WindowPlacement::BringToFront(QWidget* AWindow) { BringToFront(NativeWindow(AWindow)); }
