@@ -97,11 +97,12 @@ int main() {
               Median(SaveSeconds) * 1e3, FileMB / Median(SaveSeconds),
               FileMB / *std::min_element(SaveSeconds.begin(), SaveSeconds.end()),
               double(SavePeakKiB) / 1024.0);
-  std::printf("  load: median %.1f ms, %.0f MB/s (best %.0f MB/s); peak memory +%.1f MB, "
-              "%.1f MB held by the loaded macro\n",
-              Median(LoadSeconds) * 1e3, FileMB / Median(LoadSeconds),
-              FileMB / *std::min_element(LoadSeconds.begin(), LoadSeconds.end()),
-              double(LoadPeakKiB) / 1024.0, double(LoadedKiB) / 1024.0);
+  std::printf(
+      "  load: median %.1f ms, %.0f MB/s (best %.0f MB/s); peak memory +%.1f MB, "
+      "%.1f MB held by the loaded macro\n",
+      Median(LoadSeconds) * 1e3, FileMB / Median(LoadSeconds),
+      FileMB / *std::min_element(LoadSeconds.begin(), LoadSeconds.end()),
+      double(LoadPeakKiB) / 1024.0, double(LoadedKiB) / 1024.0);
   std::printf("  in memory: %zu bytes per event; read back %zu events, %s\n",
               sizeof(TMacroMouseEvent), Loaded, Same ? "identical" : "DIFFERENT");
   return 0;

@@ -103,8 +103,8 @@ int main() {
   TSteadyClock Clock;
   TFakePlatform Fakes;
   TStampingSink Stamping(Sink);
-  const TPlatform Platform{Stamping,           Pointer, Screens,         Fakes.Hotkeys,
-                           Fakes.KeyNames, Clock,   Fakes.Placement, Fakes.UserStore,
+  const TPlatform Platform{Stamping,       Pointer,     Screens,         Fakes.Hotkeys,
+                           Fakes.KeyNames, Clock,       Fakes.Placement, Fakes.UserStore,
                            Fakes.Dialogs,  Fakes.Shell, Fakes.MouseHook};
   TXWatcher Watcher(Server.Display());
   TFrmMain Form(Platform);
@@ -162,10 +162,11 @@ int main() {
       Mean += E;
     }
     Mean /= double(AErrors.size());
-    std::printf("  %s: timing error p50 %.0f us, p99 %.0f us, max %.0f us, mean %+.0f us; "
-                "drift at the last event %+.0f us\n",
-                AWhat, Percentile(Abs, 0.5), Percentile(Abs, 0.99), Percentile(Abs, 1.0), Mean,
-                AErrors.back());
+    std::printf(
+        "  %s: timing error p50 %.0f us, p99 %.0f us, max %.0f us, mean %+.0f us; "
+        "drift at the last event %+.0f us\n",
+        AWhat, Percentile(Abs, 0.5), Percentile(Abs, 0.99), Percentile(Abs, 1.0), Mean,
+        AErrors.back());
   };
   std::vector<std::int64_t> SeenUs;
   for (std::size_t I = 0; I < Count; ++I) {

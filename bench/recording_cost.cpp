@@ -38,8 +38,8 @@ class TTimedHook : public TMouseHook {
     return FReal.Install([this, AProc](int ACode, std::uint32_t AMessage, TPoint APoint) {
       const auto Start = TSteady::now();
       AProc(ACode, AMessage, APoint);
-      Nanos.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(TSteady::now() - Start)
-                          .count());
+      Nanos.push_back(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(TSteady::now() - Start).count());
     });
   }
   void Remove() override { FReal.Remove(); }
@@ -70,9 +70,10 @@ int main() {
   TTimedHook Hook(RealHook);
   TSteadyClock Clock;
   TFakePlatform Fakes;
-  const TPlatform Platform{Fakes.Input,    Fakes.Pointer,   Fakes.Screens, Fakes.Hotkeys,
-                           Fakes.KeyNames, Clock,           Fakes.Placement, Fakes.UserStore,
-                           Fakes.Dialogs,  Fakes.Shell,     Hook};
+  const TPlatform Platform{
+      Fakes.Input, Fakes.Pointer,   Fakes.Screens,   Fakes.Hotkeys, Fakes.KeyNames,
+      Clock,       Fakes.Placement, Fakes.UserStore, Fakes.Dialogs, Fakes.Shell,
+      Hook};
   Display* Injector = XOpenDisplay(Server.Display().c_str());
   if (!Injector) {
     std::printf("recording cost: cannot open %s\n", Server.Display().c_str());
@@ -109,7 +110,8 @@ int main() {
 
   const auto StopStart = TSteady::now();
   Form.StopRecording(QStringLiteral("Recording stopped by hotkey."));
-  const double StopMs = std::chrono::duration<double, std::milli>(TSteady::now() - StopStart).count();
+  const double StopMs =
+      std::chrono::duration<double, std::milli>(TSteady::now() - StopStart).count();
 
   const std::size_t Calls = Hook.Nanos.size();
   std::int64_t TotalNs = 0;
@@ -127,10 +129,10 @@ int main() {
     std::printf("  hook procedure: mean %.0f ns, p50 %.0f ns, p99 %.0f ns, max %.0f ns per event\n",
                 double(TotalNs) / double(Calls), Percentile(Hook.Nanos, 0.5),
                 Percentile(Hook.Nanos, 0.99), Percentile(Hook.Nanos, 1.0));
-  std::printf("  whole path (inject, server, RECORD, drain, hook): %.2f us per event, "
-              "%.0f events/s\n",
-              PathSeconds * 1e6 / double(std::max<std::size_t>(Calls, 1)),
-              double(Calls) / PathSeconds);
+  std::printf(
+      "  whole path (inject, server, RECORD, drain, hook): %.2f us per event, "
+      "%.0f events/s\n",
+      PathSeconds * 1e6 / double(std::max<std::size_t>(Calls, 1)), double(Calls) / PathSeconds);
   if (Recorded > 0)
     std::printf("  memory: %.1f bytes resident per recorded event (peak %.1f), %zu in the list\n",
                 double(HeldKiB) * 1024.0 / double(Recorded),

@@ -35,16 +35,29 @@ bool MessageForEvent(int AType, int ADetail, std::uint32_t& AMessage) {
   const bool Press = AType == ButtonPress;
   if (!Press && AType != ButtonRelease) return false;
   switch (ADetail) {
-    case Button1: AMessage = Press ? WM_LBUTTONDOWN : WM_LBUTTONUP; return true;
-    case Button2: AMessage = Press ? WM_MBUTTONDOWN : WM_MBUTTONUP; return true;
-    case Button3: AMessage = Press ? WM_RBUTTONDOWN : WM_RBUTTONUP; return true;
+    case Button1:
+      AMessage = Press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      return true;
+    case Button2:
+      AMessage = Press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+      return true;
+    case Button3:
+      AMessage = Press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+      return true;
     case Button4:
-    case Button5: AMessage = WM_MOUSEWHEEL; return Press;
+    case Button5:
+      AMessage = WM_MOUSEWHEEL;
+      return Press;
     case 6:
-    case 7: AMessage = WM_MOUSEHWHEEL; return Press;
+    case 7:
+      AMessage = WM_MOUSEHWHEEL;
+      return Press;
     case 8:
-    case 9: AMessage = Press ? WM_XBUTTONDOWN : WM_XBUTTONUP; return true;
-    default: return false;
+    case 9:
+      AMessage = Press ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -88,8 +101,8 @@ struct TX11MouseHook::TImpl {
     const auto* Event = reinterpret_cast<const xEvent*>(AData->data);
     std::uint32_t Message = 0;
     if (!MessageForEvent(Event->u.u.type & 0x7f, Event->u.u.detail, Message)) return;
-    Pending.push_back({Message, TPoint{Event->u.keyButtonPointer.rootX,
-                                       Event->u.keyButtonPointer.rootY}});
+    Pending.push_back(
+        {Message, TPoint{Event->u.keyButtonPointer.rootX, Event->u.keyButtonPointer.rootY}});
   }
 
   void Drain() {

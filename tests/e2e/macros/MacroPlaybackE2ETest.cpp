@@ -81,7 +81,8 @@ class TMacroE2E : public ::testing::Test {
   std::vector<TPress> Presses() const {
     std::vector<TPress> Result;
     for (const TXPointerEvent& Event : FWatcher->Events())
-      if (Event.Kind == TXEventKind::xekPress) Result.push_back({Event.Button, Event.RootX, Event.RootY});
+      if (Event.Kind == TXEventKind::xekPress)
+        Result.push_back({Event.Button, Event.RootX, Event.RootY});
     return Result;
   }
 

@@ -91,9 +91,9 @@ TEST(X11MacroPlayback, ArrivesAtTheRecordedPositionsInOrderWithItsPauses) {
   TX11ScreenMetrics Screens(*Connection);
   TSteadyClock Clock;
   TFakePlatform Fakes;
-  const TPlatform Platform{Sink,          Pointer,         Screens,         Fakes.Hotkeys,
-                           Fakes.KeyNames, Clock,          Fakes.Placement, Fakes.UserStore,
-                           Fakes.Dialogs, Fakes.Shell,     Fakes.MouseHook};
+  const TPlatform Platform{Sink,           Pointer,     Screens,         Fakes.Hotkeys,
+                           Fakes.KeyNames, Clock,       Fakes.Placement, Fakes.UserStore,
+                           Fakes.Dialogs,  Fakes.Shell, Fakes.MouseHook};
 
   TXWatcher Watcher(Server.Display());
   ASSERT_TRUE(Watcher.IsReady());
@@ -128,7 +128,8 @@ TEST(X11MacroPlayback, ArrivesAtTheRecordedPositionsInOrderWithItsPauses) {
     SeenUs.push_back(Event.ReceivedUs);
   }
   std::vector<TSeen> Want;
-  for (int Run = 0; Run < Runs; ++Run) Want.insert(Want.end(), SeenPerRun.begin(), SeenPerRun.end());
+  for (int Run = 0; Run < Runs; ++Run)
+    Want.insert(Want.end(), SeenPerRun.begin(), SeenPerRun.end());
   ASSERT_EQ(Seen, Want);
 
   // No event comes before its due time; none comes much after it. The second

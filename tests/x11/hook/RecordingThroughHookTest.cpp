@@ -45,9 +45,10 @@ TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
   TX11MouseHook Hook(Server.DisplayName());
   TSteadyClock Clock;
   TFakePlatform Fakes;
-  const TPlatform Platform{Fakes.Input,    Pointer, Fakes.Screens,   Fakes.Hotkeys,
-                           Fakes.KeyNames, Clock,   Fakes.Placement, Fakes.UserStore,
-                           Fakes.Dialogs,  Fakes.Shell, Hook};
+  const TPlatform Platform{
+      Fakes.Input, Pointer,         Fakes.Screens,   Fakes.Hotkeys, Fakes.KeyNames,
+      Clock,       Fakes.Placement, Fakes.UserStore, Fakes.Dialogs, Fakes.Shell,
+      Hook};
   TFrmMain Form(Platform);
   Form.BeginRecording();
   ASSERT_TRUE(Form.IsRecording());
@@ -82,7 +83,8 @@ TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
   const TRecordedMacro& Macro = *Form.Macros().back();
   std::vector<TMacroMouseEvent> Events = Macro.Events();
   ASSERT_EQ(Events.size(), 8u);
-  for (std::size_t I = 1; I < Events.size(); ++I) EXPECT_GE(Events[I].DeltaMs, Events[I - 1].DeltaMs);
+  for (std::size_t I = 1; I < Events.size(); ++I)
+    EXPECT_GE(Events[I].DeltaMs, Events[I - 1].DeltaMs);
   // The second burst came after a pause of 300 ms.
   EXPECT_GE(Events[3].DeltaMs - Events[2].DeltaMs, 250u);
   EXPECT_EQ(Macro.DurationMs(), Events.back().DeltaMs);

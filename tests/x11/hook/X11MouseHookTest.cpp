@@ -100,7 +100,7 @@ TEST_F(X11MouseHookTest, ReportsMovesAndButtonsInOrderAtRootPositions) {
   EXPECT_TRUE(Hook.IsInstalled());
 
   struct TStep {
-    int X;          // a move there when Button is 0
+    int X;  // a move there when Button is 0
     int Y;
     unsigned Button;
     bool Press;
@@ -220,9 +220,8 @@ TEST_F(X11MouseHookTest, InstallsAndRemovesRepeatedly) {
     FInjector->Sync();
     PumpFor(100);
     const TPoint At{200 + Round, 300};
-    EXPECT_EQ(Calls, (std::vector<THookCall>{{0, WM_MOUSEMOVE, At},
-                                             {0, WM_LBUTTONDOWN, At},
-                                             {0, WM_LBUTTONUP, At}}));
+    EXPECT_EQ(Calls, (std::vector<THookCall>{
+                         {0, WM_MOUSEMOVE, At}, {0, WM_LBUTTONDOWN, At}, {0, WM_LBUTTONUP, At}}));
   }
 }
 
