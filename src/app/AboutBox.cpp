@@ -8,8 +8,6 @@
 
 namespace {
 
-QString WebsiteUrl() { return QStringLiteral(KIVO_WEBSITE_URL); }
-
 QString WithoutScheme(QString AUrl) {
   for (const QString& Scheme : {QStringLiteral("https://"), QStringLiteral("http://")})
     if (AUrl.startsWith(Scheme, Qt::CaseInsensitive)) return AUrl.mid(Scheme.size());
@@ -30,7 +28,7 @@ void TFrmMain::Button1Click() {
   QStringList Lines;
   Lines << QString::fromLatin1(ApplicationTitle)
         << Translate(QStringLiteral("Version: ")) + VersionText << QString()
-        << Translate(QStringLiteral("Website: ")) + WithoutScheme(WebsiteUrl()) << QString();
+        << Translate(QStringLiteral("Website: ")) + WithoutScheme(FWebsiteUrl) << QString();
   bool First = true;
   for (const char* Line : LegalNotice) {
     QString Text = Translate(QString::fromLatin1(Line));
@@ -41,7 +39,7 @@ void TFrmMain::Button1Click() {
   FPlatform.Dialogs.MessageDlg(Lines.join('\n'), TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
 }
 
-void TFrmMain::Label2Click() { FPlatform.Shell.OpenUrl(WebsiteUrl()); }
+void TFrmMain::Label2Click() { FPlatform.Shell.OpenUrl(FWebsiteUrl); }
 
 void TFrmMain::Label2MouseEnter() {
   QFont Font = Label2->font();

@@ -10,6 +10,7 @@
 
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
+#include "app/vendor/TVendorConfig.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 
@@ -55,7 +56,8 @@ void TFrmMain::RunGuarded(const std::function<void()>& AHandler) {
 
 void TFrmMain::FormCreate() {
   setWindowTitle(QStringLiteral("  ") + ApplicationTitle + " " + VersionText);
-  Label2->setText(QStringLiteral(KIVO_WEBSITE_URL));
+  FWebsiteUrl = LoadVendorConfig().WebsiteUrl;
+  Label2->setText(FWebsiteUrl);
   // Qt paints every widget double-buffered already.
 
   cbButton->clear();

@@ -225,6 +225,7 @@ class TFrmMain : public QWidget {
   QString FRecUiSavedCaption;
   bool FRecUiSavedTopMost = false;
   bool FTopMostApplied = false;  // what the window placement was last told
+  QString FWebsiteUrl;  // the vendor's site, read once at creation
 
   // Hotkeys.
   THotkeyData FStartHK;
