@@ -80,6 +80,7 @@ struct TX11MouseHook::TImpl {
   bool Ended = false;    // end-of-data seen on the data connection
   bool Delivering = false;
   std::uint64_t Generation = 0;  // one per installation
+  int DrainDepth = 0;            // Drain calls under way (the callback may nest)
   THookProc Proc;
   std::vector<TPendingEvent> Pending;
   std::unique_ptr<QSocketNotifier> Notifier;
@@ -106,8 +107,10 @@ struct TX11MouseHook::TImpl {
   }
 
   void Drain() {
+    ++DrainDepth;
     XRecordProcessReplies(Data);
     Deliver();
+    --DrainDepth;
   }
 
   void Deliver() {
@@ -168,11 +171,12 @@ struct TX11MouseHook::TImpl {
     Delivering = false;
     ++Generation;
     Pending.clear();
-    if (Notifier) {
-      // We may be inside its activated signal: let Qt delete it later.
+    if (Notifier && DrainDepth > 0) {
+      // Inside its activated signal: let Qt delete it once that returns.
       Notifier->setEnabled(false);
       Notifier.release()->deleteLater();
     }
+    Notifier.reset();
     if (Enabled) {
       // The disable is only queued on the control connection; once the
       // server has it, it ends the data stream, which we read to its end.
