@@ -77,7 +77,7 @@ int main() {
 
   std::vector<double> LoadSeconds;
   long LoadPeakKiB = 0;
-  long LoadedKiB = 0;
+  std::size_t LoadedBytes = 0;
   std::size_t Loaded = 0;
   bool Same = true;
   for (int Round = 0; Round < Rounds; ++Round) {
@@ -86,7 +86,8 @@ int main() {
     auto Read = TRecordedMacro::LoadFromFile(Path);
     LoadSeconds.push_back(SecondsSince(Start));
     LoadPeakKiB = std::max(LoadPeakKiB, kivobench::PeakAbove(Base));
-    LoadedKiB = kivobench::StatusKiB("VmRSS:") - Base;
+    // Resident growth would hide pages freed by the round before.
+    LoadedBytes = Read->Events().capacity() * sizeof(TMacroMouseEvent);
     Loaded = Read->Events().size();
     Same = Same && Read->Events() == Macro.Events();
   }
@@ -99,10 +100,10 @@ int main() {
               double(SavePeakKiB) / 1024.0);
   std::printf(
       "  load: median %.1f ms, %.0f MB/s (best %.0f MB/s); peak memory +%.1f MB, "
-      "%.1f MB held by the loaded macro\n",
+      "%.1f MB held by the loaded event list\n",
       Median(LoadSeconds) * 1e3, FileMB / Median(LoadSeconds),
       FileMB / *std::min_element(LoadSeconds.begin(), LoadSeconds.end()),
-      double(LoadPeakKiB) / 1024.0, double(LoadedKiB) / 1024.0);
+      double(LoadPeakKiB) / 1024.0, double(LoadedBytes) / 1e6);
   std::printf("  in memory: %zu bytes per event; read back %zu events, %s\n",
               sizeof(TMacroMouseEvent), Loaded, Same ? "identical" : "DIFFERENT");
   return 0;
