@@ -127,11 +127,23 @@ void TX11Hotkeys::TImpl::Ungrab(TEntry& AEntry) {
 
 void TX11Hotkeys::TImpl::Regrab() {
   RegrabQueued = false;
-  // Ungrab with the old key codes and lock masks, then grab with the new.
-  for (TEntry& Entry : Entries) Ungrab(Entry);
-  XSync(Dpy(), False);
+  // A grab whose key code and lock masks did not change stays in place:
+  // releasing it even for a moment lets a press through unseen, and the
+  // first XTest key press alone announces a new keyboard.
+  Display* D = Dpy();
+  const std::vector<unsigned> OldCombos = LockCombos;
   FindLockModifiers();
-  for (TEntry& Entry : Entries) Grab(Entry);
+  const bool LocksChanged = LockCombos != OldCombos;
+  for (TEntry& Entry : Entries) {
+    if (!LocksChanged && Entry.Code != 0 && XKeysymToKeycode(D, Entry.Sym) == Entry.Code) continue;
+    if (Entry.Code != 0) {
+      for (unsigned Locks : OldCombos)
+        XUngrabKey(D, Entry.Code, Entry.XMods | Locks, DefaultRootWindow(D));
+      Entry.Code = 0;
+      Entry.Down = false;
+    }
+    Grab(Entry);
+  }
   QueueDrain();
 }
 
