@@ -9,8 +9,8 @@
 //
 // Accepted: a PE32 or PE32+ image whose certificate table holds one
 // WIN_CERTIFICATE (revision 0x0200, PKCS#7 SignedData) over an
-// SpcIndirectDataContent with a SHA-256 image digest (SHA-1 and MD5 digests
-// are refused as too weak to bind a download to its signer).
+// SpcIndirectDataContent with a SHA-256, SHA-384 or SHA-512 image digest
+// (SHA-1 and MD5 are refused as too weak to bind a download to its signer).
 struct TSignaturePolicy {
   // The signer's subject in RFC 2253 form as OpenSSL prints it
   // (XN_FLAG_RFC2253: most specific RDN first, e.g. "CN=Kivo Software,O=Kivo,C=DE"),
