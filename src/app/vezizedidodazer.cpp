@@ -10,6 +10,7 @@
 
 #include "app/MainForm.h"
 #include "app/TKivoApplication.h"
+#include "app/TStyleManager.h"
 #include "app/TTerminationSignals.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
@@ -62,6 +63,9 @@ int main(int AArgc, char** AArgv) {
   }
 
   TKivoApplication App(AArgc, AArgv);
+  // A style that fails says so in its own box; the program goes on with the
+  // default look.
+  TStyleManager::TrySetStyle(QStringLiteral("Midnight Express Green"));
   TKivoApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
   // No display name of its own: Qt would append it to every window title.
   TKivoApplication::setApplicationVersion(QString::fromLatin1(VersionText));
