@@ -23,7 +23,8 @@ std::optional<std::int64_t> VerifyToken(PKCS7* AToken, PKCS7_SIGNER_INFO* ASigne
     ADetail = "The timestamp holds no time-stamp information.";
     return std::nullopt;
   }
-  const EVP_MD* Md = AllowedDigest(TS_MSG_IMPRINT_get_algo(TS_TST_INFO_get_msg_imprint(Info.get())));
+  const EVP_MD* Md =
+      AllowedDigest(TS_MSG_IMPRINT_get_algo(TS_TST_INFO_get_msg_imprint(Info.get())));
   if (Md == nullptr) {
     ADetail = "The timestamp uses a digest algorithm that is not accepted.";
     return std::nullopt;
@@ -31,7 +32,8 @@ std::optional<std::int64_t> VerifyToken(PKCS7* AToken, PKCS7_SIGNER_INFO* ASigne
   // What the timestamp must cover: the signature value it countersigns.
   const QByteArray Covered = DigestOf(Md, ASigner->enc_digest->data,
                                       static_cast<std::size_t>(ASigner->enc_digest->length));
-  auto* Imprint = static_cast<unsigned char*>(OPENSSL_malloc(static_cast<std::size_t>(Covered.size())));
+  auto* Imprint =
+      static_cast<unsigned char*>(OPENSSL_malloc(static_cast<std::size_t>(Covered.size())));
   if (Covered.isEmpty() || Imprint == nullptr) {
     OPENSSL_free(Imprint);
     return std::nullopt;
@@ -51,7 +53,8 @@ std::optional<std::int64_t> VerifyToken(PKCS7* AToken, PKCS7_SIGNER_INFO* ASigne
   if (TS_RESP_verify_token(Ctx.get(), AToken) != 1) {
     char Reason[256] = {};
     ERR_error_string_n(ERR_peek_last_error(), Reason, sizeof Reason);
-    ADetail = QStringLiteral("The timestamp does not verify (%1).").arg(QString::fromLatin1(Reason));
+    ADetail =
+        QStringLiteral("The timestamp does not verify (%1).").arg(QString::fromLatin1(Reason));
     return std::nullopt;
   }
   std::tm Tm{};
@@ -71,9 +74,8 @@ std::optional<std::int64_t> VerifyRfc3161Timestamp(PKCS7_SIGNER_INFO* ASigner, X
   for (int I = 0; I < X509at_get_attr_count(Attributes); ++I) {
     X509_ATTRIBUTE* Attribute = X509at_get_attr(Attributes, I);
     if (!IsOid(X509_ATTRIBUTE_get0_object(Attribute), Rfc3161TimestampOid)) continue;
-    const ASN1_TYPE* Value = X509_ATTRIBUTE_count(Attribute) == 1
-                                 ? X509_ATTRIBUTE_get0_type(Attribute, 0)
-                                 : nullptr;
+    const ASN1_TYPE* Value =
+        X509_ATTRIBUTE_count(Attribute) == 1 ? X509_ATTRIBUTE_get0_type(Attribute, 0) : nullptr;
     if (Value == nullptr || Value->type != V_ASN1_SEQUENCE) {
       ADetail = "The timestamp attribute is damaged.";
       continue;

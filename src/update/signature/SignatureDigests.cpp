@@ -10,10 +10,14 @@ const EVP_MD* AllowedDigest(const X509_ALGOR* AAlgorithm) {
   const ASN1_OBJECT* Object = nullptr;
   X509_ALGOR_get0(&Object, nullptr, nullptr, AAlgorithm);
   switch (OBJ_obj2nid(Object)) {
-    case NID_sha256: return EVP_sha256();
-    case NID_sha384: return EVP_sha384();
-    case NID_sha512: return EVP_sha512();
-    default: return nullptr;
+    case NID_sha256:
+      return EVP_sha256();
+    case NID_sha384:
+      return EVP_sha384();
+    case NID_sha512:
+      return EVP_sha512();
+    default:
+      return nullptr;
   }
 }
 
@@ -28,5 +32,6 @@ bool IsOid(const ASN1_OBJECT* AObject, const char* AOid) {
   if (AObject == nullptr) return false;
   std::array<char, 128> Text{};
   const int Length = OBJ_obj2txt(Text.data(), static_cast<int>(Text.size()), AObject, 1);
-  return Length > 0 && Length < static_cast<int>(Text.size()) && std::strcmp(Text.data(), AOid) == 0;
+  return Length > 0 && Length < static_cast<int>(Text.size()) &&
+         std::strcmp(Text.data(), AOid) == 0;
 }

@@ -106,7 +106,8 @@ const ASN1_TYPE* SingleSignedAttribute(const PKCS7_SIGNER_INFO* ASigner, int ANi
   return X509_ATTRIBUTE_count(Attribute) == 1 ? X509_ATTRIBUTE_get0_type(Attribute, 0) : nullptr;
 }
 
-std::optional<TSignatureResult> VerifySignedAttributes(PKCS7_SIGNER_INFO* ASigner, X509* ASignerCert,
+std::optional<TSignatureResult> VerifySignedAttributes(PKCS7_SIGNER_INFO* ASigner,
+                                                       X509* ASignerCert,
                                                        const TIndirectData& AData) {
   const EVP_MD* Md = AllowedDigest(ASigner->digest_alg);
   if (Md == nullptr)
@@ -147,7 +148,7 @@ bool IsTimeError(int AError) {
 }
 
 // X509_V_OK, or the error of building and checking the chain at ATime.
-int VerifyChain(X509_STORE* AStore, X509* ALeaf, STACK_OF(X509)* AUntrusted, std::int64_t ATime) {
+int VerifyChain(X509_STORE* AStore, X509* ALeaf, STACK_OF(X509) * AUntrusted, std::int64_t ATime) {
   const TX509StoreCtxPtr Ctx(X509_STORE_CTX_new());
   if (!Ctx || X509_STORE_CTX_init(Ctx.get(), AStore, ALeaf, AUntrusted) != 1)
     return X509_V_ERR_UNSPECIFIED;
@@ -172,8 +173,8 @@ std::optional<TSignatureResult> VerifyTrust(PKCS7* AP7, PKCS7_SIGNER_INFO* ASign
           : X509_STORE_load_file(Store.get(), QFile::encodeName(APolicy.RootCertificatePath)) == 1;
   if (!Loaded)
     return Fail(TSignatureStatus::ssUntrustedChain, "The trusted root certificate cannot be read.");
-  const std::int64_t Now = (APolicy.Now.isValid() ? APolicy.Now : QDateTime::currentDateTimeUtc())
-                               .toSecsSinceEpoch();
+  const std::int64_t Now =
+      (APolicy.Now.isValid() ? APolicy.Now : QDateTime::currentDateTimeUtc()).toSecsSinceEpoch();
   // The timestamp's own chain is judged now, through the store's parameters.
   X509_VERIFY_PARAM_set_time(X509_STORE_get0_param(Store.get()), static_cast<time_t>(Now));
 
@@ -227,10 +228,14 @@ TSignatureResult Verify(const QByteArray& AFile, const TSignaturePolicy& APolicy
   TPeImage Image;
   QString Detail;
   switch (ReadPeImage(AFile, Image, Detail)) {
-    case TPeReadStatus::prsOk: break;
-    case TPeReadStatus::prsNotPe: return Fail(TSignatureStatus::ssNotPe, Detail);
-    case TPeReadStatus::prsUnsigned: return Fail(TSignatureStatus::ssUnsigned, Detail);
-    case TPeReadStatus::prsMalformed: return Fail(TSignatureStatus::ssMalformed, Detail);
+    case TPeReadStatus::prsOk:
+      break;
+    case TPeReadStatus::prsNotPe:
+      return Fail(TSignatureStatus::ssNotPe, Detail);
+    case TPeReadStatus::prsUnsigned:
+      return Fail(TSignatureStatus::ssUnsigned, Detail);
+    case TPeReadStatus::prsMalformed:
+      return Fail(TSignatureStatus::ssMalformed, Detail);
   }
   const QByteArray Blob = ReadSignatureBlob(AFile, Image, Detail);
   if (Blob.isEmpty()) return Fail(TSignatureStatus::ssMalformed, Detail);
@@ -239,8 +244,8 @@ TSignatureResult Verify(const QByteArray& AFile, const TSignaturePolicy& APolicy
   const TPkcs7Ptr P7(d2i_PKCS7(nullptr, &Der, Blob.size()));
   // The entry is padded to eight bytes with zeros; nothing else may follow.
   const qsizetype Used = P7 ? reinterpret_cast<const char*>(Der) - Blob.constData() : 0;
-  if (!P7 || !PKCS7_type_is_signed(P7.get()) || P7->d.sign == nullptr ||
-      Blob.size() - Used >= 8 || Blob.mid(Used).count('\0') != Blob.size() - Used)
+  if (!P7 || !PKCS7_type_is_signed(P7.get()) || P7->d.sign == nullptr || Blob.size() - Used >= 8 ||
+      Blob.mid(Used).count('\0') != Blob.size() - Used)
     return Fail(TSignatureStatus::ssMalformed, "The file's signature cannot be read.");
 
   TIndirectData Indirect;
@@ -252,11 +257,11 @@ TSignatureResult Verify(const QByteArray& AFile, const TSignaturePolicy& APolicy
   if (sk_PKCS7_SIGNER_INFO_num(Signers) != 1)
     return Fail(TSignatureStatus::ssMalformed, "The signature must have exactly one signer.");
   PKCS7_SIGNER_INFO* Signer = sk_PKCS7_SIGNER_INFO_value(Signers, 0);
-  X509* Leaf = Signer->issuer_and_serial == nullptr
-                   ? nullptr
-                   : X509_find_by_issuer_and_serial(P7->d.sign->cert,
-                                                    Signer->issuer_and_serial->issuer,
-                                                    Signer->issuer_and_serial->serial);
+  X509* Leaf =
+      Signer->issuer_and_serial == nullptr
+          ? nullptr
+          : X509_find_by_issuer_and_serial(P7->d.sign->cert, Signer->issuer_and_serial->issuer,
+                                           Signer->issuer_and_serial->serial);
   if (Leaf == nullptr)
     return Fail(TSignatureStatus::ssMalformed, "The signer's certificate is not in the signature.");
   if (auto Failed = VerifySignedAttributes(Signer, Leaf, Indirect)) return *Failed;

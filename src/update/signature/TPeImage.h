@@ -6,9 +6,9 @@
 // The layout facts of a PE image that its Authenticode digest depends on.
 // Every offset here has been checked against the image size.
 struct TPeImage {
-  std::int64_t CheckSumOffset = 0;     // the optional header's CheckSum field (4 bytes)
-  std::int64_t CertDirEntryOffset = 0; // data directory entry 4 (8 bytes)
-  std::int64_t CertTableOffset = 0;    // file offset of the certificate table; 0: none
+  std::int64_t CheckSumOffset = 0;      // the optional header's CheckSum field (4 bytes)
+  std::int64_t CertDirEntryOffset = 0;  // data directory entry 4 (8 bytes)
+  std::int64_t CertTableOffset = 0;     // file offset of the certificate table; 0: none
   std::int64_t CertTableSize = 0;
   bool Pe32Plus = false;
 };
