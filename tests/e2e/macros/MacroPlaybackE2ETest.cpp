@@ -68,12 +68,6 @@ class TMacroE2E : public ::testing::Test {
   void StartProgram() {
     FKeyboard = std::make_unique<TXKeyboard>(FXvfb.Display());
     ASSERT_TRUE(FKeyboard->IsOpen());
-    // The first key from the XTest keyboard switches the server's core
-    // keyboard over to it, which XKB reports to clients as a new keyboard;
-    // let that happen before the program is there, so its re-grab of the
-    // hotkeys cannot race the start hotkey (that race is the hotkeys' own
-    // business, not this test's).
-    ASSERT_TRUE(FKeyboard->Tap("Shift_L"));
     auto Env = TProgramUnderTest::IsolatedEnvironment(FAppData.Base().toStdString());
     Env["DISPLAY"] = FXvfb.Display();
     ASSERT_TRUE(FProgram.Start(KIVO_EXECUTABLE, Env));
