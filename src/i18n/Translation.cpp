@@ -176,7 +176,14 @@ void LoadTranslationText(const QByteArray& ABytes) {
 }
 
 QStringList TranslationFileCandidates() {
-  QStringList Candidates{QDir(ExecutableFolder()).filePath(TranslationFileName)};
+  const QDir Executable(ExecutableFolder());
+  QStringList Candidates{Executable.filePath(TranslationFileName)};
+#ifdef KIVO_DATA_DIR_FROM_BIN
+  // An installed program finds its data folder from where it stands, so an
+  // unpacked or relocated install works too.
+  Candidates << QDir::cleanPath(
+      Executable.filePath(QStringLiteral(KIVO_DATA_DIR_FROM_BIN "/") + TranslationFileName));
+#endif
 #ifdef KIVO_DATA_DIR
   Candidates << QDir(QStringLiteral(KIVO_DATA_DIR)).filePath(TranslationFileName);
 #endif

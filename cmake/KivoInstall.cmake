@@ -1,0 +1,58 @@
+# Everything beside the executable that an install brings: the data files,
+# the desktop entry and the icon; and the Debian package built from them.
+
+set(KIVO_INSTALLED_DATA_DIR "${CMAKE_INSTALL_PREFIX}/${KIVO_DATA_DIR_REL}")
+configure_file(${CMAKE_SOURCE_DIR}/data/vendor.ini.in ${CMAKE_BINARY_DIR}/vendor.ini @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/vendor.ini DESTINATION ${KIVO_DATA_DIR_REL})
+install(FILES ${CMAKE_SOURCE_DIR}/data/kivo-autoclicker.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/data/icons/kivo-autoclicker.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# cpack installs into a staging folder first; building everything for that
+# (every test, every benchmark) is not needed: the package holds the program.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kivo-autoclicker)
+set(CPACK_PACKAGE_VENDOR "Kivo Software Example Ltd")
+set(CPACK_PACKAGE_CONTACT "Kivo Software Example Ltd <packages@kivo-autoclicker.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Mouse auto clicker with a mouse macro recorder")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Clicks the mouse at an interval you set, at the cursor or at fixed coordinates, "
+  "started and stopped from its window or from system-wide hotkeys, and records and "
+  "replays mouse macros. Runs on X11 desktops, and on Wayland through XWayland.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${KIVO_WEBSITE_URL}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The dependencies come from dpkg-shlibdeps (package dpkg-dev). The Qt
+# plugins the program loads at run time, the X11 platform and the SVG icon
+# engine, ship in libqt6gui6 and libqt6svg6, which it links anyway.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+# The web link and the update download open through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+include(CPack)
+
+# The package as a build target, so tests can depend on it; cpack runs only
+# when the program or a packaged file has changed.
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE KIVO_DEB_ARCH
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+set(KIVO_DEB_FILE
+    ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${KIVO_DEB_ARCH}.deb)
+add_custom_command(
+  OUTPUT ${KIVO_DEB_FILE}
+  COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake -G DEB
+  DEPENDS kivo-autoclicker
+          ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+          ${CMAKE_SOURCE_DIR}/data/transl.dt
+          ${CMAKE_BINARY_DIR}/vendor.ini
+          ${CMAKE_SOURCE_DIR}/data/kivo-autoclicker.desktop
+          ${CMAKE_SOURCE_DIR}/data/icons/kivo-autoclicker.svg
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Building ${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${KIVO_DEB_ARCH}.deb"
+  VERBATIM)
+add_custom_target(kivo_deb DEPENDS ${KIVO_DEB_FILE})
