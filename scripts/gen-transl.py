@@ -4,102 +4,714 @@
 The file holds the language count, then records of one line per language:
 the names, the codes, then every English text the program shows with its
 translations. An empty translation falls back to English. To add a language,
-add its name and code to LANGUAGES and one more column to every row.
+add its name and code to LANGUAGES and its translation to every row.
+
+German stays the second column: tests that pick it by position rely on it.
 """
 import pathlib
+import re
 import sys
 
-LANGUAGES = [("English", "en"), ("Deutsch", "de")]
-
-# (English key exactly as the program passes it, German)
-TEXTS = [
-    # Main window captions
-    ("Start", "Starten"),
-    ("Stop", "Stopp"),
-    ("Target", "Ziel"),
-    ("Cursor position", "Mausposition"),
-    ("Coordinates:", "Koordinaten:"),
-    ("Macros:", "Makros:"),
-    ("Create", "Erstellen"),
-    ("Remove", "Entfernen"),
-    ("Rename", "Umbenennen"),
-    ("Click Interval", "Klickintervall"),
-    ("Hours", "Stunden"),
-    ("Minutes", "Minuten"),
-    ("Seconds", "Sekunden"),
-    ("Milliseconds", "Millisekunden"),
-    ("Jitter +/- (ms)", "Streuung +/- (ms)"),
-    ("Click Type", "Klickart"),
-    ("Left", "Links"),
-    ("Right", "Rechts"),
-    ("Middle", "Mitte"),
-    ("Single", "Einfach"),
-    ("Double", "Doppelt"),
-    ("Hold", "Halten"),
-    ("Hold time (ms)", "Haltezeit (ms)"),
-    ("Start Delay", "Startverzögerung"),
-    ("Delay (s)", "Verzögerung (s)"),
-    ("Repeat", "Wiederholen"),
-    ("Repeat until stopped", "Wiederholen bis gestoppt"),
-    ("Additional", "Weitere Optionen"),
-    ("Minimize to tray when starting", "Beim Start in den Infobereich minimieren"),
-    ("Always on top", "Immer im Vordergrund"),
-    ("About...", "Über..."),
-    ("Hotkeys", "Tastenkürzel"),
-    ("Hotkeys \u2014 Start: %s  |  Stop: %s", "Tastenkürzel \u2014 Start: %s  |  Stopp: %s"),
-    ("Ready", "Bereit"),
-    ("The program is minimized to tray", "Das Programm ist in den Infobereich minimiert"),
-    # Lifecycle and settings
-    ("Closing", "Wird geschlossen"),
-    ("Recording stopped because application is closing.",
-     "Aufnahme beendet, weil das Programm geschlossen wird."),
-    ("Unable to write to %s", "Schreiben nach %s nicht möglich"),
-    # About box
-    ("Version: ", "Version: "),
-    ("Website: ", "Webseite: "),
-    ("Kivo Auto Clicker is free to use.", "Kivo Auto Clicker ist kostenlos nutzbar."),
-    ("It is provided as is, without warranty of any kind.",
-     "Es wird ohne Mängelgewähr und ohne jede Garantie bereitgestellt."),
-    ("Automated input can trigger actions you did not intend,",
-     "Automatische Eingaben können ungewollte Aktionen auslösen,"),
-    ("so use it with care and at your own risk.",
-     "daher mit Sorgfalt und auf eigenes Risiko verwenden."),
-    # Click session
-    ("Running... Press %s to stop", "Läuft... Zum Stoppen %s drücken"),
-    ("Please select a macro to play back.", "Bitte ein Makro zum Abspielen auswählen."),
-    ("No macro selected.", "Kein Makro ausgewählt."),
-    ("Started", "Gestartet"),
-    ("Completed repeat count. Clicks done: ",
-     "Wiederholungen abgeschlossen. Ausgeführte Klicks: "),
-    ("Stopped by button. Runs done: ", "Per Schaltfläche gestoppt. Ausgeführte Durchläufe: "),
-    ("Stopped by button. Clicks done: ", "Per Schaltfläche gestoppt. Ausgeführte Klicks: "),
-    ("Stopped by hotkey. Runs done: ", "Per Tastenkürzel gestoppt. Ausgeführte Durchläufe: "),
-    ("Stopped by hotkey. Clicks done: ", "Per Tastenkürzel gestoppt. Ausgeführte Klicks: "),
-    ("Completed macro repeat count. Runs done: ",
-     "Makro-Wiederholungen abgeschlossen. Ausgeführte Durchläufe: "),
-    ("Macro playback stopped. Runs done: ", "Makro-Wiedergabe beendet. Ausgeführte Durchläufe: "),
-    # Macro library
-    ("Please select a macro first.", "Bitte zuerst ein Makro auswählen."),
-    ("Rename macro", "Makro umbenennen"),
-    ("Enter new macro name:", "Neuen Makronamen eingeben:"),
-    ("Macro name cannot be empty.", "Der Makroname darf nicht leer sein."),
-    ("A macro file with this name already exists.",
-     "Eine Makrodatei mit diesem Namen existiert bereits."),
-    ("Macro renamed.", "Makro umbenannt."),
-    ("Delete selected macro?", "Ausgewähltes Makro löschen?"),
-    ("Selected macro removed.", "Ausgewähltes Makro entfernt."),
-    # Macro recording
-    ("Recording starts in %d...", "Aufnahme beginnt in %d..."),
-    ("Recording starts in %d ...", "Aufnahme beginnt in %d ..."),
-    ("Recording... Press %s to stop", "Aufnahme... Zum Beenden %s drücken"),
-    ("Recording macro...", "Makro wird aufgenommen..."),
-    ("Recording stopped by hotkey.", "Aufnahme per Tastenkürzel beendet."),
-    ("Macro recording cancelled or empty.", "Makroaufnahme abgebrochen oder leer."),
-    ("%s (%0.1fs)", "%s (%0.1f s)"),
-    ("Macro saved: %s. %s", "Makro gespeichert: %s. %s"),
-    # Language choice
-    ("Failed to set data for '%s'", "Daten für '%s' konnten nicht gesetzt werden"),
+# (own name in its own script, code as the program stores and shows it)
+LANGUAGES = [
+    ("English", "en"),
+    ("Deutsch", "de"),
+    ("العربية", "ar"),
+    ("简体中文", "cn"),
+    ("Čeština", "cs"),
+    ("Ελληνικά", "el"),
+    ("Español", "es"),
+    ("Français", "fr"),
+    ("Magyar", "hu"),
+    ("Italiano", "it"),
+    ("日本語", "jp"),
+    ("한국어", "kr"),
+    ("Nederlands", "nl"),
+    ("Polski", "pl"),
+    ("Português", "pt"),
+    ("Türkçe", "tr"),
 ]
+
+TEXTS = []
+
+
+def T(english, **translations):
+    """One text: the English key exactly as the program passes it, then one
+    translation per language code."""
+    TEXTS.append((english, translations))
+
+
+# Main window captions
+T("Start", de="Starten", ar="بدء", cn="开始", cs="Spustit", el="Έναρξη", es="Iniciar",
+  fr="Démarrer", hu="Indítás", it="Avvia", jp="開始", kr="시작", nl="Starten", pl="Start",
+  pt="Iniciar", tr="Başlat")
+T("Stop", de="Stopp", ar="إيقاف", cn="停止", cs="Zastavit", el="Διακοπή", es="Detener",
+  fr="Arrêter", hu="Leállítás", it="Ferma", jp="停止", kr="중지", nl="Stoppen", pl="Zatrzymaj",
+  pt="Parar", tr="Durdur")
+T("Target", de="Ziel", ar="الهدف", cn="目标", cs="Cíl", el="Στόχος", es="Objetivo", fr="Cible",
+  hu="Cél", it="Obiettivo", jp="ターゲット", kr="대상", nl="Doel", pl="Cel", pt="Alvo",
+  tr="Hedef")
+T("Cursor position", de="Mausposition", ar="موضع المؤشر", cn="光标位置", cs="Pozice kurzoru",
+  el="Θέση δείκτη", es="Posición del cursor", fr="Position du curseur", hu="Kurzor helyzete",
+  it="Posizione del cursore", jp="カーソル位置", kr="커서 위치", nl="Cursorpositie",
+  pl="Pozycja kursora", pt="Posição do cursor", tr="İmleç konumu")
+T("Coordinates:", de="Koordinaten:", ar="الإحداثيات:", cn="坐标：", cs="Souřadnice:",
+  el="Συντεταγμένες:", es="Coordenadas:", fr="Coordonnées :", hu="Koordináták:",
+  it="Coordinate:", jp="座標：", kr="좌표:", nl="Coördinaten:", pl="Współrzędne:",
+  pt="Coordenadas:", tr="Koordinatlar:")
+T("Macros:", de="Makros:", ar="وحدات الماكرو:", cn="宏：", cs="Makra:", el="Μακροεντολές:",
+  es="Macros:", fr="Macros :", hu="Makrók:", it="Macro:", jp="マクロ：", kr="매크로:",
+  nl="Macro's:", pl="Makra:", pt="Macros:", tr="Makrolar:")
+T("Create", de="Erstellen", ar="إنشاء", cn="创建", cs="Vytvořit", el="Δημιουργία", es="Crear",
+  fr="Créer", hu="Létrehozás", it="Crea", jp="作成", kr="만들기", nl="Maken", pl="Utwórz",
+  pt="Criar", tr="Oluştur")
+T("Remove", de="Entfernen", ar="إزالة", cn="删除", cs="Odebrat", el="Αφαίρεση", es="Eliminar",
+  fr="Supprimer", hu="Eltávolítás", it="Rimuovi", jp="削除", kr="제거", nl="Verwijderen",
+  pl="Usuń", pt="Remover", tr="Kaldır")
+T("Rename", de="Umbenennen", ar="إعادة تسمية", cn="重命名", cs="Přejmenovat", el="Μετονομασία",
+  es="Renombrar", fr="Renommer", hu="Átnevezés", it="Rinomina", jp="名前の変更",
+  kr="이름 바꾸기", nl="Hernoemen", pl="Zmień nazwę", pt="Renomear", tr="Yeniden adlandır")
+T("Click Interval", de="Klickintervall", ar="الفاصل الزمني للنقر", cn="点击间隔",
+  cs="Interval klikání", el="Διάστημα κλικ", es="Intervalo de clic", fr="Intervalle de clic",
+  hu="Kattintási időköz", it="Intervallo di clic", jp="クリック間隔", kr="클릭 간격",
+  nl="Klikinterval", pl="Odstęp między kliknięciami", pt="Intervalo de clique",
+  tr="Tıklama aralığı")
+T("Hours", de="Stunden", ar="ساعات", cn="小时", cs="Hodiny", el="Ώρες", es="Horas", fr="Heures",
+  hu="Óra", it="Ore", jp="時間", kr="시간", nl="Uren", pl="Godziny", pt="Horas", tr="Saat")
+T("Minutes", de="Minuten", ar="دقائق", cn="分钟", cs="Minuty", el="Λεπτά", es="Minutos",
+  fr="Minutes", hu="Perc", it="Minuti", jp="分", kr="분", nl="Minuten", pl="Minuty",
+  pt="Minutos", tr="Dakika")
+T("Seconds", de="Sekunden", ar="ثوانٍ", cn="秒", cs="Sekundy", el="Δευτερόλεπτα", es="Segundos",
+  fr="Secondes", hu="Másodperc", it="Secondi", jp="秒", kr="초", nl="Seconden", pl="Sekundy",
+  pt="Segundos", tr="Saniye")
+T("Milliseconds", de="Millisekunden", ar="مللي ثانية", cn="毫秒", cs="Milisekundy",
+  el="Χιλιοστά δευτ.", es="Milisegundos", fr="Millisecondes", hu="Ezredmásodperc",
+  it="Millisecondi", jp="ミリ秒", kr="밀리초", nl="Milliseconden", pl="Milisekundy",
+  pt="Milissegundos", tr="Milisaniye")
+T("Jitter +/- (ms)", de="Streuung +/- (ms)", ar="تذبذب عشوائي +/- (مللي ثانية)",
+  cn="随机抖动 +/- (毫秒)", cs="Náhodná odchylka +/- (ms)", el="Τυχαία απόκλιση +/- (ms)",
+  es="Variación aleatoria +/- (ms)", fr="Variation aléatoire +/- (ms)",
+  hu="Véletlen eltérés +/- (ms)", it="Variazione casuale +/- (ms)", jp="ゆらぎ +/- (ミリ秒)",
+  kr="무작위 편차 +/- (ms)", nl="Willekeurige afwijking +/- (ms)",
+  pl="Losowe odchylenie +/- (ms)", pt="Variação aleatória +/- (ms)",
+  tr="Rastgele sapma +/- (ms)")
+T("Click Type", de="Klickart", ar="نوع النقر", cn="点击类型", cs="Typ kliknutí", el="Τύπος κλικ",
+  es="Tipo de clic", fr="Type de clic", hu="Kattintás típusa", it="Tipo di clic",
+  jp="クリックの種類", kr="클릭 유형", nl="Kliktype", pl="Rodzaj kliknięcia",
+  pt="Tipo de clique", tr="Tıklama türü")
+# The mouse button box
+T("Left", de="Links", ar="الأيسر", cn="左键", cs="Levé", el="Αριστερό", es="Izquierdo",
+  fr="Gauche", hu="Bal", it="Sinistro", jp="左", kr="왼쪽", nl="Links", pl="Lewy",
+  pt="Esquerdo", tr="Sol")
+T("Right", de="Rechts", ar="الأيمن", cn="右键", cs="Pravé", el="Δεξί", es="Derecho", fr="Droit",
+  hu="Jobb", it="Destro", jp="右", kr="오른쪽", nl="Rechts", pl="Prawy", pt="Direito", tr="Sağ")
+T("Middle", de="Mitte", ar="الأوسط", cn="中键", cs="Prostřední", el="Μεσαίο", es="Central",
+  fr="Milieu", hu="Középső", it="Centrale", jp="中央", kr="가운데", nl="Midden",
+  pl="Środkowy", pt="Meio", tr="Orta")
+# The click type box
+T("Single", de="Einfach", ar="نقرة مفردة", cn="单击", cs="Jednoduché", el="Μονό", es="Simple",
+  fr="Simple", hu="Egyszeres", it="Singolo", jp="シングル", kr="한 번", nl="Enkel",
+  pl="Pojedyncze", pt="Simples", tr="Tek")
+T("Double", de="Doppelt", ar="نقرة مزدوجة", cn="双击", cs="Dvojité", el="Διπλό", es="Doble",
+  fr="Double", hu="Dupla", it="Doppio", jp="ダブル", kr="두 번", nl="Dubbel",
+  pl="Podwójne", pt="Duplo", tr="Çift")
+T("Hold", de="Halten", ar="ضغط مستمر", cn="按住", cs="Podržení", el="Κράτημα", es="Mantener",
+  fr="Maintenir", hu="Nyomva tartás", it="Tieni premuto", jp="長押し", kr="누르고 있기",
+  nl="Ingedrukt houden", pl="Przytrzymanie", pt="Manter", tr="Basılı tut")
+T("Hold time (ms)", de="Haltezeit (ms)", ar="مدة الضغط (مللي ثانية)", cn="按住时间 (毫秒)",
+  cs="Doba podržení (ms)", el="Χρόνος κρατήματος (ms)", es="Tiempo de pulsación (ms)",
+  fr="Durée de maintien (ms)", hu="Nyomva tartás ideje (ms)", it="Durata pressione (ms)",
+  jp="長押し時間 (ミリ秒)", kr="누름 시간 (ms)", nl="Houdtijd (ms)",
+  pl="Czas przytrzymania (ms)", pt="Tempo de pressão (ms)", tr="Basılı tutma süresi (ms)")
+T("Start Delay", de="Startverzögerung", ar="تأخير البدء", cn="启动延迟", cs="Zpoždění spuštění",
+  el="Καθυστέρηση έναρξης", es="Retraso de inicio", fr="Délai de démarrage",
+  hu="Indítási késleltetés", it="Ritardo di avvio", jp="開始までの遅延", kr="시작 지연",
+  nl="Startvertraging", pl="Opóźnienie startu", pt="Atraso de início",
+  tr="Başlatma gecikmesi")
+T("Delay (s)", de="Verzögerung (s)", ar="التأخير (ثانية)", cn="延迟 (秒)", cs="Zpoždění (s)",
+  el="Καθυστέρηση (δ)", es="Retraso (s)", fr="Délai (s)", hu="Késleltetés (mp)",
+  it="Ritardo (s)", jp="遅延 (秒)", kr="지연 (초)", nl="Vertraging (s)", pl="Opóźnienie (s)",
+  pt="Atraso (s)", tr="Gecikme (sn)")
+# Both the repeat group and the radio button beside the repeat count
+T("Repeat", de="Wiederholen", ar="التكرار", cn="重复", cs="Opakovat", el="Επανάληψη",
+  es="Repetir", fr="Répéter", hu="Ismétlés", it="Ripeti", jp="繰り返し", kr="반복",
+  nl="Herhalen", pl="Powtórz", pt="Repetir", tr="Tekrarla")
+T("Repeat until stopped", de="Wiederholen bis gestoppt", ar="التكرار حتى الإيقاف",
+  cn="重复直到停止", cs="Opakovat do zastavení", el="Επανάληψη μέχρι τη διακοπή",
+  es="Repetir hasta detener", fr="Répéter jusqu'à l'arrêt", hu="Ismétlés leállításig",
+  it="Ripeti fino all'arresto", jp="停止するまで繰り返す", kr="중지할 때까지 반복",
+  nl="Herhalen tot gestopt", pl="Powtarzaj do zatrzymania", pt="Repetir até parar",
+  tr="Durdurulana kadar tekrarla")
+T("Additional", de="Weitere Optionen", ar="خيارات إضافية", cn="附加选项", cs="Další možnosti",
+  el="Επιπλέον επιλογές", es="Opciones adicionales", fr="Options supplémentaires",
+  hu="További beállítások", it="Opzioni aggiuntive", jp="追加オプション", kr="추가 옵션",
+  nl="Extra opties", pl="Dodatkowe opcje", pt="Opções adicionais", tr="Ek seçenekler")
+T("Minimize to tray when starting", de="Beim Start in den Infobereich minimieren",
+  ar="التصغير إلى علبة النظام عند البدء", cn="启动时最小化到托盘",
+  cs="Při spuštění minimalizovat do oznamovací oblasti",
+  el="Ελαχιστοποίηση στην περιοχή ειδοποιήσεων κατά την έναρξη",
+  es="Minimizar a la bandeja al iniciar", fr="Réduire dans la zone de notification au démarrage",
+  hu="Indításkor kicsinyítés az értesítési területre",
+  it="Riduci nell'area di notifica all'avvio", jp="開始時にトレイへ最小化",
+  kr="시작할 때 트레이로 최소화", nl="Bij starten naar het systeemvak minimaliseren",
+  pl="Minimalizuj do zasobnika przy starcie", pt="Minimizar para a bandeja ao iniciar",
+  tr="Başlatırken sistem tepsisine küçült")
+T("Always on top", de="Immer im Vordergrund", ar="دائمًا في المقدمة", cn="窗口置顶",
+  cs="Vždy navrchu", el="Πάντα σε πρώτο πλάνο", es="Siempre visible",
+  fr="Toujours au premier plan", hu="Mindig felül", it="Sempre in primo piano",
+  jp="常に手前に表示", kr="항상 위에 표시", nl="Altijd bovenop", pl="Zawsze na wierzchu",
+  pt="Sempre visível", tr="Her zaman üstte")
+T("About...", de="Über...", ar="حول...", cn="关于...", cs="O programu...", el="Σχετικά...",
+  es="Acerca de...", fr="À propos...", hu="Névjegy...", it="Informazioni...",
+  jp="バージョン情報...", kr="정보...", nl="Over...", pl="O programie...", pt="Sobre...",
+  tr="Hakkında...")
+T("Hotkeys", de="Tastenkürzel", ar="مفاتيح الاختصار", cn="快捷键", cs="Klávesové zkratky",
+  el="Συντομεύσεις πλήκτρων", es="Teclas rápidas", fr="Raccourcis clavier",
+  hu="Gyorsbillentyűk", it="Tasti rapidi", jp="ホットキー", kr="단축키", nl="Sneltoetsen",
+  pl="Skróty klawiszowe", pt="Teclas de atalho", tr="Kısayol tuşları")
+T("Hotkeys \u2014 Start: %s  |  Stop: %s",
+  de="Tastenkürzel \u2014 Start: %s  |  Stopp: %s",
+  ar="مفاتيح الاختصار \u2014 بدء: %s  |  إيقاف: %s",
+  cn="快捷键 \u2014 开始：%s  |  停止：%s",
+  cs="Klávesové zkratky \u2014 Spustit: %s  |  Zastavit: %s",
+  el="Συντομεύσεις \u2014 Έναρξη: %s  |  Διακοπή: %s",
+  es="Teclas rápidas \u2014 Iniciar: %s  |  Detener: %s",
+  fr="Raccourcis \u2014 Démarrer : %s  |  Arrêter : %s",
+  hu="Gyorsbillentyűk \u2014 Indítás: %s  |  Leállítás: %s",
+  it="Tasti rapidi \u2014 Avvia: %s  |  Ferma: %s",
+  jp="ホットキー \u2014 開始: %s  |  停止: %s",
+  kr="단축키 \u2014 시작: %s  |  중지: %s",
+  nl="Sneltoetsen \u2014 Starten: %s  |  Stoppen: %s",
+  pl="Skróty \u2014 Start: %s  |  Stop: %s",
+  pt="Atalhos \u2014 Iniciar: %s  |  Parar: %s",
+  tr="Kısayollar \u2014 Başlat: %s  |  Durdur: %s")
+T("Ready", de="Bereit", ar="جاهز", cn="就绪", cs="Připraveno", el="Έτοιμο", es="Listo",
+  fr="Prêt", hu="Kész", it="Pronto", jp="準備完了", kr="준비됨", nl="Gereed", pl="Gotowy",
+  pt="Pronto", tr="Hazır")
+T("The program is minimized to tray", de="Das Programm ist in den Infobereich minimiert",
+  ar="تم تصغير البرنامج إلى علبة النظام", cn="程序已最小化到托盘",
+  cs="Program je minimalizován do oznamovací oblasti",
+  el="Το πρόγραμμα ελαχιστοποιήθηκε στην περιοχή ειδοποιήσεων",
+  es="El programa está minimizado en la bandeja",
+  fr="Le programme est réduit dans la zone de notification",
+  hu="A program az értesítési területre került",
+  it="Il programma è ridotto nell'area di notifica", jp="プログラムはトレイに最小化されています",
+  kr="프로그램이 트레이로 최소화되었습니다",
+  nl="Het programma is naar het systeemvak geminimaliseerd",
+  pl="Program jest zminimalizowany do zasobnika", pt="O programa está minimizado na bandeja",
+  tr="Program sistem tepsisine küçültüldü")
+
+# Lifecycle and settings
+T("Closing", de="Wird geschlossen", ar="جارٍ الإغلاق", cn="正在关闭", cs="Zavírání",
+  el="Κλείσιμο", es="Cerrando", fr="Fermeture", hu="Bezárás", it="Chiusura", jp="終了中",
+  kr="닫는 중", nl="Bezig met afsluiten", pl="Zamykanie", pt="Fechando", tr="Kapatılıyor")
+T("Recording stopped because application is closing.",
+  de="Aufnahme beendet, weil das Programm geschlossen wird.",
+  ar="توقف التسجيل لأن البرنامج يُغلَق.",
+  cn="程序正在关闭，录制已停止。",
+  cs="Nahrávání bylo zastaveno, protože se program zavírá.",
+  el="Η εγγραφή σταμάτησε επειδή το πρόγραμμα κλείνει.",
+  es="La grabación se detuvo porque la aplicación se está cerrando.",
+  fr="Enregistrement arrêté car l'application se ferme.",
+  hu="A rögzítés leállt, mert a program bezárul.",
+  it="Registrazione interrotta perché l'applicazione si sta chiudendo.",
+  jp="アプリケーションの終了により記録を停止しました。",
+  kr="프로그램이 종료되어 녹화를 중지했습니다.",
+  nl="Opname gestopt omdat het programma wordt afgesloten.",
+  pl="Nagrywanie zatrzymane, ponieważ program jest zamykany.",
+  pt="Gravação interrompida porque o aplicativo está sendo fechado.",
+  tr="Uygulama kapandığı için kayıt durduruldu.")
+T("Unable to write to %s", de="Schreiben nach %s nicht möglich", ar="تعذّرت الكتابة إلى %s",
+  cn="无法写入 %s", cs="Nelze zapisovat do %s", el="Αδυναμία εγγραφής στο %s",
+  es="No se puede escribir en %s", fr="Impossible d'écrire dans %s", hu="Nem írható: %s",
+  it="Impossibile scrivere in %s", jp="%s に書き込めません", kr="%s에 쓸 수 없습니다",
+  nl="Kan niet schrijven naar %s", pl="Nie można zapisać do %s",
+  pt="Não foi possível gravar em %s", tr="%s konumuna yazılamıyor")
+
+# About box (the number or address follows the trailing space)
+T("Version: ", de="Version: ", ar="الإصدار: ", cn="版本: ", cs="Verze: ", el="Έκδοση: ",
+  es="Versión: ", fr="Version : ", hu="Verzió: ", it="Versione: ", jp="バージョン: ",
+  kr="버전: ", nl="Versie: ", pl="Wersja: ", pt="Versão: ", tr="Sürüm: ")
+T("Website: ", de="Webseite: ", ar="الموقع الإلكتروني: ", cn="网站: ", cs="Web: ",
+  el="Ιστότοπος: ", es="Sitio web: ", fr="Site web : ", hu="Weboldal: ", it="Sito web: ",
+  jp="ウェブサイト: ", kr="웹사이트: ", nl="Website: ", pl="Strona internetowa: ",
+  pt="Site: ", tr="Web sitesi: ")
+# The legal notice, one line each
+T("Kivo Auto Clicker is free to use.", de="Kivo Auto Clicker ist kostenlos nutzbar.",
+  ar="استخدام Kivo Auto Clicker مجاني.", cn="Kivo Auto Clicker 可免费使用。",
+  cs="Kivo Auto Clicker lze používat zdarma.", el="Το Kivo Auto Clicker διατίθεται δωρεάν.",
+  es="Kivo Auto Clicker es de uso gratuito.", fr="Kivo Auto Clicker est gratuit.",
+  hu="A Kivo Auto Clicker ingyenesen használható.", it="Kivo Auto Clicker è gratuito.",
+  jp="Kivo Auto Clicker は無料でお使いいただけます。",
+  kr="Kivo Auto Clicker는 무료로 사용할 수 있습니다.",
+  nl="Kivo Auto Clicker is gratis te gebruiken.", pl="Kivo Auto Clicker jest darmowy.",
+  pt="O Kivo Auto Clicker é de uso gratuito.",
+  tr="Kivo Auto Clicker ücretsiz olarak kullanılabilir.")
+T("It is provided as is, without warranty of any kind.",
+  de="Es wird ohne Mängelgewähr und ohne jede Garantie bereitgestellt.",
+  ar="يُقدَّم كما هو، دون أي ضمان من أي نوع.",
+  cn="本软件按原样提供，不附带任何形式的担保。",
+  cs="Je poskytován tak, jak je, bez jakékoli záruky.",
+  el="Παρέχεται ως έχει, χωρίς καμία εγγύηση.",
+  es="Se proporciona tal cual, sin garantía de ningún tipo.",
+  fr="Il est fourni tel quel, sans garantie d'aucune sorte.",
+  hu="Úgy, ahogy van, bármiféle garancia nélkül biztosítjuk.",
+  it="È fornito così com'è, senza alcuna garanzia.",
+  jp="本ソフトウェアは現状のまま提供され、いかなる保証もありません。",
+  kr="본 프로그램은 있는 그대로 제공되며 어떠한 보증도 하지 않습니다.",
+  nl="Het wordt geleverd zoals het is, zonder enige garantie.",
+  pl="Jest dostarczany w stanie, w jakim jest, bez jakiejkolwiek gwarancji.",
+  pt="É fornecido como está, sem garantia de qualquer tipo.",
+  tr="Olduğu gibi, hiçbir garanti verilmeksizin sunulmaktadır.")
+T("Automated input can trigger actions you did not intend,",
+  de="Automatische Eingaben können ungewollte Aktionen auslösen,",
+  ar="قد يؤدي الإدخال الآلي إلى تنفيذ إجراءات لم تقصدها،",
+  cn="自动输入可能触发您并不想执行的操作，",
+  cs="Automatický vstup může spustit akce, které jste nezamýšleli,",
+  el="Η αυτόματη εισαγωγή μπορεί να προκαλέσει ενέργειες που δεν θέλατε,",
+  es="La entrada automática puede provocar acciones no deseadas,",
+  fr="Les saisies automatiques peuvent déclencher des actions non voulues,",
+  hu="Az automatikus bevitel nem kívánt műveleteket indíthat el,",
+  it="L'input automatico può attivare azioni non volute,",
+  jp="自動入力は意図しない操作を引き起こす可能性があるため、",
+  kr="자동 입력은 의도하지 않은 동작을 일으킬 수 있으므로,",
+  nl="Automatische invoer kan onbedoelde acties veroorzaken,",
+  pl="Automatyczne wprowadzanie może wywołać niezamierzone działania,",
+  pt="A entrada automática pode disparar ações não intencionais,",
+  tr="Otomatik giriş istemediğiniz eylemleri tetikleyebilir,")
+T("so use it with care and at your own risk.",
+  de="daher mit Sorgfalt und auf eigenes Risiko verwenden.",
+  ar="لذا استخدمه بحذر وعلى مسؤوليتك الخاصة.",
+  cn="因此请谨慎使用，风险自负。",
+  cs="proto jej používejte opatrně a na vlastní nebezpečí.",
+  el="γι' αυτό χρησιμοποιήστε το με προσοχή και με δική σας ευθύνη.",
+  es="así que úselo con cuidado y bajo su propia responsabilidad.",
+  fr="utilisez-le donc avec prudence et à vos propres risques.",
+  hu="ezért körültekintően és saját felelősségére használja.",
+  it="quindi usalo con attenzione e a tuo rischio.",
+  jp="十分注意し、自己責任でご使用ください。",
+  kr="주의하여 본인 책임하에 사용하십시오.",
+  nl="gebruik het dus voorzichtig en op eigen risico.",
+  pl="dlatego używaj go ostrożnie i na własne ryzyko.",
+  pt="por isso use-o com cuidado e por sua conta e risco.",
+  tr="bu nedenle dikkatli ve kendi sorumluluğunuzda kullanın.")
+
+# Click session (a count follows the texts that end in a blank)
+T("Running... Press %s to stop", de="Läuft... Zum Stoppen %s drücken",
+  ar="قيد التشغيل... اضغط %s للإيقاف", cn="运行中... 按 %s 停止",
+  cs="Běží... Zastavíte klávesou %s", el="Εκτελείται... Πατήστε %s για διακοπή",
+  es="En ejecución... Pulse %s para detener", fr="En cours... Appuyez sur %s pour arrêter",
+  hu="Fut... Leállítás: %s", it="In esecuzione... Premi %s per fermare",
+  jp="実行中... %s で停止", kr="실행 중... %s 키로 중지",
+  nl="Bezig... Druk op %s om te stoppen", pl="Działa... Naciśnij %s, aby zatrzymać",
+  pt="Em execução... Pressione %s para parar",
+  tr="Çalışıyor... Durdurmak için %s tuşuna basın")
+T("Please select a macro to play back.", de="Bitte ein Makro zum Abspielen auswählen.",
+  ar="يُرجى اختيار ماكرو لتشغيله.", cn="请选择要播放的宏。",
+  cs="Vyberte makro, které se má přehrát.", el="Επιλέξτε μια μακροεντολή για αναπαραγωγή.",
+  es="Seleccione una macro para reproducir.", fr="Veuillez sélectionner une macro à lire.",
+  hu="Válasszon ki egy lejátszandó makrót.", it="Seleziona una macro da riprodurre.",
+  jp="再生するマクロを選択してください。", kr="재생할 매크로를 선택하십시오.",
+  nl="Selecteer een macro om af te spelen.", pl="Wybierz makro do odtworzenia.",
+  pt="Selecione uma macro para reproduzir.", tr="Lütfen oynatılacak bir makro seçin.")
+T("No macro selected.", de="Kein Makro ausgewählt.", ar="لم يتم اختيار أي ماكرو.",
+  cn="未选择宏。", cs="Není vybráno žádné makro.", el="Δεν επιλέχθηκε μακροεντολή.",
+  es="No hay ninguna macro seleccionada.", fr="Aucune macro sélectionnée.",
+  hu="Nincs kiválasztott makró.", it="Nessuna macro selezionata.",
+  jp="マクロが選択されていません。", kr="선택된 매크로가 없습니다.",
+  nl="Geen macro geselecteerd.", pl="Nie wybrano makra.", pt="Nenhuma macro selecionada.",
+  tr="Makro seçilmedi.")
+T("Started", de="Gestartet", ar="بدأ التشغيل", cn="已开始", cs="Spuštěno", el="Ξεκίνησε",
+  es="Iniciado", fr="Démarré", hu="Elindítva", it="Avviato", jp="開始しました", kr="시작됨",
+  nl="Gestart", pl="Uruchomiono", pt="Iniciado", tr="Başlatıldı")
+T("Completed repeat count. Clicks done: ",
+  de="Wiederholungen abgeschlossen. Ausgeführte Klicks: ",
+  ar="اكتمل عدد التكرارات. عدد النقرات المنفذة: ",
+  cn="已完成重复次数。已点击次数: ",
+  cs="Počet opakování dokončen. Provedená kliknutí: ",
+  el="Ολοκληρώθηκαν οι επαναλήψεις. Κλικ που έγιναν: ",
+  es="Repeticiones completadas. Clics realizados: ",
+  fr="Nombre de répétitions atteint. Clics effectués : ",
+  hu="Az ismétlések száma teljesült. Kattintások: ",
+  it="Ripetizioni completate. Clic eseguiti: ",
+  jp="指定回数を完了しました。クリック回数: ",
+  kr="반복 횟수를 완료했습니다. 클릭 횟수: ",
+  nl="Aantal herhalingen voltooid. Uitgevoerde klikken: ",
+  pl="Osiągnięto liczbę powtórzeń. Wykonane kliknięcia: ",
+  pt="Repetições concluídas. Cliques realizados: ",
+  tr="Tekrar sayısı tamamlandı. Yapılan tıklama: ")
+T("Stopped by button. Runs done: ",
+  de="Per Schaltfläche gestoppt. Ausgeführte Durchläufe: ",
+  ar="أُوقف بالزر. عدد مرات التشغيل المنفذة: ",
+  cn="已通过按钮停止。已运行次数: ",
+  cs="Zastaveno tlačítkem. Provedené běhy: ",
+  el="Διακόπηκε με το κουμπί. Εκτελέσεις: ",
+  es="Detenido con el botón. Ejecuciones realizadas: ",
+  fr="Arrêté par le bouton. Exécutions effectuées : ",
+  hu="Leállítva gombbal. Lefutások: ",
+  it="Fermato dal pulsante. Esecuzioni completate: ",
+  jp="ボタンで停止しました。実行回数: ",
+  kr="버튼으로 중지했습니다. 실행 횟수: ",
+  nl="Gestopt met de knop. Uitgevoerde runs: ",
+  pl="Zatrzymano przyciskiem. Wykonane przebiegi: ",
+  pt="Parado pelo botão. Execuções realizadas: ",
+  tr="Düğmeyle durduruldu. Yapılan çalıştırma: ")
+T("Stopped by button. Clicks done: ",
+  de="Per Schaltfläche gestoppt. Ausgeführte Klicks: ",
+  ar="أُوقف بالزر. عدد النقرات المنفذة: ",
+  cn="已通过按钮停止。已点击次数: ",
+  cs="Zastaveno tlačítkem. Provedená kliknutí: ",
+  el="Διακόπηκε με το κουμπί. Κλικ που έγιναν: ",
+  es="Detenido con el botón. Clics realizados: ",
+  fr="Arrêté par le bouton. Clics effectués : ",
+  hu="Leállítva gombbal. Kattintások: ",
+  it="Fermato dal pulsante. Clic eseguiti: ",
+  jp="ボタンで停止しました。クリック回数: ",
+  kr="버튼으로 중지했습니다. 클릭 횟수: ",
+  nl="Gestopt met de knop. Uitgevoerde klikken: ",
+  pl="Zatrzymano przyciskiem. Wykonane kliknięcia: ",
+  pt="Parado pelo botão. Cliques realizados: ",
+  tr="Düğmeyle durduruldu. Yapılan tıklama: ")
+T("Stopped by hotkey. Runs done: ",
+  de="Per Tastenkürzel gestoppt. Ausgeführte Durchläufe: ",
+  ar="أُوقف بمفتاح الاختصار. عدد مرات التشغيل المنفذة: ",
+  cn="已通过快捷键停止。已运行次数: ",
+  cs="Zastaveno klávesovou zkratkou. Provedené běhy: ",
+  el="Διακόπηκε με συντόμευση. Εκτελέσεις: ",
+  es="Detenido con la tecla rápida. Ejecuciones realizadas: ",
+  fr="Arrêté par le raccourci. Exécutions effectuées : ",
+  hu="Leállítva gyorsbillentyűvel. Lefutások: ",
+  it="Fermato dal tasto rapido. Esecuzioni completate: ",
+  jp="ホットキーで停止しました。実行回数: ",
+  kr="단축키로 중지했습니다. 실행 횟수: ",
+  nl="Gestopt met de sneltoets. Uitgevoerde runs: ",
+  pl="Zatrzymano skrótem klawiszowym. Wykonane przebiegi: ",
+  pt="Parado pela tecla de atalho. Execuções realizadas: ",
+  tr="Kısayol tuşuyla durduruldu. Yapılan çalıştırma: ")
+T("Stopped by hotkey. Clicks done: ",
+  de="Per Tastenkürzel gestoppt. Ausgeführte Klicks: ",
+  ar="أُوقف بمفتاح الاختصار. عدد النقرات المنفذة: ",
+  cn="已通过快捷键停止。已点击次数: ",
+  cs="Zastaveno klávesovou zkratkou. Provedená kliknutí: ",
+  el="Διακόπηκε με συντόμευση. Κλικ που έγιναν: ",
+  es="Detenido con la tecla rápida. Clics realizados: ",
+  fr="Arrêté par le raccourci. Clics effectués : ",
+  hu="Leállítva gyorsbillentyűvel. Kattintások: ",
+  it="Fermato dal tasto rapido. Clic eseguiti: ",
+  jp="ホットキーで停止しました。クリック回数: ",
+  kr="단축키로 중지했습니다. 클릭 횟수: ",
+  nl="Gestopt met de sneltoets. Uitgevoerde klikken: ",
+  pl="Zatrzymano skrótem klawiszowym. Wykonane kliknięcia: ",
+  pt="Parado pela tecla de atalho. Cliques realizados: ",
+  tr="Kısayol tuşuyla durduruldu. Yapılan tıklama: ")
+T("Completed macro repeat count. Runs done: ",
+  de="Makro-Wiederholungen abgeschlossen. Ausgeführte Durchläufe: ",
+  ar="اكتمل عدد تكرارات الماكرو. عدد مرات التشغيل المنفذة: ",
+  cn="已完成宏的重复次数。已运行次数: ",
+  cs="Počet opakování makra dokončen. Provedené běhy: ",
+  el="Ολοκληρώθηκαν οι επαναλήψεις της μακροεντολής. Εκτελέσεις: ",
+  es="Repeticiones de la macro completadas. Ejecuciones realizadas: ",
+  fr="Nombre de répétitions de la macro atteint. Exécutions effectuées : ",
+  hu="A makró ismétléseinek száma teljesült. Lefutások: ",
+  it="Ripetizioni della macro completate. Esecuzioni completate: ",
+  jp="マクロの指定回数を完了しました。実行回数: ",
+  kr="매크로 반복 횟수를 완료했습니다. 실행 횟수: ",
+  nl="Aantal macroherhalingen voltooid. Uitgevoerde runs: ",
+  pl="Osiągnięto liczbę powtórzeń makra. Wykonane przebiegi: ",
+  pt="Repetições da macro concluídas. Execuções realizadas: ",
+  tr="Makro tekrar sayısı tamamlandı. Yapılan çalıştırma: ")
+T("Macro playback stopped. Runs done: ",
+  de="Makro-Wiedergabe beendet. Ausgeführte Durchläufe: ",
+  ar="توقف تشغيل الماكرو. عدد مرات التشغيل المنفذة: ",
+  cn="宏播放已停止。已运行次数: ",
+  cs="Přehrávání makra zastaveno. Provedené běhy: ",
+  el="Η αναπαραγωγή της μακροεντολής σταμάτησε. Εκτελέσεις: ",
+  es="Reproducción de la macro detenida. Ejecuciones realizadas: ",
+  fr="Lecture de la macro arrêtée. Exécutions effectuées : ",
+  hu="A makró lejátszása leállt. Lefutások: ",
+  it="Riproduzione della macro interrotta. Esecuzioni completate: ",
+  jp="マクロの再生を停止しました。実行回数: ",
+  kr="매크로 재생을 중지했습니다. 실행 횟수: ",
+  nl="Macro afspelen gestopt. Uitgevoerde runs: ",
+  pl="Odtwarzanie makra zatrzymane. Wykonane przebiegi: ",
+  pt="Reprodução da macro interrompida. Execuções realizadas: ",
+  tr="Makro oynatma durduruldu. Yapılan çalıştırma: ")
+
+# Macro library
+T("Please select a macro first.", de="Bitte zuerst ein Makro auswählen.",
+  ar="يُرجى اختيار ماكرو أولًا.", cn="请先选择一个宏。", cs="Nejprve vyberte makro.",
+  el="Επιλέξτε πρώτα μια μακροεντολή.", es="Seleccione primero una macro.",
+  fr="Veuillez d'abord sélectionner une macro.", hu="Először válasszon ki egy makrót.",
+  it="Seleziona prima una macro.", jp="先にマクロを選択してください。",
+  kr="먼저 매크로를 선택하십시오.", nl="Selecteer eerst een macro.",
+  pl="Najpierw wybierz makro.", pt="Selecione primeiro uma macro.",
+  tr="Lütfen önce bir makro seçin.")
+T("Rename macro", de="Makro umbenennen", ar="إعادة تسمية الماكرو", cn="重命名宏",
+  cs="Přejmenovat makro", el="Μετονομασία μακροεντολής", es="Renombrar macro",
+  fr="Renommer la macro", hu="Makró átnevezése", it="Rinomina macro", jp="マクロ名の変更",
+  kr="매크로 이름 바꾸기", nl="Macro hernoemen", pl="Zmień nazwę makra",
+  pt="Renomear macro", tr="Makroyu yeniden adlandır")
+T("Enter new macro name:", de="Neuen Makronamen eingeben:", ar="أدخل اسمًا جديدًا للماكرو:",
+  cn="输入新的宏名称：", cs="Zadejte nový název makra:",
+  el="Εισαγάγετε νέο όνομα μακροεντολής:", es="Introduzca el nuevo nombre de la macro:",
+  fr="Saisissez le nouveau nom de la macro :", hu="Adja meg a makró új nevét:",
+  it="Inserisci il nuovo nome della macro:", jp="新しいマクロ名を入力してください：",
+  kr="새 매크로 이름을 입력하십시오:", nl="Voer een nieuwe macronaam in:",
+  pl="Wprowadź nową nazwę makra:", pt="Digite o novo nome da macro:",
+  tr="Yeni makro adını girin:")
+T("Macro name cannot be empty.", de="Der Makroname darf nicht leer sein.",
+  ar="لا يمكن أن يكون اسم الماكرو فارغًا.", cn="宏名称不能为空。",
+  cs="Název makra nesmí být prázdný.",
+  el="Το όνομα της μακροεντολής δεν μπορεί να είναι κενό.",
+  es="El nombre de la macro no puede estar vacío.",
+  fr="Le nom de la macro ne peut pas être vide.", hu="A makró neve nem lehet üres.",
+  it="Il nome della macro non può essere vuoto.", jp="マクロ名を空にすることはできません。",
+  kr="매크로 이름은 비워 둘 수 없습니다.", nl="De macronaam mag niet leeg zijn.",
+  pl="Nazwa makra nie może być pusta.", pt="O nome da macro não pode ficar vazio.",
+  tr="Makro adı boş olamaz.")
+T("A macro file with this name already exists.",
+  de="Eine Makrodatei mit diesem Namen existiert bereits.",
+  ar="يوجد ملف ماكرو بهذا الاسم بالفعل.", cn="已存在同名的宏文件。",
+  cs="Soubor makra s tímto názvem již existuje.",
+  el="Υπάρχει ήδη αρχείο μακροεντολής με αυτό το όνομα.",
+  es="Ya existe un archivo de macro con este nombre.",
+  fr="Un fichier de macro portant ce nom existe déjà.",
+  hu="Már létezik ilyen nevű makrófájl.", it="Esiste già un file macro con questo nome.",
+  jp="この名前のマクロファイルは既に存在します。", kr="같은 이름의 매크로 파일이 이미 있습니다.",
+  nl="Er bestaat al een macrobestand met deze naam.",
+  pl="Plik makra o tej nazwie już istnieje.", pt="Já existe um arquivo de macro com este nome.",
+  tr="Bu adda bir makro dosyası zaten var.")
+T("Macro renamed.", de="Makro umbenannt.", ar="تمت إعادة تسمية الماكرو.", cn="宏已重命名。",
+  cs="Makro bylo přejmenováno.", el="Η μακροεντολή μετονομάστηκε.", es="Macro renombrada.",
+  fr="Macro renommée.", hu="A makró átnevezve.", it="Macro rinominata.",
+  jp="マクロ名を変更しました。", kr="매크로 이름을 바꿨습니다.", nl="Macro hernoemd.",
+  pl="Zmieniono nazwę makra.", pt="Macro renomeada.", tr="Makro yeniden adlandırıldı.")
+T("Delete selected macro?", de="Ausgewähltes Makro löschen?", ar="هل تريد حذف الماكرو المحدد؟",
+  cn="删除所选的宏？", cs="Smazat vybrané makro?", el="Διαγραφή της επιλεγμένης μακροεντολής;",
+  es="¿Eliminar la macro seleccionada?", fr="Supprimer la macro sélectionnée ?",
+  hu="Törli a kijelölt makrót?", it="Eliminare la macro selezionata?",
+  jp="選択したマクロを削除しますか？", kr="선택한 매크로를 삭제하시겠습니까?",
+  nl="Geselecteerde macro verwijderen?", pl="Usunąć wybrane makro?",
+  pt="Excluir a macro selecionada?", tr="Seçili makro silinsin mi?")
+T("Selected macro removed.", de="Ausgewähltes Makro entfernt.", ar="تمت إزالة الماكرو المحدد.",
+  cn="所选的宏已删除。", cs="Vybrané makro bylo odebráno.",
+  el="Η επιλεγμένη μακροεντολή αφαιρέθηκε.", es="Macro seleccionada eliminada.",
+  fr="Macro sélectionnée supprimée.", hu="A kijelölt makró eltávolítva.",
+  it="Macro selezionata rimossa.", jp="選択したマクロを削除しました。",
+  kr="선택한 매크로를 제거했습니다.", nl="Geselecteerde macro verwijderd.",
+  pl="Usunięto wybrane makro.", pt="Macro selecionada removida.",
+  tr="Seçili makro kaldırıldı.")
+
+# Macro recording
+T("Recording starts in %d...", de="Aufnahme beginnt in %d...", ar="يبدأ التسجيل خلال %d...",
+  cn="%d 秒后开始录制...", cs="Nahrávání začne za %d...", el="Η εγγραφή ξεκινά σε %d...",
+  es="La grabación empieza en %d...", fr="L'enregistrement commence dans %d...",
+  hu="A rögzítés %d mp múlva indul...", it="La registrazione inizia tra %d...",
+  jp="%d 秒後に記録を開始します...", kr="%d초 후 녹화 시작...", nl="Opname begint over %d...",
+  pl="Nagrywanie rozpocznie się za %d...", pt="A gravação começa em %d...",
+  tr="Kayıt %d saniye içinde başlıyor...")
+T("Recording starts in %d ...", de="Aufnahme beginnt in %d ...", ar="يبدأ التسجيل خلال %d ...",
+  cn="%d 秒后开始录制 ...", cs="Nahrávání začne za %d ...", el="Η εγγραφή ξεκινά σε %d ...",
+  es="La grabación empieza en %d ...", fr="L'enregistrement commence dans %d ...",
+  hu="A rögzítés %d mp múlva indul ...", it="La registrazione inizia tra %d ...",
+  jp="%d 秒後に記録を開始します ...", kr="%d초 후 녹화 시작 ...", nl="Opname begint over %d ...",
+  pl="Nagrywanie rozpocznie się za %d ...", pt="A gravação começa em %d ...",
+  tr="Kayıt %d saniye içinde başlıyor ...")
+T("Recording... Press %s to stop", de="Aufnahme... Zum Beenden %s drücken",
+  ar="جارٍ التسجيل... اضغط %s للإيقاف", cn="录制中... 按 %s 停止",
+  cs="Nahrávání... Zastavíte klávesou %s", el="Εγγραφή... Πατήστε %s για διακοπή",
+  es="Grabando... Pulse %s para detener", fr="Enregistrement... Appuyez sur %s pour arrêter",
+  hu="Rögzítés... Leállítás: %s", it="Registrazione... Premi %s per fermare",
+  jp="記録中... %s で停止", kr="녹화 중... %s 키로 중지",
+  nl="Opnemen... Druk op %s om te stoppen", pl="Nagrywanie... Naciśnij %s, aby zatrzymać",
+  pt="Gravando... Pressione %s para parar", tr="Kaydediliyor... Durdurmak için %s tuşuna basın")
+T("Recording macro...", de="Makro wird aufgenommen...", ar="جارٍ تسجيل الماكرو...",
+  cn="正在录制宏...", cs="Nahrává se makro...", el="Εγγραφή μακροεντολής...",
+  es="Grabando macro...", fr="Enregistrement de la macro...", hu="Makró rögzítése...",
+  it="Registrazione della macro...", jp="マクロを記録中...", kr="매크로 녹화 중...",
+  nl="Macro wordt opgenomen...", pl="Nagrywanie makra...", pt="Gravando macro...",
+  tr="Makro kaydediliyor...")
+T("Recording stopped by hotkey.", de="Aufnahme per Tastenkürzel beendet.",
+  ar="أُوقف التسجيل بمفتاح الاختصار.", cn="已通过快捷键停止录制。",
+  cs="Nahrávání zastaveno klávesovou zkratkou.", el="Η εγγραφή σταμάτησε με συντόμευση.",
+  es="Grabación detenida con la tecla rápida.", fr="Enregistrement arrêté par le raccourci.",
+  hu="A rögzítés gyorsbillentyűvel leállítva.", it="Registrazione fermata dal tasto rapido.",
+  jp="ホットキーで記録を停止しました。", kr="단축키로 녹화를 중지했습니다.",
+  nl="Opname gestopt met de sneltoets.", pl="Nagrywanie zatrzymane skrótem klawiszowym.",
+  pt="Gravação interrompida pela tecla de atalho.", tr="Kayıt kısayol tuşuyla durduruldu.")
+T("Macro recording cancelled or empty.", de="Makroaufnahme abgebrochen oder leer.",
+  ar="أُلغي تسجيل الماكرو أو كان فارغًا.", cn="宏录制已取消或为空。",
+  cs="Nahrávání makra bylo zrušeno nebo je prázdné.",
+  el="Η εγγραφή μακροεντολής ακυρώθηκε ή είναι κενή.",
+  es="Grabación de macro cancelada o vacía.", fr="Enregistrement de macro annulé ou vide.",
+  hu="A makró rögzítése megszakadt vagy üres.",
+  it="Registrazione della macro annullata o vuota.",
+  jp="マクロの記録がキャンセルされたか、空です。", kr="매크로 녹화가 취소되었거나 비어 있습니다.",
+  nl="Macro-opname geannuleerd of leeg.", pl="Nagrywanie makra anulowane lub puste.",
+  pt="Gravação de macro cancelada ou vazia.", tr="Makro kaydı iptal edildi veya boş.")
+# A new macro's name: its time stamp and its length in seconds
+T("%s (%0.1fs)", de="%s (%0.1f s)", ar="%s (%0.1f ث)", cn="%s (%0.1f 秒)", cs="%s (%0.1f s)",
+  el="%s (%0.1f δ)", es="%s (%0.1f s)", fr="%s (%0.1f s)", hu="%s (%0.1f mp)",
+  it="%s (%0.1f s)", jp="%s (%0.1f 秒)", kr="%s (%0.1f초)", nl="%s (%0.1f s)",
+  pl="%s (%0.1f s)", pt="%s (%0.1f s)", tr="%s (%0.1f sn)")
+# The macro's name, then the reason the recording stopped
+T("Macro saved: %s. %s", de="Makro gespeichert: %s. %s", ar="تم حفظ الماكرو: %s. %s",
+  cn="宏已保存：%s。%s", cs="Makro uloženo: %s. %s", el="Η μακροεντολή αποθηκεύτηκε: %s. %s",
+  es="Macro guardada: %s. %s", fr="Macro enregistrée : %s. %s", hu="Makró mentve: %s. %s",
+  it="Macro salvata: %s. %s", jp="マクロを保存しました: %s。%s", kr="매크로 저장됨: %s. %s",
+  nl="Macro opgeslagen: %s. %s", pl="Zapisano makro: %s. %s", pt="Macro salva: %s. %s",
+  tr="Makro kaydedildi: %s. %s")
+
+# Language choice
+T("Failed to set data for '%s'", de="Daten für '%s' konnten nicht gesetzt werden",
+  ar="تعذّر تعيين البيانات لـ '%s'", cn="无法设置 '%s' 的数据",
+  cs="Nepodařilo se nastavit data pro '%s'", el="Αποτυχία ορισμού δεδομένων για '%s'",
+  es="No se pudieron establecer los datos de '%s'", fr="Impossible de définir les données de '%s'",
+  hu="Nem sikerült beállítani a(z) '%s' adatait", it="Impossibile impostare i dati per '%s'",
+  jp="'%s' のデータを設定できませんでした", kr="'%s'의 데이터를 설정하지 못했습니다",
+  nl="Kan gegevens voor '%s' niet instellen", pl="Nie udało się ustawić danych dla '%s'",
+  pt="Falha ao definir os dados de '%s'", tr="'%s' için veri ayarlanamadı")
+
+# New-version dialog
+T("New Version", de="Neue Version", ar="إصدار جديد", cn="新版本", cs="Nová verze",
+  el="Νέα έκδοση", es="Nueva versión", fr="Nouvelle version", hu="Új verzió",
+  it="Nuova versione", jp="新しいバージョン", kr="새 버전", nl="Nieuwe versie",
+  pl="Nowa wersja", pt="Nova versão", tr="Yeni sürüm")
+T("Update Now", de="Jetzt aktualisieren", ar="التحديث الآن", cn="立即更新", cs="Aktualizovat",
+  el="Ενημέρωση τώρα", es="Actualizar ahora", fr="Mettre à jour", hu="Frissítés most",
+  it="Aggiorna ora", jp="今すぐ更新", kr="지금 업데이트", nl="Nu bijwerken",
+  pl="Aktualizuj teraz", pt="Atualizar agora", tr="Şimdi güncelle")
+T("Cancel", de="Abbrechen", ar="إلغاء", cn="取消", cs="Zrušit", el="Άκυρο", es="Cancelar",
+  fr="Annuler", hu="Mégse", it="Annulla", jp="キャンセル", kr="취소", nl="Annuleren",
+  pl="Anuluj", pt="Cancelar", tr="İptal")
+T("Skip", de="Überspringen", ar="تخطي", cn="跳过", cs="Přeskočit", el="Παράλειψη",
+  es="Omitir", fr="Ignorer", hu="Kihagyás", it="Salta", jp="スキップ", kr="건너뛰기",
+  nl="Overslaan", pl="Pomiń", pt="Ignorar", tr="Atla")
+T("Exit", de="Beenden", ar="خروج", cn="退出", cs="Ukončit", el="Έξοδος", es="Salir",
+  fr="Quitter", hu="Kilépés", it="Esci", jp="終了", kr="종료", nl="Afsluiten", pl="Zakończ",
+  pt="Sair", tr="Çıkış")
+# The cancel button while a download runs; the dialog tells it apart from
+# "Skip" and "Exit" by this text.
+T("Abort", de="Abbrechen", ar="إيقاف", cn="中止", cs="Přerušit", el="Ματαίωση", es="Anular",
+  fr="Interrompre", hu="Megszakítás", it="Interrompi", jp="中止", kr="중단", nl="Afbreken",
+  pl="Przerwij", pt="Interromper", tr="Durdur")
+T("What's new:", de="Neuerungen:", ar="ما الجديد:", cn="更新内容：", cs="Co je nového:",
+  el="Τι νέο υπάρχει:", es="Novedades:", fr="Nouveautés :", hu="Újdonságok:", it="Novità:",
+  jp="更新内容：", kr="새로운 기능:", nl="Wat is er nieuw:", pl="Co nowego:",
+  pt="Novidades:", tr="Yenilikler:")
+T("This version of the software is out of date. You must download the current version %s "
+  "to continue using the software.",
+  de="Diese Version der Software ist veraltet. Sie müssen die aktuelle Version %s "
+     "herunterladen, um die Software weiter zu verwenden.",
+  ar="هذا الإصدار من البرنامج قديم. يجب تنزيل الإصدار الحالي %s لمتابعة استخدام البرنامج.",
+  cn="此版本的软件已过期。您必须下载当前版本 %s 才能继续使用本软件。",
+  cs="Tato verze softwaru je zastaralá. Chcete-li software dále používat, musíte stáhnout "
+     "aktuální verzi %s.",
+  el="Αυτή η έκδοση του λογισμικού είναι παλιά. Πρέπει να κατεβάσετε την τρέχουσα έκδοση %s "
+     "για να συνεχίσετε να χρησιμοποιείτε το λογισμικό.",
+  es="Esta versión del software está obsoleta. Debe descargar la versión actual %s para "
+     "seguir usando el software.",
+  fr="Cette version du logiciel est obsolète. Vous devez télécharger la version actuelle %s "
+     "pour continuer à utiliser le logiciel.",
+  hu="A szoftver ezen verziója elavult. A további használathoz le kell töltenie a jelenlegi "
+     "%s verziót.",
+  it="Questa versione del software non è aggiornata. Per continuare a usare il software devi "
+     "scaricare la versione attuale %s.",
+  jp="このバージョンのソフトウェアは古くなっています。引き続きご使用いただくには、最新バージョン "
+     "%s をダウンロードしてください。",
+  kr="이 버전의 소프트웨어는 오래되었습니다. 소프트웨어를 계속 사용하려면 현재 버전 %s을(를) "
+     "다운로드해야 합니다.",
+  nl="Deze versie van de software is verouderd. U moet de huidige versie %s downloaden om de "
+     "software te blijven gebruiken.",
+  pl="Ta wersja programu jest nieaktualna. Aby dalej korzystać z programu, musisz pobrać "
+     "aktualną wersję %s.",
+  pt="Esta versão do software está desatualizada. Você precisa baixar a versão atual %s para "
+     "continuar usando o software.",
+  tr="Yazılımın bu sürümü güncel değil. Yazılımı kullanmaya devam etmek için güncel %s "
+     "sürümünü indirmeniz gerekir.")
+T("The new version %s is available", de="Die neue Version %s ist verfügbar",
+  ar="الإصدار الجديد %s متاح", cn="新版本 %s 已发布", cs="Je k dispozici nová verze %s",
+  el="Η νέα έκδοση %s είναι διαθέσιμη", es="La nueva versión %s está disponible",
+  fr="La nouvelle version %s est disponible", hu="Elérhető az új %s verzió",
+  it="È disponibile la nuova versione %s", jp="新しいバージョン %s が利用可能です",
+  kr="새 버전 %s을(를) 사용할 수 있습니다", nl="De nieuwe versie %s is beschikbaar",
+  pl="Dostępna jest nowa wersja %s", pt="A nova versão %s está disponível",
+  tr="Yeni %s sürümü kullanılabilir")
+
+# Update download
+T("Failed to download update. Please download manually on website.",
+  de="Das Update konnte nicht heruntergeladen werden. Bitte manuell von der Webseite "
+     "herunterladen.",
+  ar="تعذّر تنزيل التحديث. يُرجى تنزيله يدويًا من الموقع الإلكتروني.",
+  cn="下载更新失败。请从网站手动下载。",
+  cs="Aktualizaci se nepodařilo stáhnout. Stáhněte ji prosím ručně z webu.",
+  el="Η λήψη της ενημέρωσης απέτυχε. Κατεβάστε την χειροκίνητα από τον ιστότοπο.",
+  es="No se pudo descargar la actualización. Descárguela manualmente desde el sitio web.",
+  fr="Échec du téléchargement de la mise à jour. Veuillez la télécharger manuellement sur le "
+     "site web.",
+  hu="Nem sikerült letölteni a frissítést. Töltse le kézzel a weboldalról.",
+  it="Impossibile scaricare l'aggiornamento. Scaricalo manualmente dal sito web.",
+  jp="更新プログラムをダウンロードできませんでした。ウェブサイトから手動でダウンロードしてください。",
+  kr="업데이트를 다운로드하지 못했습니다. 웹사이트에서 직접 다운로드하십시오.",
+  nl="Het downloaden van de update is mislukt. Download deze handmatig via de website.",
+  pl="Nie udało się pobrać aktualizacji. Pobierz ją ręcznie ze strony internetowej.",
+  pt="Falha ao baixar a atualização. Baixe-a manualmente no site.",
+  tr="Güncelleme indirilemedi. Lütfen web sitesinden elle indirin.")
+T("Download is cancelled. Please download manually.",
+  de="Der Download wurde abgebrochen. Bitte manuell herunterladen.",
+  ar="تم إلغاء التنزيل. يُرجى التنزيل يدويًا.", cn="下载已取消。请手动下载。",
+  cs="Stahování bylo zrušeno. Stáhněte prosím ručně.",
+  el="Η λήψη ακυρώθηκε. Κατεβάστε χειροκίνητα.",
+  es="La descarga se ha cancelado. Descárguela manualmente.",
+  fr="Le téléchargement est annulé. Veuillez télécharger manuellement.",
+  hu="A letöltés megszakítva. Töltse le kézzel.",
+  it="Il download è stato annullato. Scarica manualmente.",
+  jp="ダウンロードはキャンセルされました。手動でダウンロードしてください。",
+  kr="다운로드가 취소되었습니다. 직접 다운로드하십시오.",
+  nl="Het downloaden is geannuleerd. Download handmatig.",
+  pl="Pobieranie zostało anulowane. Pobierz ręcznie.",
+  pt="O download foi cancelado. Baixe manualmente.", tr="İndirme iptal edildi. Lütfen elle indirin.")
+T("Cannot find downloaded file.", de="Die heruntergeladene Datei wurde nicht gefunden.",
+  ar="تعذّر العثور على الملف الذي تم تنزيله.", cn="找不到已下载的文件。",
+  cs="Stažený soubor nebyl nalezen.", el="Δεν βρέθηκε το αρχείο που κατέβηκε.",
+  es="No se encuentra el archivo descargado.", fr="Fichier téléchargé introuvable.",
+  hu="A letöltött fájl nem található.", it="Impossibile trovare il file scaricato.",
+  jp="ダウンロードしたファイルが見つかりません。", kr="다운로드한 파일을 찾을 수 없습니다.",
+  nl="Kan het gedownloade bestand niet vinden.", pl="Nie można odnaleźć pobranego pliku.",
+  pt="Não foi possível encontrar o arquivo baixado.", tr="İndirilen dosya bulunamadı.")
+T("The downloaded file is not signed by the vendor and was not started.",
+  de="Die heruntergeladene Datei ist nicht vom Hersteller signiert und wurde nicht gestartet.",
+  ar="الملف الذي تم تنزيله غير موقَّع من المورِّد ولم يتم تشغيله.",
+  cn="下载的文件没有供应商的签名，未启动。",
+  cs="Stažený soubor není podepsán dodavatelem a nebyl spuštěn.",
+  el="Το αρχείο που κατέβηκε δεν είναι υπογεγραμμένο από τον κατασκευαστή και δεν εκτελέστηκε.",
+  es="El archivo descargado no está firmado por el fabricante y no se ha ejecutado.",
+  fr="Le fichier téléchargé n'est pas signé par l'éditeur et n'a pas été lancé.",
+  hu="A letöltött fájlt nem a gyártó írta alá, ezért nem indult el.",
+  it="Il file scaricato non è firmato dal produttore e non è stato avviato.",
+  jp="ダウンロードしたファイルは提供元の署名がないため、起動しませんでした。",
+  kr="다운로드한 파일에 공급업체의 서명이 없어 실행하지 않았습니다.",
+  nl="Het gedownloade bestand is niet door de leverancier ondertekend en is niet gestart.",
+  pl="Pobrany plik nie jest podpisany przez dostawcę i nie został uruchomiony.",
+  pt="O arquivo baixado não está assinado pelo fornecedor e não foi iniciado.",
+  tr="İndirilen dosya üretici tarafından imzalanmamış ve başlatılmadı.")
+
+PLACEHOLDER = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?[a-zA-Z%]")
+
+
+def check_row(english, translations):
+    codes = [code for _, code in LANGUAGES[1:]]
+    missing = [code for code in codes if code not in translations]
+    extra = [code for code in translations if code not in codes]
+    if missing or extra:
+        sys.exit(f"row {english!r}: missing {missing}, unknown {extra}")
+    for code, text in translations.items():
+        if not text:
+            sys.exit(f"row {english!r}: empty {code} text")
+        if PLACEHOLDER.findall(text) != PLACEHOLDER.findall(english):
+            sys.exit(f"row {english!r}: {code} placeholders differ: {text!r}")
+        if english.endswith(" ") != text.endswith(" "):
+            sys.exit(f"row {english!r}: {code} trailing blank differs: {text!r}")
 
 
 def build():
@@ -107,16 +719,16 @@ def build():
     lines += [name for name, _ in LANGUAGES]
     lines += [code for _, code in LANGUAGES]
     keys = set()
-    for row in TEXTS:
-        if len(row) != len(LANGUAGES):
-            sys.exit(f"row {row[0]!r} has {len(row)} columns, expected {len(LANGUAGES)}")
-        if row[0] in keys:
-            sys.exit(f"duplicate key {row[0]!r}: only the first would ever be used")
-        keys.add(row[0])
+    for english, translations in TEXTS:
+        if english in keys:
+            sys.exit(f"duplicate key {english!r}: only the first would ever be used")
+        keys.add(english)
+        check_row(english, translations)
+        row = [english] + [translations[code] for _, code in LANGUAGES[1:]]
         for text in row:
             if "\r" in text or "\n" in text:
                 sys.exit(f"line break in {text!r}")
-        lines += list(row)
+        lines += row
     return "\r\n".join(lines) + "\r\n"
 
 

@@ -35,7 +35,7 @@ QStringList Placeholders(const QString& AText) {
 }
 
 TEST_F(TShippedTranslation, HoldsEnglishAndGerman) {
-  ASSERT_EQ(TranslationTable.size(), 2u);
+  ASSERT_GE(TranslationTable.size(), 2u);
   EXPECT_EQ(TranslationTable[0].mid(0, 2), (QStringList{"English", "en"}));
   EXPECT_EQ(TranslationTable[1].mid(0, 2), (QStringList{"Deutsch", "de"}));
   EXPECT_EQ(TranslationTable[0].size(), TranslationTable[1].size());
@@ -50,7 +50,7 @@ TEST_F(TShippedTranslation, IsCleanUtf8WithCrLfAndNoLeftoverLines) {
   EXPECT_TRUE(FBytes.endsWith("\r\n"));
   // Every line belongs to a record: nothing is silently ignored.
   const qsizetype Lines = FBytes.count("\r\n");
-  EXPECT_EQ((Lines - 1) % 2, 0);
+  EXPECT_EQ((Lines - 1) % static_cast<qsizetype>(TranslationTable.size()), 0);
 }
 
 TEST_F(TShippedTranslation, EveryTextIsTranslatedWithTheSamePlaceholders) {

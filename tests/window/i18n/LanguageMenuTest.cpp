@@ -293,7 +293,7 @@ TEST_F(TLanguageMenuTest, ShippedFileSwitchesTheWindowToGerman) {
   ASSERT_TRUE(File.open(QIODevice::ReadOnly));
   LoadTranslationText(File.readAll());
   TFrmMain& F = Create();
-  ASSERT_EQ(Items().size(), 2);
+  ASSERT_GE(Items().size(), 2);
   EXPECT_EQ(Items()[1]->text(), "Deutsch");
   F.cbClickType->setCurrentIndex(2);
   Items()[1]->trigger();
