@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -36,6 +37,16 @@ void TranslateComboItems(QComboBox* ABox, const char* const (&ATexts)[3]) {
     ABox->setItemText(I, Translate(QString::fromUtf8(ATexts[I])));
   ABox->setCurrentIndex(Selected);
   ABox->blockSignals(WasBlocked);
+}
+
+// Arabic is the one right-to-left language of the file. The column shown
+// decides, not the stored code: a code the file lacks leaves English texts.
+Qt::LayoutDirection ShownLanguageDirection() {
+  const auto Column = static_cast<std::size_t>(CurrentLanguageIndex);
+  const bool Arabic =
+      CurrentLanguageIndex > 0 && IsSelectableColumn(Column) &&
+      TranslationTable[Column][1].compare(QLatin1String("ar"), Qt::CaseInsensitive) == 0;
+  return Arabic ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 }  // namespace
@@ -80,6 +91,11 @@ void TFrmMain::MItemClick(int ATag) {
 
 void TFrmMain::TranslateInterface() {
   auto T = [](const char* AText) { return Translate(QString::fromUtf8(AText)); };
+  // The application's direction reaches the dialogs and menus too; the
+  // window's own is set at once, without waiting for the event loop.
+  const Qt::LayoutDirection Direction = ShownLanguageDirection();
+  QGuiApplication::setLayoutDirection(Direction);
+  setLayoutDirection(Direction);
   btnLang->setText(CurrentLanguageCode);
   btnStart->setText(T("Start"));
   btnStop->setText(T("Stop"));

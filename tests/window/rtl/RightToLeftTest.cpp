@@ -1,0 +1,125 @@
+// Arabic turns the window right to left; every other language turns it
+// back. Run against the shipped translation file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <memory>
+
+#include "app/MainForm.h"
+#include "i18n/Translation.h"
+#include "support/FakePlatform.h"
+#include "support/QtApp.h"
+#include "support/TempAppData.h"
+
+namespace {
+
+class TRightToLeftTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureQtApp();
+    Reset();
+  }
+  void TearDown() override {
+    Form.reset();
+    Reset();
+  }
+  static void Reset() {
+    CurrentLanguageCode = QStringLiteral("en");
+    CurrentLanguageIndex = 0;
+    TranslationTable.clear();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  }
+  // The shipped file, read with ACode as the stored choice.
+  static void LoadShipped(const QString& ACode) {
+    QFile File(QStringLiteral(KIVO_SOURCE_DIR "/data/transl.dt"));
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    CurrentLanguageCode = ACode;
+    LoadTranslationText(File.readAll());
+  }
+  TFrmMain& Create() {
+    Form = std::make_unique<TFrmMain>(Fake.Platform());
+    return *Form;
+  }
+  QAction* ItemFor(const QString& ACode) const {
+    for (QAction* Item : Form->PopupMenuLang->actions()) {
+      const auto Column = static_cast<std::size_t>(Item->data().toInt());
+      if (TranslationTable[Column][1] == ACode) return Item;
+    }
+    return nullptr;
+  }
+  // The window, a control deep inside it and the application agree.
+  void ExpectDirection(Qt::LayoutDirection AExpected, const QString& AWhat) const {
+    EXPECT_EQ(Form->layoutDirection(), AExpected) << AWhat.toStdString();
+    EXPECT_EQ(Form->btnStart->layoutDirection(), AExpected) << AWhat.toStdString();
+    EXPECT_EQ(Form->Label1->layoutDirection(), AExpected) << AWhat.toStdString();
+    EXPECT_EQ(QGuiApplication::layoutDirection(), AExpected) << AWhat.toStdString();
+  }
+
+  TTempAppData AppData;
+  TFakePlatform Fake;
+  std::unique_ptr<TFrmMain> Form;
+};
+
+TEST_F(TRightToLeftTest, EveryPickSetsTheDirectionOfItsLanguage) {
+  LoadShipped(QStringLiteral("en"));
+  Create();
+  ExpectDirection(Qt::LeftToRight, QStringLiteral("at start in English"));
+  const QList<QAction*> Items = Form->PopupMenuLang->actions();
+  ASSERT_EQ(Items.size(), 16);
+  // In file order: German, then Arabic, then a left-to-right language
+  // right after it, which has to turn the window back.
+  for (QAction* Item : Items) {
+    const QString Code = TranslationTable[static_cast<std::size_t>(Item->data().toInt())][1];
+    Item->trigger();
+    ASSERT_EQ(Form->btnLang->text(), Code);
+    EXPECT_EQ(Form->btnStart->text(), Translate(QStringLiteral("Start"))) << Code.toStdString();
+    if (Code != QLatin1String("en"))
+      EXPECT_NE(Form->Label1->text(), QStringLiteral("Ready")) << Code.toStdString();
+    ExpectDirection(Code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight, Code);
+  }
+  // And back from Arabic to English.
+  ItemFor(QStringLiteral("ar"))->trigger();
+  ExpectDirection(Qt::RightToLeft, QStringLiteral("Arabic again"));
+  ItemFor(QStringLiteral("en"))->trigger();
+  ExpectDirection(Qt::LeftToRight, QStringLiteral("English again"));
+  EXPECT_EQ(Form->btnStart->text(), "Start");
+}
+
+TEST_F(TRightToLeftTest, StartingWithArabicStartsRightToLeft) {
+  LoadShipped(QStringLiteral("ar"));
+  Create();
+  ExpectDirection(Qt::RightToLeft, QStringLiteral("stored ar"));
+  EXPECT_EQ(Form->btnStart->text(), QString::fromUtf8("بدء"));
+  EXPECT_EQ(Form->btnLang->text(), "ar");
+}
+
+TEST_F(TRightToLeftTest, ArabicCodeWithoutArabicTextsStaysLeftToRight) {
+  // The stored code names a language the table does not hold: English shows.
+  CurrentLanguageCode = QStringLiteral("ar");
+  TranslationTable = {{"English", "en", "Start"}, {"Deutsch", "de", "Starten"}};
+  CurrentLanguageIndex = 0;
+  Create();
+  EXPECT_EQ(Form->btnLang->text(), "ar");
+  EXPECT_EQ(Form->btnStart->text(), "Start");
+  ExpectDirection(Qt::LeftToRight, QStringLiteral("no Arabic column"));
+}
+
+TEST_F(TRightToLeftTest, ARefusedStoreKeepsTheDirectionWithTheUntranslatedWindow) {
+  LoadShipped(QStringLiteral("en"));
+  Create();
+  Fake.UserStore.FailWrite = true;
+  ItemFor(QStringLiteral("ar"))->trigger();
+  // The window is translated again only at the next pick; so is its direction.
+  EXPECT_EQ(Form->btnStart->text(), "Start");
+  ExpectDirection(Qt::LeftToRight, QStringLiteral("write refused"));
+  Fake.UserStore.FailWrite = false;
+  ItemFor(QStringLiteral("ar"))->trigger();
+  ExpectDirection(Qt::RightToLeft, QStringLiteral("write accepted"));
+}
+
+}  // namespace
