@@ -134,6 +134,7 @@ void TFrmMain::CreateControls() {
   lbMacroses->setSelectionMode(QAbstractItemView::SingleSelection);
   lbMacroses->setUniformItemSizes(true);
   lbMacroses->setEnabled(false);
+  lbMacroses->setAccessibleName(rbMacros->text());
   auto* TargetGroup = new QButtonGroup(this);
   TargetGroup->setObjectName(QStringLiteral("TargetButtons"));
   for (QRadioButton* Radio : {rbCurrentCursorPosition, rbCoordinates, rbMacros})

@@ -6,11 +6,13 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "app/MainForm.h"
+#include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
 
 namespace {
@@ -129,4 +131,11 @@ void TFrmMain::TranslateInterface() {
   Button1->setText(T("About..."));
   lblHotkeys->setText(HotkeyLineText());
   Label1->setText(T("Ready"));
+  // The controls a caption names are announced by a screen reader in the
+  // same language as the caption.
+  for (QLabel* Label : findChildren<QLabel*>())
+    if (QWidget* Buddy = Label->buddy()) Buddy->setAccessibleName(Label->text());
+  seJitterMs->setAccessibleName(chkJitter->text());
+  seRepeat->setAccessibleName(rbRepeatCount->text());
+  lbMacroses->setAccessibleName(rbMacros->text());
 }
