@@ -87,6 +87,14 @@ void CollectPresses(TXWatcher& AWatcher, std::size_t ACount, int AIntervalMs) {
   }
 }
 
+// The first key from the XTest keyboard makes it the server's core keyboard,
+// and every client hears that its keyboard changed (and may grab its hotkeys
+// anew). A lone Shift does that ahead of the hotkey.
+void PrimeKeyboard(TXKeyboard& AKeyboard) {
+  AKeyboard.Tap("Shift_L");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
 std::string FindInPath(const std::string& AName) {
   const char* Path = std::getenv("PATH");
   std::string Dirs = Path ? Path : "/usr/bin:/bin";
@@ -101,8 +109,8 @@ std::string FindInPath(const std::string& AName) {
 }
 
 // One session of the program: Ctrl+Shift+S, then ARun.Clicks clicks.
-// With AIdleUs, first measures the CPU time the program takes while idle.
-void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs) {
+// With AIdleUs, measures only the CPU time the program takes while idle.
+void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs = nullptr) {
   TTempAppData AppData;
   AppData.Write("settings.ini", QStringLiteral("[Target]\nmode=1\n[Coords]\nx=%1\ny=%2\n"
                                                "[Repeat]\nuntilStopped=0\ncount=%3\n"
@@ -125,6 +133,9 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs)
     const std::int64_t Before = Program.CpuTimeUs();
     std::this_thread::sleep_for(std::chrono::seconds(IdleSeconds));
     *AIdleUs = Program.CpuTimeUs() - Before;
+    Program.Signal(SIGTERM);
+    Program.WaitForExit(10000);
+    return;
   }
   TXWatcher Watcher(AXvfb.Display());
   TXKeyboard Keyboard(AXvfb.Display());
@@ -132,6 +143,7 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs)
     std::printf("no X connection for the watcher\n");
     return;
   }
+  PrimeKeyboard(Keyboard);
   const std::int64_t CpuStart = Program.CpuTimeUs();
   Keyboard.Tap("s", {"Control_L", "Shift_L"});
   CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs);
@@ -140,6 +152,8 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs)
   if (Figures.Clicks > 0)
     Figures.CpuPer1000Ms = (CpuEnd - CpuStart) / 1000.0 / Figures.Clicks * 1000;
   PrintRow("kivo-autoclicker", ARun.IntervalMs, ARun.Clicks, Figures);
+  if (Figures.Clicks == 0)
+    std::printf("no clicks; the program said:\n%s\n", Program.Output().c_str());
   Program.Signal(SIGTERM);
   Program.WaitForExit(10000);
 }
@@ -171,7 +185,13 @@ void MeasureXdotool(const TXvfb& AXvfb, const std::string& AXdotool, const TRun&
 
 }  // namespace
 
-int main() {
+// Arguments: the intervals to run (1, 10, 100); all of them by default.
+int main(int AArgc, char** AArgv) {
+  std::vector<TRun> Selected;
+  for (int I = 1; I < AArgc; ++I)
+    for (const TRun& Run : Runs)
+      if (Run.IntervalMs == std::atoi(AArgv[I])) Selected.push_back(Run);
+  if (Selected.empty()) Selected.assign(std::begin(Runs), std::end(Runs));
   const std::string Xdotool = FindInPath("xdotool");
   TXvfb Xvfb;
   if (!Xvfb.IsRunning()) {
@@ -182,15 +202,16 @@ int main() {
               Xvfb.Display().c_str());
   std::printf("%-17s %7s %13s %10s %24s %12s %12s\n", "clicker", "asked", "clicks", "rate",
               "mean interval error", "p99 |error|", "CPU/1000");
-  std::int64_t IdleUs = -1;
-  for (const TRun& Run : Runs) MeasureProgram(Xvfb, Run, IdleUs < 0 ? &IdleUs : nullptr);
-  for (const TRun& Run : Runs) {
+  for (const TRun& Run : Selected) MeasureProgram(Xvfb, Run);
+  for (const TRun& Run : Selected) {
     if (Xdotool.empty()) {
       std::printf("xdotool not found: no reference\n");
       break;
     }
     MeasureXdotool(Xvfb, Xdotool, Run);
   }
+  std::int64_t IdleUs = -1;
+  MeasureProgram(Xvfb, Selected.front(), &IdleUs);
   if (IdleUs >= 0)
     std::printf("\nkivo-autoclicker idle CPU over %d s: %.2f ms (%.3f %% of one core)\n",
                 IdleSeconds, IdleUs / 1000.0, IdleUs / (IdleSeconds * 1e6) * 100.0);

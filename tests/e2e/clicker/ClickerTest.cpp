@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TProgramUnderTest.h"
@@ -81,6 +83,12 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
   ASSERT_TRUE(Watcher.IsReady());
   TXKeyboard Keyboard(FXvfb.Display());
   ASSERT_TRUE(Keyboard.IsOpen());
+  // The first key from the XTest keyboard makes it the server's core
+  // keyboard, and every client hears that its keyboard changed: a lone Shift
+  // lets that pass before the hotkey, as a user's keyboard has long been the
+  // core one when they press it.
+  ASSERT_TRUE(Keyboard.Tap("Shift_L"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(Keyboard.Tap("s", {"Control_L", "Shift_L"}));
 
   for (int Waited = 0; Waited < 15000 && Watcher.Count(TXEventKind::xekRelease) < RepeatCount;
