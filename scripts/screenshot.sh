@@ -21,7 +21,7 @@ cmake --build "$build" --target window_look -j "$jobs"
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$root/docs"
 # A fixed font and scale, so the picture only changes when the window does.
-QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_FONT_DPI=96 \
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 QT_FONT_DPI=96 QT_LOGGING_RULES='qt.core.qobject.connect=false' \
   KIVO_SCREENSHOT="$root/docs/screenshot.png" \
   "$build/tests/window_look" --gtest_filter='TStyleTest.TheWindowIsDarkAndTheLinkKeepsItsGreen' >/dev/null
 echo "screenshot: $root/docs/screenshot.png"

@@ -95,7 +95,8 @@ void TFrmMain::CreateControls() {
   QFont Font = font();
   Font.setPointSize(9);
   setFont(Font);
-  setWindowIcon(TwoStateIcon(QStringLiteral("play")));
+  // The same picture as the desktop entry's icon.
+  setWindowIcon(QIcon(QStringLiteral(":/icons/kivo-autoclicker.svg")));
 
   // Top row.
   btnStart = MakeButton(this, "btnStart", QStringLiteral("Start"), {8, 8, 130, 32});
