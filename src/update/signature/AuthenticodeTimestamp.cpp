@@ -12,6 +12,15 @@ namespace {
 
 constexpr const char* Rfc3161TimestampOid = "1.3.6.1.4.1.311.3.3.1";
 
+std::optional<std::int64_t> TimeOf(const ASN1_TIME* ATime, QString& ADetail) {
+  std::tm Tm{};
+  if (ATime == nullptr || ASN1_TIME_to_tm(ATime, &Tm) != 1) {
+    ADetail = "The timestamp's time cannot be read.";
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(timegm(&Tm));
+}
+
 std::optional<std::int64_t> VerifyToken(PKCS7* AToken, PKCS7_SIGNER_INFO* ASigner,
                                         X509_STORE* AStore, QString& ADetail) {
   if (!PKCS7_type_is_signed(AToken)) {
@@ -57,23 +66,57 @@ std::optional<std::int64_t> VerifyToken(PKCS7* AToken, PKCS7_SIGNER_INFO* ASigne
         QStringLiteral("The timestamp does not verify (%1).").arg(QString::fromLatin1(Reason));
     return std::nullopt;
   }
-  std::tm Tm{};
-  if (ASN1_TIME_to_tm(TS_TST_INFO_get_time(Info.get()), &Tm) != 1) {
-    ADetail = "The timestamp's time cannot be read.";
+  return TimeOf(TS_TST_INFO_get_time(Info.get()), ADetail);
+}
+
+// The older Authenticode form: a PKCS#9 countersignature, a SignerInfo whose
+// messageDigest is the digest of the signature value and whose signingTime
+// is the time vouched for.
+std::optional<std::int64_t> VerifyCountersignature(PKCS7* AP7, PKCS7_SIGNER_INFO* ASigner,
+                                                   PKCS7_SIGNER_INFO* ACounter, X509_STORE* AStore,
+                                                   QString& ADetail) {
+  const EVP_MD* Md = AllowedDigest(ACounter->digest_alg);
+  if (Md == nullptr) {
+    ADetail = "The timestamp uses a digest algorithm that is not accepted.";
     return std::nullopt;
   }
-  return static_cast<std::int64_t>(timegm(&Tm));
+  X509* Cert = SignerCertificate(ACounter, AP7->d.sign->cert);
+  const QByteArray Covered = DigestOf(Md, ASigner->enc_digest->data,
+                                      static_cast<std::size_t>(ASigner->enc_digest->length));
+  if (Cert == nullptr || !HasMessageDigest(ACounter, Covered) ||
+      !SignedAttributesVerify(ACounter, Cert, Md)) {
+    ADetail = "The timestamp does not verify.";
+    return std::nullopt;
+  }
+  const TX509StoreCtxPtr Ctx(X509_STORE_CTX_new());
+  if (!Ctx || X509_STORE_CTX_init(Ctx.get(), AStore, Cert, AP7->d.sign->cert) != 1 ||
+      X509_STORE_CTX_set_purpose(Ctx.get(), X509_PURPOSE_TIMESTAMP_SIGN) != 1 ||
+      X509_verify_cert(Ctx.get()) != 1) {
+    ADetail = QStringLiteral("The time-stamp authority is not trusted (%1).")
+                  .arg(QString::fromLatin1(
+                      X509_verify_cert_error_string(X509_STORE_CTX_get_error(Ctx.get()))));
+    return std::nullopt;
+  }
+  const ASN1_TYPE* SigningTime = SingleSignedAttribute(ACounter, NID_pkcs9_signingTime);
+  if (SigningTime == nullptr ||
+      (SigningTime->type != V_ASN1_UTCTIME && SigningTime->type != V_ASN1_GENERALIZEDTIME)) {
+    ADetail = "The timestamp carries no time.";
+    return std::nullopt;
+  }
+  return TimeOf(SigningTime->value.utctime, ADetail);
 }
 
 }  // namespace
 
-std::optional<std::int64_t> VerifyRfc3161Timestamp(PKCS7_SIGNER_INFO* ASigner, X509_STORE* AStore,
-                                                   QString& ADetail) {
+std::optional<std::int64_t> VerifyTimestamp(PKCS7* AP7, PKCS7_SIGNER_INFO* ASigner,
+                                            X509_STORE* AStore, QString& ADetail) {
   ADetail = "The signature carries no timestamp.";
   const STACK_OF(X509_ATTRIBUTE)* Attributes = ASigner->unauth_attr;
   for (int I = 0; I < X509at_get_attr_count(Attributes); ++I) {
     X509_ATTRIBUTE* Attribute = X509at_get_attr(Attributes, I);
-    if (!IsOid(X509_ATTRIBUTE_get0_object(Attribute), Rfc3161TimestampOid)) continue;
+    const ASN1_OBJECT* Kind = X509_ATTRIBUTE_get0_object(Attribute);
+    const bool Rfc3161 = IsOid(Kind, Rfc3161TimestampOid);
+    if (!Rfc3161 && OBJ_obj2nid(Kind) != NID_pkcs9_countersignature) continue;
     const ASN1_TYPE* Value =
         X509_ATTRIBUTE_count(Attribute) == 1 ? X509_ATTRIBUTE_get0_type(Attribute, 0) : nullptr;
     if (Value == nullptr || Value->type != V_ASN1_SEQUENCE) {
@@ -81,12 +124,22 @@ std::optional<std::int64_t> VerifyRfc3161Timestamp(PKCS7_SIGNER_INFO* ASigner, X
       continue;
     }
     const unsigned char* Der = Value->value.sequence->data;
-    const TPkcs7Ptr Token(d2i_PKCS7(nullptr, &Der, Value->value.sequence->length));
-    if (!Token) {
-      ADetail = "The timestamp cannot be read.";
-      continue;
+    const long Length = Value->value.sequence->length;
+    std::optional<std::int64_t> Time;
+    if (Rfc3161) {
+      const TPkcs7Ptr Token(d2i_PKCS7(nullptr, &Der, Length));
+      if (Token)
+        Time = VerifyToken(Token.get(), ASigner, AStore, ADetail);
+      else
+        ADetail = "The timestamp cannot be read.";
+    } else {
+      const TSignerInfoPtr Counter(d2i_PKCS7_SIGNER_INFO(nullptr, &Der, Length));
+      if (Counter)
+        Time = VerifyCountersignature(AP7, ASigner, Counter.get(), AStore, ADetail);
+      else
+        ADetail = "The timestamp cannot be read.";
     }
-    if (const auto Time = VerifyToken(Token.get(), ASigner, AStore, ADetail)) return Time;
+    if (Time) return Time;
   }
   return std::nullopt;
 }

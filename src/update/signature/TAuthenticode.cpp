@@ -96,16 +96,6 @@ QByteArray ImageDigest(const QByteArray& AFile, const TPeImage& AImage, const EV
   return QByteArray(reinterpret_cast<const char*>(Out), static_cast<qsizetype>(OutLength));
 }
 
-// The single value of the single signed attribute ANid; null when it is
-// missing, repeated or has several values.
-const ASN1_TYPE* SingleSignedAttribute(const PKCS7_SIGNER_INFO* ASigner, int ANid) {
-  const STACK_OF(X509_ATTRIBUTE)* Attributes = ASigner->auth_attr;
-  const int Index = X509at_get_attr_by_NID(Attributes, ANid, -1);
-  if (Index < 0 || X509at_get_attr_by_NID(Attributes, ANid, Index) >= 0) return nullptr;
-  X509_ATTRIBUTE* Attribute = X509at_get_attr(Attributes, Index);
-  return X509_ATTRIBUTE_count(Attribute) == 1 ? X509_ATTRIBUTE_get0_type(Attribute, 0) : nullptr;
-}
-
 std::optional<TSignatureResult> VerifySignedAttributes(PKCS7_SIGNER_INFO* ASigner,
                                                        X509* ASignerCert,
                                                        const TIndirectData& AData) {
@@ -117,28 +107,11 @@ std::optional<TSignatureResult> VerifySignedAttributes(PKCS7_SIGNER_INFO* ASigne
   if (ContentType == nullptr || ContentType->type != V_ASN1_OBJECT ||
       !IsOid(ContentType->value.object, SpcIndirectDataOid))
     return Fail(TSignatureStatus::ssBadSignature, "The signed content type is missing or wrong.");
-  const ASN1_TYPE* MessageDigest = SingleSignedAttribute(ASigner, NID_pkcs9_messageDigest);
-  const QByteArray Expected =
-      DigestOf(Md, AData.Content, static_cast<std::size_t>(AData.ContentLength));
-  if (MessageDigest == nullptr || MessageDigest->type != V_ASN1_OCTET_STRING ||
-      Expected.isEmpty() ||
-      QByteArray(reinterpret_cast<const char*>(MessageDigest->value.octet_string->data),
-                 MessageDigest->value.octet_string->length) != Expected)
+  if (!HasMessageDigest(ASigner,
+                        DigestOf(Md, AData.Content, static_cast<std::size_t>(AData.ContentLength))))
     return Fail(TSignatureStatus::ssBadSignature,
                 "The signed attributes do not match the signed image description.");
-
-  // The signature covers the DER of the attributes as a SET, not as the [0] field.
-  unsigned char* Der = nullptr;
-  const int DerLength = ASN1_item_i2d(reinterpret_cast<ASN1_VALUE*>(ASigner->auth_attr), &Der,
-                                      ASN1_ITEM_rptr(PKCS7_ATTR_VERIFY));
-  const TOpenSslBytes DerOwner(Der);
-  EVP_PKEY* Key = X509_get0_pubkey(ASignerCert);
-  const TEvpMdCtxPtr Ctx(EVP_MD_CTX_new());
-  if (DerLength <= 0 || Key == nullptr || !Ctx ||
-      EVP_DigestVerifyInit(Ctx.get(), nullptr, Md, nullptr, Key) != 1 ||
-      EVP_DigestVerify(Ctx.get(), ASigner->enc_digest->data,
-                       static_cast<std::size_t>(ASigner->enc_digest->length), Der,
-                       static_cast<std::size_t>(DerLength)) != 1)
+  if (!SignedAttributesVerify(ASigner, ASignerCert, Md))
     return Fail(TSignatureStatus::ssBadSignature, "The signature value does not verify.");
   return std::nullopt;
 }
@@ -186,7 +159,7 @@ std::optional<TSignatureResult> VerifyTrust(PKCS7* AP7, PKCS7_SIGNER_INFO* ASign
   // Outside its validity now: a trusted timestamp may show it was signed in time.
   QString TimestampDetail;
   const std::optional<std::int64_t> SignedAt =
-      VerifyRfc3161Timestamp(ASigner, Store.get(), TimestampDetail);
+      VerifyTimestamp(AP7, ASigner, Store.get(), TimestampDetail);
   const QString Expired = Error == X509_V_ERR_CERT_HAS_EXPIRED
                               ? QStringLiteral("The signer's certificate has expired. ")
                               : QStringLiteral("The signer's certificate is not valid yet. ");
@@ -257,11 +230,7 @@ TSignatureResult Verify(const QByteArray& AFile, const TSignaturePolicy& APolicy
   if (sk_PKCS7_SIGNER_INFO_num(Signers) != 1)
     return Fail(TSignatureStatus::ssMalformed, "The signature must have exactly one signer.");
   PKCS7_SIGNER_INFO* Signer = sk_PKCS7_SIGNER_INFO_value(Signers, 0);
-  X509* Leaf =
-      Signer->issuer_and_serial == nullptr
-          ? nullptr
-          : X509_find_by_issuer_and_serial(P7->d.sign->cert, Signer->issuer_and_serial->issuer,
-                                           Signer->issuer_and_serial->serial);
+  X509* Leaf = SignerCertificate(Signer, P7->d.sign->cert);
   if (Leaf == nullptr)
     return Fail(TSignatureStatus::ssMalformed, "The signer's certificate is not in the signature.");
   if (auto Failed = VerifySignedAttributes(Signer, Leaf, Indirect)) return *Failed;

@@ -1,6 +1,7 @@
 // The installer signature check against images signed at test time by
 // osslsigncode with certificates made by openssl (make-fixtures.sh).
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
 
@@ -130,6 +131,42 @@ class AuthenticodeTest : public ::testing::Test {
     QByteArray Result = AImage.left(Table) + Entry;
     WriteU32(Result, PeCertDirEntryOffset(false) + 4, static_cast<std::uint32_t>(Entry.size()));
     return Result;
+  }
+
+  // AImage with an Authenticode countersignature by ACert (its .pem and .key)
+  // dated ATime, over ACovered (by default the digest of the signature value).
+  static QByteArray WithCountersignature(const QByteArray& AImage, const QString& ACert,
+                                         qint64 ATime, QByteArray ACovered = {}) {
+    const TPkcs7 P7 = SignatureOf(AImage);
+    PKCS7_SIGNER_INFO* Signer = SignerOf(P7.get());
+    if (ACovered.isEmpty())
+      ACovered = QCryptographicHash::hash(Bytes(Signer->enc_digest), QCryptographicHash::Sha256);
+    BIO* CertFile = BIO_new_file(qPrintable(Path(ACert + ".pem")), "r");
+    BIO* KeyFile = BIO_new_file(qPrintable(Path(ACert + ".key")), "r");
+    X509* Cert = PEM_read_bio_X509(CertFile, nullptr, nullptr, nullptr);
+    EVP_PKEY* Key = PEM_read_bio_PrivateKey(KeyFile, nullptr, nullptr, nullptr);
+    PKCS7_SIGNER_INFO* Counter = PKCS7_SIGNER_INFO_new();
+    EXPECT_EQ(PKCS7_SIGNER_INFO_set(Counter, Cert, Key, EVP_sha256()), 1);
+    PKCS7_add_signed_attribute(Counter, NID_pkcs9_contentType, V_ASN1_OBJECT,
+                               OBJ_nid2obj(NID_pkcs7_data));
+    PKCS7_add0_attrib_signing_time(Counter, ASN1_TIME_set(nullptr, static_cast<time_t>(ATime)));
+    PKCS7_add1_attrib_digest(Counter, reinterpret_cast<const unsigned char*>(ACovered.constData()),
+                             static_cast<int>(ACovered.size()));
+    EXPECT_EQ(PKCS7_SIGNER_INFO_sign(Counter), 1);
+    unsigned char* Der = nullptr;
+    const int Length = i2d_PKCS7_SIGNER_INFO(Counter, &Der);
+    ASN1_STRING* Sequence = ASN1_STRING_new();
+    ASN1_STRING_set(Sequence, Der, Length);
+    OPENSSL_free(Der);
+    EXPECT_EQ(PKCS7_add_attribute(Signer, NID_pkcs9_countersignature, V_ASN1_SEQUENCE, Sequence),
+              1);
+    PKCS7_add_certificate(P7.get(), Cert);
+    PKCS7_SIGNER_INFO_free(Counter);
+    EVP_PKEY_free(Key);
+    X509_free(Cert);
+    BIO_free(KeyFile);
+    BIO_free(CertFile);
+    return WithSignature(AImage, P7.get());
   }
 
   static void SkipWithoutTimestamps() {
@@ -412,6 +449,39 @@ TEST_F(AuthenticodeTest, TimestampMustBeSoundAndCoverThisSignature) {
       static_cast<char>(Forged[At + TsaSignature.size() / 2] ^ 1);
   ExpectStatus(Forged, Policy(10), TStatus::ssExpired);
   ExpectStatus(Stamped, Policy(10), TStatus::ssOk);
+}
+
+TEST_F(AuthenticodeTest, AuthenticodeCountersignature) {
+  // The older timestamp form, which osslsigncode only gets from a network
+  // time-stamp server: made here with OpenSSL the way such a server signs.
+  const QByteArray Short = Read("short.exe");
+  struct TCase {
+    const char* What;
+    const char* Cert;
+    double Days;  // signing time after the file's
+    QByteArray Covered;
+    TStatus Expected;
+  };
+  const TCase Cases[] = {
+      {"by the trusted authority in time", "tsa", 0, {}, TStatus::ssOk},
+      {"by an untrusted authority", "other-tsa", 0, {}, TStatus::ssExpired},
+      {"by a code signing certificate, not a time-stamp authority",
+       "leaf",
+       0,
+       {},
+       TStatus::ssExpired},
+      {"dated after the certificate expired", "tsa", 3, {}, TStatus::ssExpired},
+      {"dated in the future", "tsa", 20, {}, TStatus::ssExpired},
+      {"over another signature value", "tsa", 0, QByteArray(32, 'x'), TStatus::ssExpired},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    const QByteArray Image =
+        WithCountersignature(Short, Case.Cert, FSignedAt + qint64(Case.Days * 86400), Case.Covered);
+    ExpectStatus(Image, Policy(10), Case.Expected);
+  }
+  // A timestamp changes nothing while the certificate is valid.
+  ExpectStatus(WithCountersignature(Short, "other-tsa", FSignedAt), Policy(0.5), TStatus::ssOk);
 }
 
 }  // namespace
