@@ -37,8 +37,7 @@ bool IsWebsiteUrl(const QString& AText) {
 bool IsServerUrl(const QString& AText) {
   const QUrl Url(AText, QUrl::StrictMode);
   if (!Url.isValid() || Url.host().isEmpty() || !Url.userInfo().isEmpty()) return false;
-  if (Url.scheme() != QLatin1String("https") && Url.scheme() != QLatin1String("http"))
-    return false;
+  if (Url.scheme() != QLatin1String("https") && Url.scheme() != QLatin1String("http")) return false;
   return (Url.path().isEmpty() || Url.path() == QLatin1String("/")) && !Url.hasQuery() &&
          !Url.hasFragment();
 }
@@ -66,8 +65,7 @@ QString ExecutableFolder() {
 
 TVendorConfig DefaultVendorConfig() {
   return TVendorConfig{QStringLiteral(KIVO_WEBSITE_URL), QStringLiteral(KIVO_UPDATE_SERVER_URL),
-                       QStringLiteral(KIVO_SIGNER_IDENTITY),
-                       QStringLiteral(KIVO_ROOT_CERTIFICATE)};
+                       QStringLiteral(KIVO_SIGNER_IDENTITY), QStringLiteral(KIVO_ROOT_CERTIFICATE)};
 }
 
 TVendorConfig ApplyVendorIni(const QByteArray& AText, const TVendorConfig& ADefaults) {

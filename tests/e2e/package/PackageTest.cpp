@@ -125,10 +125,10 @@ class TPackageE2E : public ::testing::Test {
 TEST_F(TPackageE2E, PackageHoldsTheProgramItsDataTheDesktopEntryAndTheIcon) {
   const QFileInfo Program(Installed("usr/bin/kivo-autoclicker"));
   EXPECT_TRUE(Program.isFile() && Program.isExecutable());
-  for (const char* Path : {"usr/share/kivo-autoclicker/transl.dt",
-                           "usr/share/kivo-autoclicker/vendor.ini",
-                           "usr/share/applications/kivo-autoclicker.desktop",
-                           "usr/share/icons/hicolor/scalable/apps/kivo-autoclicker.svg"}) {
+  for (const char* Path :
+       {"usr/share/kivo-autoclicker/transl.dt", "usr/share/kivo-autoclicker/vendor.ini",
+        "usr/share/applications/kivo-autoclicker.desktop",
+        "usr/share/icons/hicolor/scalable/apps/kivo-autoclicker.svg"}) {
     EXPECT_TRUE(QFileInfo(Installed(Path)).isFile()) << Path;
   }
   // Nothing lands outside /usr.
@@ -158,8 +158,8 @@ TEST_F(TPackageE2E, PackageHoldsTheProgramItsDataTheDesktopEntryAndTheIcon) {
   const QString Depends = RunTool("dpkg-deb", {"-f", KIVO_DEB_FILE, "Depends"});
   for (const char* Package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6svg6",
                               "libx11-6", "libxtst6", "libc6"}) {
-    EXPECT_TRUE(Depends.contains(QRegularExpression(QStringLiteral("(^|[ ,])%1([ ,(]|$)")
-                                                        .arg(QRegularExpression::escape(Package)))))
+    EXPECT_TRUE(Depends.contains(QRegularExpression(
+        QStringLiteral("(^|[ ,])%1([ ,(]|$)").arg(QRegularExpression::escape(Package)))))
         << Package << " missing from: " << Depends.toStdString();
   }
   EXPECT_EQ(RunTool("dpkg-deb", {"-f", KIVO_DEB_FILE, "Package"}).trimmed(), "kivo-autoclicker");
@@ -217,8 +217,8 @@ TEST_F(TPackageE2E, InstalledProgramSpeaksTheStoredLanguageAndEndsCleanlyOnSigte
         Xvfb.Display(), Program.Pid(),
         [&](const QString& A) { return A.startsWith(Before) && A.endsWith(After); }, Seen);
   }
-  EXPECT_TRUE(Translated) << "expected \"" << Before.toStdString() << "...\", saw: "
-                          << Seen.join(" | ").toStdString() << "\n"
+  EXPECT_TRUE(Translated) << "expected \"" << Before.toStdString()
+                          << "...\", saw: " << Seen.join(" | ").toStdString() << "\n"
                           << Program.Output();
 
   ASSERT_TRUE(Program.Signal(SIGTERM));

@@ -123,7 +123,8 @@ TEST(TVendorConfigTest, TheFileBesideTheExecutableIsLookedForFirst) {
   EnsureQtApp();
   const QStringList Candidates = VendorConfigCandidates();
   ASSERT_GE(Candidates.size(), 2);
-  EXPECT_EQ(Candidates.first(), QDir(QCoreApplication::applicationDirPath()).filePath("vendor.ini"));
+  EXPECT_EQ(Candidates.first(),
+            QDir(QCoreApplication::applicationDirPath()).filePath("vendor.ini"));
   for (const QString& Candidate : Candidates) EXPECT_TRUE(Candidate.endsWith("/vendor.ini"));
   // An installed program finds its data folder from where it stands.
   EXPECT_TRUE(Candidates.contains(QDir::cleanPath(QCoreApplication::applicationDirPath() +

@@ -24,7 +24,9 @@
 #include "support/TempAppData.h"
 
 // Readable failures.
-static void PrintTo(const QString& AText, std::ostream* AOut) { *AOut << '"' << AText.toStdString() << '"'; }
+static void PrintTo(const QString& AText, std::ostream* AOut) {
+  *AOut << '"' << AText.toStdString() << '"';
+}
 
 namespace {
 
@@ -72,10 +74,14 @@ class TAccessibleNamesTest : public ::testing::Test {
   // Each spin edit with the control whose caption names it.
   std::vector<std::pair<TSpinEdit*, QWidget*>> SpinEditsAndTheirLabels() const {
     TFrmMain& F = *Form;
-    return {{F.seHours, F.lblH},         {F.seMinutes, F.lblM},
-            {F.seSeconds, F.lblS},       {F.seMillis, F.lblMS},
-            {F.seJitterMs, F.chkJitter}, {F.seHoldMs, F.lblHold},
-            {F.seStartDelaySS, F.lblDelayMs}, {F.seRepeat, F.rbRepeatCount}};
+    return {{F.seHours, F.lblH},
+            {F.seMinutes, F.lblM},
+            {F.seSeconds, F.lblS},
+            {F.seMillis, F.lblMS},
+            {F.seJitterMs, F.chkJitter},
+            {F.seHoldMs, F.lblHold},
+            {F.seStartDelaySS, F.lblDelayMs},
+            {F.seRepeat, F.rbRepeatCount}};
   }
 
   static QString Caption(QWidget* AControl) {
@@ -126,8 +132,9 @@ TEST_F(TAccessibleNamesTest, SpinEditsAreNamedAfterTheirLabels) {
 
 TEST_F(TAccessibleNamesTest, NamesFollowTheLanguage) {
   // A language in which every text is marked, so a name left in English shows.
-  const QStringList Keys = {"Hours", "Minutes", "Seconds", "Milliseconds", "Jitter +/- (ms)",
-                            "Hold time (ms)", "Delay (s)", "Repeat", "Macros:"};
+  const QStringList Keys = {"Hours",        "Minutes",         "Seconds",
+                            "Milliseconds", "Jitter +/- (ms)", "Hold time (ms)",
+                            "Delay (s)",    "Repeat",          "Macros:"};
   QStringList English{"English", "en"};
   QStringList Marked{"Marked", "mk"};
   for (const QString& Key : Keys) {

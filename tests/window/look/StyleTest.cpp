@@ -84,8 +84,8 @@ TEST_F(TStyleTest, AMissingStyleIsReportedAndChangesNothing) {
     const char* Name;
     bool ShowError;
   };
-  for (const TCase& Case : {TCase{"Carbon Night Blue", true}, TCase{"", true},
-                            TCase{"Carbon Night Blue", false}}) {
+  for (const TCase& Case :
+       {TCase{"Carbon Night Blue", true}, TCase{"", true}, TCase{"Carbon Night Blue", false}}) {
     SCOPED_TRACE(Case.Name);
     Errors.clear();
     EXPECT_FALSE(TStyleManager::TrySetStyle(Case.Name, Case.ShowError));
