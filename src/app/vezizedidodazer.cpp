@@ -15,6 +15,7 @@
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "platform/qt/TQtDialogs.h"
+#include "platform/qt/TQtHttpClient.h"
 #include "platform/qt/TQtShell.h"
 #include "platform/qt/TQtUserStore.h"
 #include "platform/qt/TSteadyClock.h"
@@ -26,6 +27,9 @@
 #include "platform/x11/TX11Pointer.h"
 #include "platform/x11/TX11ScreenMetrics.h"
 #include "platform/x11/TX11WindowPlacement.h"
+#include "update/NewVersionCheck.h"
+#include "update/TfrmNewVersion.h"
+#include "update/signature/TAuthenticode.h"
 
 namespace {
 
@@ -47,6 +51,22 @@ class TQuitWhenClosed : public QObject {
     return QObject::eventFilter(AWatched, AEvent);
   }
 };
+
+// The version check and, when it offers a new version, the modal dialog.
+// False when the program must end.
+bool RunUpdateCheck(TQtDialogs& ADialogs, TQtShell& AShell) {
+  const TUpdateServices Services(
+      [] { return std::unique_ptr<THttpClient>(std::make_unique<TQtHttpClient>()); }, AShell,
+      ADialogs, LoadVendorConfig(), VerifyAuthenticode);
+  if (!CheckForNewVersion(Services)) return true;
+  auto Dialog = std::make_unique<TfrmNewVersion>(Services);
+  ADialogs.SetOwner(Dialog.get());
+  Dialog->exec();
+  const int Tag = Dialog->Tag();
+  ADialogs.SetOwner(nullptr);
+  Dialog.reset();
+  return Tag != 0;
+}
 
 }  // namespace
 
@@ -75,6 +95,12 @@ int main(int AArgc, char** AArgv) {
   TQtUserStore UserStore;
   LoadTranslations(UserStore);
 
+  TQtDialogs Dialogs;
+  TQtShell Shell;
+  // A newer version is offered before any window; a mandatory one, or a
+  // download, ends the program here: no main window, no hotkey, no settings.
+  if (!RunUpdateCheck(Dialogs, Shell)) return 0;
+
   TX11InputSink Input(QString(), Error);
   if (!Input.IsOpen()) return RefuseToStart(Error);
   TX11Hotkeys Hotkeys(QString(), Error);
@@ -85,8 +111,6 @@ int main(int AArgc, char** AArgv) {
   TX11WindowPlacement Placement(*Connection);
   TX11MouseHook MouseHook;
   TSteadyClock Clock;
-  TQtDialogs Dialogs;
-  TQtShell Shell;
   const TPlatform Platform{Input,     Pointer,   Screens, Hotkeys, KeyNames, Clock,
                            Placement, UserStore, Dialogs, Shell,   MouseHook};
 
