@@ -26,6 +26,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
 logs=$root/build-logs
 mkdir -p "$logs"
+rm -f "$logs"/*.log
 failures=()
 passed=0
 failed=0
@@ -69,17 +70,17 @@ quiet() {
 tier_targets() {
   local dir=$1 pattern=$2
   cmake --build "$dir" --target help 2>/dev/null |
-    sed -n -E "s/^(($pattern)_[A-Za-z0-9_]+): .*/\1/p" | sort -u
+    sed -n -E "s/^(($pattern)_[A-Za-z0-9_]+): .*/\1/p" | grep -v '_autogen' | sort -u
 }
 
 step "install dependencies" bash scripts/install-deps.sh || exit 1
 
 # 1. Developer build, every tier.
 if step "configure build-dev" quiet "$logs/configure-dev.log" cmake --preset dev -DKIVO_WERROR="$werror"; then
-  if step "build build-dev" cmake --build build-dev -j "$jobs" -- --quiet; then
-    step "ctest: unit, window, x11, e2e" \
-      run_ctest "$logs/ctest-dev.log" --test-dir build-dev -j "$test_jobs" --timeout 300
-  fi
+  # Keep going past a failed target, and test whatever did build.
+  step "build build-dev" cmake --build build-dev -j "$jobs" -- --quiet -k 0
+  step "ctest: unit, window, x11, e2e" \
+    run_ctest "$logs/ctest-dev.log" --test-dir build-dev -j "$test_jobs" --timeout 300
 fi
 
 # 2. Unit and window tiers under AddressSanitizer + UndefinedBehaviorSanitizer.
@@ -88,8 +89,9 @@ if step "configure build-asan" quiet "$logs/configure-asan.log" cmake --preset a
   if [ "${#asan_targets[@]}" -eq 0 ]; then
     echo "no unit or window test targets found"
     failures+=("asan: no test targets")
-  elif step "build build-asan (${#asan_targets[@]} test executables)" \
-    cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}" -- --quiet; then
+  else
+    step "build build-asan (${#asan_targets[@]} test executables)" \
+      cmake --build build-asan -j "$jobs" --target "${asan_targets[@]}" -- --quiet -k 0
     step "ctest under ASan+UBSan: unit, window" \
       run_ctest "$logs/ctest-asan.log" --test-dir build-asan -L '^(unit|window)$' \
       -j "$test_jobs" --timeout 600
