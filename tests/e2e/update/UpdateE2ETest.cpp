@@ -1,0 +1,256 @@
+// The built program with a vendor.ini that points it at a loopback server
+// of the test: a mandatory update shows the dialog before any main window,
+// and leaving it ends the program without a window, a hotkey or a settings
+// file. An optional one lets "Skip" go on to the main window.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "support/QtApp.h"
+#include "support/THttpTestServer.h"
+#include "support/TProgramUnderTest.h"
+#include "support/TXvfb.h"
+#include "support/TempAppData.h"
+
+// Last: X11's macros (Bool, Status, None) clash with Qt and GoogleTest.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+const QByteArray VersionPath = "/download/version/vezizedidodazer-version.html";
+const QByteArray ChangesPath = "/download/version/vezizedidodazer-changes.html";
+const std::string DialogTitle = " Kivo Auto Clicker";
+const std::string MainTitle = "  Kivo Auto Clicker 2.3";
+constexpr int TimeoutMs = 20000;
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// A connection of the test's own to the program's display.
+class TXClient {
+ public:
+  explicit TXClient(const std::string& ADisplay) : FDisplay(XOpenDisplay(ADisplay.c_str())) {}
+  ~TXClient() {
+    if (FDisplay) XCloseDisplay(FDisplay);
+  }
+  bool IsOpen() const { return FDisplay != nullptr; }
+  Display* Raw() const { return FDisplay; }
+
+  std::string Title(Window AWindow) const {
+    const Atom NetName = XInternAtom(FDisplay, "_NET_WM_NAME", False);
+    const Atom Utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);
+    Atom Type = None;
+    int Format = 0;
+    unsigned long Items = 0, After = 0;
+    unsigned char* Data = nullptr;
+    std::string Result;
+    if (XGetWindowProperty(FDisplay, AWindow, NetName, 0, 1024, False, Utf8, &Type, &Format, &Items,
+                           &After, &Data) == Success &&
+        Data) {
+      Result.assign(reinterpret_cast<char*>(Data), Items);
+      XFree(Data);
+      return Result;
+    }
+    char* Name = nullptr;
+    if (XFetchName(FDisplay, AWindow, &Name) && Name) {
+      Result = Name;
+      XFree(Name);
+    }
+    return Result;
+  }
+
+  struct TTopLevel {
+    Window Id;
+    std::string Title;
+    bool Viewable;
+  };
+  // The root's children, with the titles they carry (no window manager runs).
+  std::vector<TTopLevel> TopLevels() const {
+    XErrorHandler Old = XSetErrorHandler(IgnoreXError);
+    std::vector<TTopLevel> Result;
+    Window Root = 0, Parent = 0;
+    Window* Children = nullptr;
+    unsigned Count = 0;
+    if (XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &Root, &Parent, &Children, &Count)) {
+      for (unsigned I = 0; I < Count; ++I) {
+        XWindowAttributes Attributes;
+        if (!XGetWindowAttributes(FDisplay, Children[I], &Attributes)) continue;
+        Result.push_back({Children[I], Title(Children[I]), Attributes.map_state == IsViewable});
+      }
+      if (Children) XFree(Children);
+    }
+    XSync(FDisplay, False);
+    XSetErrorHandler(Old);
+    return Result;
+  }
+
+  // Whether this client can grab Ctrl+Shift+S: it cannot while another
+  // client (the program) holds the grab.
+  bool CanGrabStartHotkey() {
+    static bool Refused;
+    Refused = false;
+    XErrorHandler Old = XSetErrorHandler([](Display*, XErrorEvent* AEvent) {
+      if (AEvent->error_code == BadAccess) Refused = true;
+      return 0;
+    });
+    const KeyCode Key = XKeysymToKeycode(FDisplay, XStringToKeysym("s"));
+    XGrabKey(FDisplay, Key, ControlMask | ShiftMask, DefaultRootWindow(FDisplay), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(FDisplay, False);
+    XUngrabKey(FDisplay, Key, ControlMask | ShiftMask, DefaultRootWindow(FDisplay));
+    XSync(FDisplay, False);
+    XSetErrorHandler(Old);
+    return !Refused;
+  }
+
+  // A left click at a point of a window, as the user's pointer would.
+  void ClickAt(Window AWindow, int AX, int AY) {
+    int RootX = 0, RootY = 0;
+    Window Child = 0;
+    XTranslateCoordinates(FDisplay, AWindow, DefaultRootWindow(FDisplay), AX, AY, &RootX, &RootY,
+                          &Child);
+    XTestFakeMotionEvent(FDisplay, -1, RootX, RootY, CurrentTime);
+    XSync(FDisplay, False);
+    XTestFakeButtonEvent(FDisplay, 1, True, 30);
+    XTestFakeButtonEvent(FDisplay, 1, False, 30);
+    XSync(FDisplay, False);
+  }
+
+  // What the window manager's close box sends.
+  void AskToClose(Window AWindow) {
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = AWindow;
+    Event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
+    Event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(FDisplay, AWindow, False, NoEventMask, &Event);
+    XSync(FDisplay, False);
+  }
+
+ private:
+  Display* FDisplay;
+};
+
+class TUpdateE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FXvfb.IsRunning()) << FXvfb.Error();
+    ASSERT_TRUE(FServer.IsListening());
+    ASSERT_TRUE(FProgramDir.isValid());
+    // A copy of the program with its own vendor.ini beside it: the program
+    // takes that file from its own folder first.
+    const QFileInfo Built(QStringLiteral(KIVO_EXECUTABLE));
+    FExecutable = FProgramDir.filePath(Built.fileName());
+    ASSERT_TRUE(QFile::copy(Built.filePath(), FExecutable));
+    ASSERT_TRUE(QFile::copy(Built.dir().filePath("transl.dt"), FProgramDir.filePath("transl.dt")));
+    QFile Vendor(FProgramDir.filePath("vendor.ini"));
+    ASSERT_TRUE(Vendor.open(QIODevice::WriteOnly));
+    Vendor.write(("[Vendor]\r\nUpdateServerUrl=" + FServer.Url() +
+                  "\r\nWebsiteUrl=https://www.kivo.test/\r\n")
+                     .toUtf8());
+  }
+
+  void Serve(const QByteArray& AVersion) {
+    FServer.SetReply(VersionPath, THttpTestReply::Text(AVersion));
+    FServer.SetReply(ChangesPath, THttpTestReply::Text("Faster clicks\r\n"));
+  }
+
+  bool Start() {
+    auto Env = TProgramUnderTest::IsolatedEnvironment(FAppData.Base().toStdString());
+    Env["DISPLAY"] = FXvfb.Display();
+    return FProgram.Start(FExecutable.toStdString(), Env);
+  }
+
+  // Serves the program while watching the display: the first viewable
+  // window titled ATitle, or 0. Every title seen on the way is kept.
+  Window WaitForTitle(TXClient& AClient, const std::string& ATitle) {
+    QElapsedTimer Clock;
+    Clock.start();
+    while (Clock.elapsed() < TimeoutMs && FProgram.IsRunning()) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      for (const TXClient::TTopLevel& Window : AClient.TopLevels()) {
+        if (!Window.Title.empty()) FTitlesSeen.push_back(Window.Title);
+        if (Window.Viewable && Window.Title == ATitle) return Window.Id;
+      }
+    }
+    return 0;
+  }
+  bool SawTitle(const std::string& ATitle) const {
+    return std::find(FTitlesSeen.begin(), FTitlesSeen.end(), ATitle) != FTitlesSeen.end();
+  }
+
+  void ExpectEndedWithoutTrace() {
+    ASSERT_TRUE(FProgram.WaitForExit(15000)) << "still running after the dialog closed";
+    EXPECT_TRUE(FProgram.Exited()) << FProgram.Output();
+    EXPECT_EQ(FProgram.ExitCode(), 0) << FProgram.Output();
+    EXPECT_FALSE(SawTitle(MainTitle));
+    EXPECT_FALSE(QFileInfo::exists(FAppData.SettingsFile()));
+  }
+
+  // Before the server: its sockets need the application's event dispatcher.
+  QApplication& FApp = EnsureQtApp();
+  TXvfb FXvfb;
+  THttpTestServer FServer;
+  TTempAppData FAppData;
+  QTemporaryDir FProgramDir;
+  QString FExecutable;
+  TProgramUnderTest FProgram;
+  std::vector<std::string> FTitlesSeen;
+};
+
+TEST_F(TUpdateE2E, MandatoryDialogBeforeAnyWindowAndExitEndsTheProgram) {
+  Serve("24/24");
+  ASSERT_TRUE(Start());
+  TXClient Client(FXvfb.Display());
+  ASSERT_TRUE(Client.IsOpen());
+  const Window Dialog = WaitForTitle(Client, DialogTitle);
+  ASSERT_NE(Dialog, 0u) << FProgram.Output();
+  EXPECT_FALSE(SawTitle(MainTitle));
+  EXPECT_EQ(FServer.RequestCount(VersionPath), 1);
+  EXPECT_EQ(FServer.RequestCount(ChangesPath), 1);
+  EXPECT_TRUE(Client.CanGrabStartHotkey()) << "the program holds the start hotkey";
+
+  // "Exit" sits at the bottom right of the 411 x 172 dialog.
+  Client.ClickAt(Dialog, 411 - 8 - 37, 172 - 8 - 12);
+  ExpectEndedWithoutTrace();
+}
+
+TEST_F(TUpdateE2E, MandatoryDialogCloseBoxEndsTheProgram) {
+  Serve("23/24");
+  ASSERT_TRUE(Start());
+  TXClient Client(FXvfb.Display());
+  ASSERT_TRUE(Client.IsOpen());
+  const Window Dialog = WaitForTitle(Client, DialogTitle);
+  ASSERT_NE(Dialog, 0u) << FProgram.Output();
+  Client.AskToClose(Dialog);
+  ExpectEndedWithoutTrace();
+}
+
+TEST_F(TUpdateE2E, OptionalDialogSkipGoesOnToTheMainWindow) {
+  Serve("24/20");
+  ASSERT_TRUE(Start());
+  TXClient Client(FXvfb.Display());
+  ASSERT_TRUE(Client.IsOpen());
+  const Window Dialog = WaitForTitle(Client, DialogTitle);
+  ASSERT_NE(Dialog, 0u) << FProgram.Output();
+  EXPECT_FALSE(SawTitle(MainTitle));
+  Client.ClickAt(Dialog, 411 - 8 - 37, 172 - 8 - 12);  // "Skip"
+  ASSERT_NE(WaitForTitle(Client, MainTitle), 0u) << FProgram.Output();
+  ASSERT_TRUE(FProgram.Signal(SIGTERM));
+  ASSERT_TRUE(FProgram.WaitForExit(15000));
+  EXPECT_EQ(FProgram.ExitCode(), 0) << FProgram.Output();
+  EXPECT_TRUE(QFileInfo::exists(FAppData.SettingsFile()));
+}
+
+}  // namespace
