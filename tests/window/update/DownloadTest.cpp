@@ -13,6 +13,7 @@
 
 #include "UpdateFixture.h"
 #include "update/TfrmNewVersion.h"
+#include "update/signature/TAuthenticode.h"
 
 namespace {
 
@@ -224,6 +225,25 @@ TEST_F(TDownloadTest, FailedSignatureIsNotLaunched) {
   ExpectFailedWith(
       "The downloaded file is not signed by the vendor and was not started.\r\n"
       "The signer is CN=Somebody Else.");
+}
+
+TEST_F(TDownloadTest, TheRealSignatureCheckRefusesAnUnsignedImage) {
+  TUpdateServices Real = Services();
+  Real.Verify = VerifyAuthenticode;
+  Dialog = std::make_unique<TfrmNewVersion>(Real);
+  Dialog->show();
+  // A DOS header that leads nowhere: not a signed PE image.
+  QByteArray Image(512, '\0');
+  Image[0] = 'M';
+  Image[1] = 'Z';
+  Server.SetReply(InstallerPath, THttpTestReply::Text(Image));
+  Dialog->btUpdateNow->click();
+  EXPECT_TRUE(Shell.Launched.isEmpty());
+  ASSERT_EQ(Dialogs.Shown.size(), 1u);
+  EXPECT_TRUE(Dialogs.Shown[0].Text.startsWith(
+      FirstLine + "\r\n\r\nThe downloaded file is not signed by the vendor and was not started."));
+  EXPECT_EQ(Shell.Opened, QStringList{TestWebsite});
+  ExpectEnded();
 }
 
 TEST_F(TDownloadTest, WithoutASignatureCheckNothingIsLaunched) {
