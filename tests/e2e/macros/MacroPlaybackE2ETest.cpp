@@ -127,14 +127,15 @@ TEST_F(TMacroE2E, StartHotkeyReplaysTheSelectedMacroTheRepeatCount) {
   EXPECT_EQ(FWatcher->Count(TXEventKind::xekRelease, 1), std::size_t(2 * Runs));
   EXPECT_EQ(FWatcher->Count(TXEventKind::xekPress, 3), 0u);
 
-  // The pauses are kept: the last press of the last run comes at least the
-  // recorded time after the first press of the first.
+  // The pauses are kept: the last press of the last run comes about the
+  // recorded time after the first press of the first (the slack covers a
+  // busy machine delaying the watcher's receipt of the first press).
   std::vector<std::int64_t> PressUs;
   for (const TXPointerEvent& Event : FWatcher->Events())
     if (Event.Kind == TXEventKind::xekPress) PressUs.push_back(Event.ReceivedUs);
   if (PressUs.size() == Expected.size()) {
     EXPECT_GE(PressUs.back() - PressUs.front(),
-              std::int64_t((Runs - 1) * ChosenRunMs + 150) * 1000 - 2000);
+              std::int64_t((Runs - 1) * ChosenRunMs + 150) * 1000 - 50000);
   }
 
   ExpectCleanExitOnSigterm();

@@ -78,8 +78,9 @@ TEST_F(TRightToLeftTest, EveryPickSetsTheDirectionOfItsLanguage) {
     Item->trigger();
     ASSERT_EQ(Form->btnLang->text(), Code);
     EXPECT_EQ(Form->btnStart->text(), Translate(QStringLiteral("Start"))) << Code.toStdString();
-    if (Code != QLatin1String("en"))
+    if (Code != QLatin1String("en")) {
       EXPECT_NE(Form->Label1->text(), QStringLiteral("Ready")) << Code.toStdString();
+    }
     ExpectDirection(Code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight, Code);
   }
   // And back from Arabic to English.
