@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 
@@ -12,6 +13,13 @@
 namespace {
 
 const char Bom[] = "\xEF\xBB\xBF";
+
+// UTF-8 as it stands: QString::fromUtf8 would drop a byte-order mark at the
+// start of a name, so the name would not survive a save.
+QString DecodeUtf8(const char* AData, qsizetype ASize) {
+  QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return Decoder.decode(QByteArrayView(AData, ASize));
+}
 
 // Appends the decimal text of AValue.
 void AppendInt(QByteArray& AOut, std::int64_t AValue) {
@@ -171,7 +179,7 @@ std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromBytes(const QByteArray& 
       if (ParseEventLine(P + 2, LineEnd, Event)) Macro->FEvents.push_back(Event);
     } else if (!HaveName && KeyIs(P, LineEnd, "Name", Value)) {
       HaveName = true;
-      Macro->FName = QString::fromUtf8(Value, LineEnd - Value);
+      Macro->FName = DecodeUtf8(Value, LineEnd - Value);
     } else if (!HaveDuration && KeyIs(P, LineEnd, "DurationMs", Value)) {
       HaveDuration = true;
       Macro->FDurationMs = static_cast<std::uint32_t>(ParseOr(Value, LineEnd, 0));

@@ -59,6 +59,8 @@ TEST(RecordedMacroFormat, RoundTripKeepsNameEventsAndDuration) {
       {QStringLiteral("a=b"), 2380, 2380},
       {QStringLiteral("  leading and trailing blanks  "), 0, 0},
       {QStringLiteral("Ünïcødé ✓ 日本"), 2147483647u, 2147483647u},
+      // A byte-order mark that starts the name belongs to the name.
+      {QString(QChar(0xFEFF)) + QChar(0xFEFF), 1, 1},
       // Written in full, but the reader takes a signed 32-bit value.
       {QStringLiteral("long"), 2147483648u, 0},
       {QStringLiteral("longest"), 4294967295u, 0},
