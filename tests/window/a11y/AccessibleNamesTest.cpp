@@ -19,9 +19,7 @@
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
-#include "support/FakePlatform.h"
-#include "support/QtApp.h"
-#include "support/TempAppData.h"
+#include "support/WindowTest.h"
 
 // Readable failures.
 static void PrintTo(const QString& AText, std::ostream* AOut) {
@@ -57,18 +55,11 @@ std::vector<QWidget*> InteractiveControls(QWidget& AWindow) {
   return Controls;
 }
 
-class TAccessibleNamesTest : public ::testing::Test {
+class TAccessibleNamesTest : public TWindowTest {
  protected:
   void SetUp() override {
-    EnsureQtApp();
-    FSavedTable = TranslationTable;
-    FSavedIndex = CurrentLanguageIndex;
-    Form = std::make_unique<TFrmMain>(Fake.Platform());
-  }
-  void TearDown() override {
-    Form.reset();
-    TranslationTable = FSavedTable;
-    CurrentLanguageIndex = FSavedIndex;
+    TWindowTest::SetUp();
+    Create();
   }
 
   // Each spin edit with the control whose caption names it.
@@ -88,14 +79,6 @@ class TAccessibleNamesTest : public ::testing::Test {
     if (auto* Label = qobject_cast<QLabel*>(AControl)) return Label->text();
     return qobject_cast<QAbstractButton*>(AControl)->text();
   }
-
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TFrmMain> Form;
-
- private:
-  std::vector<QStringList> FSavedTable;
-  std::int32_t FSavedIndex = 0;
 };
 
 TEST_F(TAccessibleNamesTest, EveryInteractiveControlHasAName) {

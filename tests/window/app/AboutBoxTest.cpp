@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "WindowFixture.h"
+#include "support/WindowTest.h"
 #include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
 

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <vector>
 
-#include "WindowFixture.h"
+#include "support/WindowTest.h"
 
 namespace {
 

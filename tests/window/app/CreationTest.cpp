@@ -10,7 +10,7 @@
 #include <QSystemTrayIcon>
 #include <vector>
 
-#include "WindowFixture.h"
+#include "support/WindowTest.h"
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "WindowFixture.h"
+#include "support/WindowTest.h"
 #include "app/TSpinEdit.h"
 
 namespace {

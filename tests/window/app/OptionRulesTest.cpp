@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <vector>
 
-#include "WindowFixture.h"
+#include "support/WindowTest.h"
 #include "app/TSpinEdit.h"
 
 namespace {

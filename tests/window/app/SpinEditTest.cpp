@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "WindowFixture.h"
+#include "support/WindowTest.h"
 #include "app/TSpinEdit.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <QCheckBox>
 #include <QSystemTrayIcon>
 
-#include "WindowFixture.h"
+#include "support/WindowTest.h"
 
 namespace {
 

@@ -11,9 +11,7 @@
 
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
-#include "support/FakePlatform.h"
-#include "support/QtApp.h"
-#include "support/TempAppData.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -24,14 +22,10 @@ std::string Describe(const TFakeHotkeys::TCall& ACall) {
   return Text;
 }
 
-class THotkeyTest : public ::testing::Test {
+class THotkeyTest : public TWindowTest {
  protected:
-  void SetUp() override { EnsureQtApp(); }
-  void TearDown() override { Form.reset(); }
-
   TFrmMain& Create() {
-    Form = std::make_unique<TFrmMain>(Fake.Platform());
-    Form->show();
+    TWindowTest::Create().show();
     return *Form;
   }
   std::vector<std::string> Calls() const {
@@ -48,9 +42,6 @@ class THotkeyTest : public ::testing::Test {
     ASSERT_EQ(Form->ClicksDone(), std::uint64_t(AClicks));
   }
 
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TFrmMain> Form;
 };
 
 const std::vector<std::string> DefaultRegistration{

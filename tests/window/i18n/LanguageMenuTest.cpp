@@ -18,9 +18,7 @@
 #include "app/MainForm.h"
 #include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
-#include "support/FakePlatform.h"
-#include "support/QtApp.h"
-#include "support/TempAppData.h"
+#include "support/WindowTest.h"
 
 // Readable failure messages.
 void PrintTo(const QString& AText, std::ostream* AOut) {
@@ -67,21 +65,8 @@ const char* const CaptionKeys[] = {"Start",
                                    "About..."};
 const char* const LineKeys[] = {"Hotkeys \u2014 Start: %s  |  Stop: %s", "Ready"};
 
-class TLanguageMenuTest : public ::testing::Test {
+class TLanguageMenuTest : public TWindowTest {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    ResetTranslation();
-  }
-  void TearDown() override {
-    Form.reset();
-    ResetTranslation();
-  }
-  static void ResetTranslation() {
-    CurrentLanguageCode = QStringLiteral("en");
-    CurrentLanguageIndex = 0;
-    TranslationTable.clear();
-  }
   // English and a marked second language "xx" that knows every caption.
   static void UseMarkedTable() {
     QStringList English{"English", "en"};
@@ -95,10 +80,6 @@ class TLanguageMenuTest : public ::testing::Test {
       Marked << "xx:" + Key;
     }
     TranslationTable = {English, Marked};
-  }
-  TFrmMain& Create() {
-    Form = std::make_unique<TFrmMain>(Fake.Platform());
-    return *Form;
   }
   QList<QAction*> Items() const { return Form->PopupMenuLang->actions(); }
   QList<bool> Checks() const {
@@ -147,10 +128,6 @@ class TLanguageMenuTest : public ::testing::Test {
     for (const char* Key : CaptionKeys) Result << APrefix + QString::fromUtf8(Key);
     return Result;
   }
-
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TFrmMain> Form;
 };
 
 TEST_F(TLanguageMenuTest, MenuListsTheLanguagesWithTheCurrentOneChecked) {

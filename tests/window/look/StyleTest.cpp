@@ -16,31 +16,28 @@
 #include "app/MainForm.h"
 #include "app/TStyleManager.h"
 #include "app/TWebLinkLabel.h"
-#include "support/FakePlatform.h"
-#include "support/QtApp.h"
-#include "support/TempAppData.h"
+#include "support/WindowTest.h"
 
 namespace {
 
 const QString StyleName = QStringLiteral("Midnight Express Green");
 
-class TStyleTest : public ::testing::Test {
+class TStyleTest : public TWindowTest {
  protected:
   void SetUp() override {
-    EnsureQtApp();
+    TWindowTest::SetUp();
     FSavedSheet = qApp->styleSheet();
     TStyleManager::OnError = [this](const QString& AText) { Errors << AText; };
   }
   void TearDown() override {
-    Form.reset();
+    TWindowTest::TearDown();
     TStyleManager::OnError = nullptr;
     qApp->setStyleSheet(FSavedSheet);
   }
 
   // The window as the user first sees it, rendered offscreen.
   QImage Render() {
-    Form = std::make_unique<TFrmMain>(Fake.Platform());
-    Form->show();
+    Create().show();
     QCoreApplication::processEvents();
     return Form->grab().toImage();
   }
@@ -53,9 +50,6 @@ class TStyleTest : public ::testing::Test {
   }
 
   QStringList Errors;
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TFrmMain> Form;
 
  private:
   QString FSavedSheet;

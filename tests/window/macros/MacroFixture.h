@@ -11,30 +11,23 @@
 
 #include "app/MainForm.h"
 #include "macros/RecordedMacro.h"
-#include "support/FakePlatform.h"
-#include "support/QtApp.h"
-#include "support/TempAppData.h"
+#include "support/WindowTest.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& AText, std::ostream* AOut) {
   *AOut << '"' << AText.toStdString() << '"';
 }
 
-class TMacroWindowTest : public ::testing::Test {
+class TMacroWindowTest : public TWindowTest {
  protected:
   void SetUp() override {
-    EnsureQtApp();
+    TWindowTest::SetUp();
     FSavedLocale = QLocale();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   }
   void TearDown() override {
-    Form.reset();
+    TWindowTest::TearDown();
     QLocale::setDefault(FSavedLocale);
-  }
-
-  TFrmMain& Create() {
-    Form = std::make_unique<TFrmMain>(Fake.Platform());
-    return *Form;
   }
 
   // Writes Macros/<AFile> with a name and events.
@@ -53,10 +46,6 @@ class TMacroWindowTest : public ::testing::Test {
   }
   int SelectedRow() const;
   QString Status() const;
-
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TFrmMain> Form;
 
  private:
   QLocale FSavedLocale;

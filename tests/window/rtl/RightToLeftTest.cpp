@@ -12,38 +12,18 @@
 
 #include "app/MainForm.h"
 #include "i18n/Translation.h"
-#include "support/FakePlatform.h"
-#include "support/QtApp.h"
-#include "support/TempAppData.h"
+#include "support/WindowTest.h"
 
 namespace {
 
-class TRightToLeftTest : public ::testing::Test {
+class TRightToLeftTest : public TWindowTest {
  protected:
-  void SetUp() override {
-    EnsureQtApp();
-    Reset();
-  }
-  void TearDown() override {
-    Form.reset();
-    Reset();
-  }
-  static void Reset() {
-    CurrentLanguageCode = QStringLiteral("en");
-    CurrentLanguageIndex = 0;
-    TranslationTable.clear();
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-  }
   // The shipped file, read with ACode as the stored choice.
   static void LoadShipped(const QString& ACode) {
     QFile File(QStringLiteral(KIVO_SOURCE_DIR "/data/transl.dt"));
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     CurrentLanguageCode = ACode;
     LoadTranslationText(File.readAll());
-  }
-  TFrmMain& Create() {
-    Form = std::make_unique<TFrmMain>(Fake.Platform());
-    return *Form;
   }
   QAction* ItemFor(const QString& ACode) const {
     for (QAction* Item : Form->PopupMenuLang->actions()) {
@@ -59,10 +39,6 @@ class TRightToLeftTest : public ::testing::Test {
     EXPECT_EQ(Form->Label1->layoutDirection(), AExpected) << AWhat.toStdString();
     EXPECT_EQ(QGuiApplication::layoutDirection(), AExpected) << AWhat.toStdString();
   }
-
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TFrmMain> Form;
 };
 
 TEST_F(TRightToLeftTest, EveryPickSetsTheDirectionOfItsLanguage) {

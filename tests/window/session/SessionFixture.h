@@ -17,18 +17,14 @@
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
-#include "support/FakePlatform.h"
-#include "support/QtApp.h"
-#include "support/TempAppData.h"
+#include "support/WindowTest.h"
 
-class TSessionTest : public ::testing::Test {
+class TSessionTest : public TWindowTest {
  protected:
   void SetUp() override {
-    EnsureQtApp();
-    Form = std::make_unique<TFrmMain>(Fake.Platform());
-    Form->show();
+    TWindowTest::SetUp();
+    Create().show();
   }
-  void TearDown() override { Form.reset(); }
 
   void SetInterval(int AHours, int AMinutes, int ASeconds, int AMillis) {
     Form->seHours->SetValue(AHours);
@@ -61,10 +57,6 @@ class TSessionTest : public ::testing::Test {
         Times.push_back(Entry.AtUs / 1000);
     return Times;
   }
-
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TFrmMain> Form;
 };
 
 // Every field of a record, so a comparison shows what differs.

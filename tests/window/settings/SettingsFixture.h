@@ -1,24 +1,10 @@
 #pragma once
 // A main window on the fake platform over a temporary data folder, with the
 // settings file written before the window comes up and read after it goes.
-#include <gtest/gtest.h>
+#include "support/WindowTest.h"
 
-#include <memory>
-
-#include "app/MainForm.h"
-#include "support/FakePlatform.h"
-#include "support/QtApp.h"
-#include "support/TempAppData.h"
-
-class TSettingsTest : public ::testing::Test {
+class TSettingsTest : public TWindowTest {
  protected:
-  void SetUp() override { EnsureQtApp(); }
-  void TearDown() override { Form.reset(); }
-
-  TFrmMain& Create() {
-    Form = std::make_unique<TFrmMain>(Fake.Platform());
-    return *Form;
-  }
   TFrmMain& CreateWith(const QByteArray& ASettings) {
     AppData.Write("settings.ini", ASettings);
     return Create();
@@ -28,10 +14,6 @@ class TSettingsTest : public ::testing::Test {
     Form.reset();
     return AppData.Read("settings.ini");
   }
-
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TFrmMain> Form;
 };
 
 // The file a first run leaves behind: every key, the sections in write order.
