@@ -24,14 +24,6 @@ bool SameTextAscii(const QString& A, const QString& B) {
   return true;
 }
 
-QString TrimControls(const QString& AText) {
-  qsizetype First = 0;
-  qsizetype Last = AText.size();
-  while (First < Last && AText.at(First).unicode() <= 32) ++First;
-  while (Last > First && AText.at(Last - 1).unicode() <= 32) --Last;
-  return AText.mid(First, Last - First);
-}
-
 void SelectByName(QListWidget* AList, const QString& AName) {
   for (int I = 0; I < AList->count(); ++I)
     if (AList->item(I)->text().compare(AName, Qt::CaseInsensitive) == 0) {

@@ -2,9 +2,6 @@
 
 #include <QLocale>
 
-namespace {
-
-// Characters up to 32 (blanks and control characters) go from both ends.
 QString TrimControls(const QString& AText) {
   qsizetype First = 0;
   qsizetype Last = AText.size();
@@ -12,8 +9,6 @@ QString TrimControls(const QString& AText) {
   while (Last > First && AText.at(Last - 1).unicode() <= 32) --Last;
   return AText.mid(First, Last - First);
 }
-
-}  // namespace
 
 QString SafeMacroFileName(const QString& AName) {
   QString Result = TrimControls(AName);

@@ -3,6 +3,10 @@
 #include <QString>
 #include <cstdint>
 
+// AText without the characters up to 32 (blanks and control characters) at
+// both ends.
+QString TrimControls(const QString& AText);
+
 // The macro name as a file-name stem: trimmed of characters up to 32 at both
 // ends, with " * / : < > ? \ | replaced by "_".
 QString SafeMacroFileName(const QString& AName);
