@@ -122,8 +122,10 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs 
                                     .toUtf8());
   auto Env = TProgramUnderTest::IsolatedEnvironment(AppData.Base().toStdString());
   Env["DISPLAY"] = AXvfb.Display();
+  const std::string Executable =
+      TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, AppData.Base().toStdString() + "/bin");
   TProgramUnderTest Program;
-  if (!Program.Start(KIVO_EXECUTABLE, Env) || !Program.WaitForWindow(AXvfb.Display(), 20000)) {
+  if (Executable.empty() || !Program.Start(Executable, Env) || !Program.WaitForWindow(AXvfb.Display(), 20000)) {
     std::printf("kivo-autoclicker did not start:\n%s\n", Program.Output().c_str());
     return;
   }

@@ -14,12 +14,31 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 extern char** environ;
+
+std::string TProgramUnderTest::CopyWithVendorIni(const std::string& AExecutable,
+                                                 const std::string& AFolder,
+                                                 const std::string& AVendorIni) {
+  namespace fs = std::filesystem;
+  std::error_code Error;
+  const fs::path Built(AExecutable);
+  const fs::path Folder(AFolder);
+  fs::create_directories(Folder, Error);
+  const fs::path Copy = Folder / Built.filename();
+  const auto Overwrite = fs::copy_options::overwrite_existing;
+  if (!fs::copy_file(Built, Copy, Overwrite, Error) ||
+      !fs::copy_file(Built.parent_path() / "transl.dt", Folder / "transl.dt", Overwrite, Error))
+    return {};
+  std::ofstream Vendor(Folder / "vendor.ini", std::ios::binary | std::ios::trunc);
+  Vendor << AVendorIni;
+  return Vendor.good() ? Copy.string() : std::string();
+}
 
 namespace {
 

@@ -23,6 +23,20 @@ class TProgramUnderTest {
   // folder; QT_QPA_PLATFORM=xcb and no Wayland. The caller adds DISPLAY.
   static TEnvironment IsolatedEnvironment(const std::string& AFolder);
 
+  // Copies AExecutable and the transl.dt beside it into AFolder, with a
+  // vendor.ini holding AVendorIni beside them (the program reads it from its
+  // own folder first). Returns the copy's path, or "" when a copy failed.
+  static std::string CopyWithVendorIni(const std::string& AExecutable, const std::string& AFolder,
+                                       const std::string& AVendorIni);
+  // A vendor.ini that sends the start-up version check to a closed port of
+  // this machine, so a test run never asks the vendor's real server.
+  static constexpr const char* OfflineVendorIni =
+      "[Vendor]\r\nUpdateServerUrl=http://127.0.0.1:9\r\n";
+  // The built program, copied into AFolder with OfflineVendorIni.
+  static std::string OfflineCopy(const std::string& AExecutable, const std::string& AFolder) {
+    return CopyWithVendorIni(AExecutable, AFolder, OfflineVendorIni);
+  }
+
   TProgramUnderTest() = default;
   ~TProgramUnderTest();
   TProgramUnderTest(const TProgramUnderTest&) = delete;

@@ -71,8 +71,11 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
                                      .arg(TargetY)
                                      .arg(RepeatCount)
                                      .toUtf8());
+  const std::string Executable =
+      TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, FAppData.Base().toStdString() + "/bin");
+  ASSERT_FALSE(Executable.empty());
   TProgramUnderTest Program;
-  ASSERT_TRUE(Program.Start(KIVO_EXECUTABLE, Environment()));
+  ASSERT_TRUE(Program.Start(Executable, Environment()));
   ASSERT_TRUE(Program.WaitForWindow(FXvfb.Display(), StartTimeoutMs))
       << "no window of the program appeared; its output:\n"
       << Program.Output();

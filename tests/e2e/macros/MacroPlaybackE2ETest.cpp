@@ -70,7 +70,10 @@ class TMacroE2E : public ::testing::Test {
     ASSERT_TRUE(FKeyboard->IsOpen());
     auto Env = TProgramUnderTest::IsolatedEnvironment(FAppData.Base().toStdString());
     Env["DISPLAY"] = FXvfb.Display();
-    ASSERT_TRUE(FProgram.Start(KIVO_EXECUTABLE, Env));
+    const std::string Executable =
+        TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, FAppData.Base().toStdString() + "/bin");
+    ASSERT_FALSE(Executable.empty());
+    ASSERT_TRUE(FProgram.Start(Executable, Env));
     ASSERT_TRUE(FProgram.WaitForWindow(FXvfb.Display(), StartTimeoutMs))
         << "no window of the program appeared; its output:\n"
         << FProgram.Output();

@@ -192,6 +192,13 @@ TEST_F(TPackageE2E, InstalledProgramSpeaksTheStoredLanguageAndEndsCleanlyOnSigte
   ASSERT_NE(German, English) << "transl.dt has no German text for the running caption";
   ASSERT_TRUE(German.contains("%s"));
 
+  // A vendor.ini beside the installed program wins over the shipped one, so
+  // its version check at start goes to a closed port here.
+  QFile Offline(Installed("usr/bin/vendor.ini"));
+  ASSERT_TRUE(Offline.open(QIODevice::WriteOnly));
+  Offline.write(TProgramUnderTest::OfflineVendorIni);
+  Offline.close();
+
   auto Env = TProgramUnderTest::IsolatedEnvironment(AppData.Base().toStdString());
   Env["DISPLAY"] = Xvfb.Display();
   TProgramUnderTest Program;

@@ -150,15 +150,11 @@ class TUpdateE2E : public ::testing::Test {
     ASSERT_TRUE(FProgramDir.isValid());
     // A copy of the program with its own vendor.ini beside it: the program
     // takes that file from its own folder first.
-    const QFileInfo Built(QStringLiteral(KIVO_EXECUTABLE));
-    FExecutable = FProgramDir.filePath(Built.fileName());
-    ASSERT_TRUE(QFile::copy(Built.filePath(), FExecutable));
-    ASSERT_TRUE(QFile::copy(Built.dir().filePath("transl.dt"), FProgramDir.filePath("transl.dt")));
-    QFile Vendor(FProgramDir.filePath("vendor.ini"));
-    ASSERT_TRUE(Vendor.open(QIODevice::WriteOnly));
-    Vendor.write(("[Vendor]\r\nUpdateServerUrl=" + FServer.Url() +
-                  "\r\nWebsiteUrl=https://www.kivo.test/\r\n")
-                     .toUtf8());
+    FExecutable = QString::fromStdString(TProgramUnderTest::CopyWithVendorIni(
+        KIVO_EXECUTABLE, FProgramDir.path().toStdString(),
+        ("[Vendor]\r\nUpdateServerUrl=" + FServer.Url() + "\r\nWebsiteUrl=https://www.kivo.test/\r\n")
+            .toStdString()));
+    ASSERT_FALSE(FExecutable.isEmpty());
   }
 
   void Serve(const QByteArray& AVersion) {
