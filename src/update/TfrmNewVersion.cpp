@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QSvgRenderer>
 
@@ -102,7 +103,9 @@ void TfrmNewVersion::CreateControls() {
 
 void TfrmNewVersion::showEvent(QShowEvent* AEvent) {
   QDialog::showEvent(AEvent);
-  FormShow();
+  // A window restored from minimised gets a spontaneous show too; only a
+  // real show sets the texts, or a running download's "Abort" turns back.
+  if (!AEvent->spontaneous()) FormShow();
 }
 
 void TfrmNewVersion::FormShow() {

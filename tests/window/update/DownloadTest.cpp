@@ -167,6 +167,20 @@ TEST_F(TDownloadTest, AbortAfterTheLastProgressHasNoEffect) {
   ExpectLaunched();
 }
 
+TEST_F(TDownloadTest, RestoredFromMinimisedDuringTheTransferAbortStillWorks) {
+  ServeInstaller({QByteArray(500, 'a'), QByteArray(250, 'b'), QByteArray(250, 'c')}, {-1, 50, 75});
+  OnBar = [this](int AValue) {
+    if (AValue != 50) return;
+    // Restoring the window shows it again without a new offer.
+    Dialog->setWindowState(Qt::WindowMinimized);
+    Dialog->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(Dialog->btCancel->text(), "Abort");
+    Dialog->btCancel->click();
+  };
+  Dialog->btUpdateNow->click();
+  ExpectFailedWith("Download is cancelled. Please download manually.");
+}
+
 TEST_F(TDownloadTest, CloseBoxAndEscapeDuringTheTransferWaitForItsEnd) {
   ServeInstaller({QByteArray(500, 'a'), QByteArray(500, 'b')}, {-1, 50});
   OnBar = [this](int AValue) {
