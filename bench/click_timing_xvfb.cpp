@@ -33,8 +33,9 @@ struct TRun {
   int IntervalMs;
   int Clicks;
 };
-// About five to ten seconds of clicking each.
-constexpr TRun Runs[] = {{1, 5000}, {10, 1000}, {100, 100}};
+// Five to twenty seconds of clicking each; enough intervals that the p99
+// is not simply the worst one.
+constexpr TRun Runs[] = {{1, 5000}, {10, 1000}, {100, 200}};
 
 struct TFigures {
   std::size_t Clicks = 0;
