@@ -1,4 +1,7 @@
 // The click session: start delay, click timer with jitter, repeat limit, stop.
+#include <algorithm>
+#include <cstdint>
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,7 +50,10 @@ void TFrmMain::StartClicking() {
 
   const int DelaySeconds = seStartDelaySS->Value();
   if (DelaySeconds >= 1) {
-    TimerDelay->SetInterval(static_cast<std::uint32_t>(DelaySeconds) * 1000u);
+    // A typed value is used before the field clamps it; a huge one must
+    // not wrap round to a short (or zero, never firing) delay.
+    const std::uint64_t DelayMs = std::uint64_t(DelaySeconds) * 1000u;
+    TimerDelay->SetInterval(static_cast<std::uint32_t>(std::min<std::uint64_t>(DelayMs, UINT32_MAX)));
     TimerDelay->SetEnabled(true);
     return;
   }

@@ -46,6 +46,18 @@ TEST_F(TClickSession, AStartDelayComesBeforeTheFirstInterval) {
   EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{6000, 7000, 8000}));
 }
 
+// A delay typed beyond the field's range is used before the field clamps
+// it; it must stay long, not wrap round to a few seconds or to none at all.
+TEST_F(TClickSession, AHugeTypedDelayDoesNotWrapRound) {
+  Form->seStartDelaySS->SetText(QStringLiteral("4294968"));  // x 1000 wraps 32 bits to 32
+  Form->WMHotKey(StartHotkeyId);
+  ASSERT_TRUE(Form->TimerDelay->Enabled());
+  EXPECT_EQ(Form->TimerDelay->Interval(), UINT32_MAX);
+  Fake.Clock.Advance(60'000);
+  EXPECT_TRUE(Form->TimerDelay->Enabled());
+  EXPECT_TRUE(Fake.Input.Log.empty());
+}
+
 TEST_F(TClickSession, StopDuringTheDelayNamesClicksOrRunsByTheTargetAtTheStop) {
   struct TCase {
     const char* Name;
