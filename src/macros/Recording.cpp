@@ -57,6 +57,9 @@ void TFrmMain::CountdownTimerTimer() {
   }
   // A short blank makes each new number noticeable.
   SetCompactUiText(QString());
+  // Showing the caption lets pending events through; a record-start hotkey
+  // among them has begun the recording, whose caption must stay.
+  if (!FWaitingForRecordStart) return;
   FPlatform.Clock.Sleep(100);
   SetCompactUiText(CountdownText("Recording starts in %d ...", FCountdownValue));
   --FCountdownValue;

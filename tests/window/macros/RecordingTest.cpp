@@ -93,6 +93,41 @@ TEST_F(TRecordingTest, RecordStartHotkeyCutsTheCountdownShortAndOnlyThen) {
   EXPECT_EQ(Fake.MouseHook.Installs, 1);
 }
 
+// The countdown step repaints its blank caption, which lets waiting events
+// through: a record-start hotkey handled there begins the recording, and the
+// step must not write its countdown text over the recording's caption.
+TEST_F(TRecordingTest, ARecordStartHotkeyHandledDuringACountdownStepKeepsTheRecordingCaption) {
+  class THotkeyOnBlank : public QObject {
+   public:
+    THotkeyOnBlank(QWidget* AWindow, TFakeHotkeys& AHotkeys)
+        : FWindow(AWindow), FHotkeys(AHotkeys) {
+      AWindow->installEventFilter(this);
+    }
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override {
+      if (AObject == FWindow && AEvent->type() == QEvent::WindowTitleChange &&
+          FWindow->windowTitle() == "  " && !FPosted) {
+        FPosted = true;
+        QMetaObject::invokeMethod(
+            this, [this] { FHotkeys.Fire(StartMacrosHotkeyId); }, Qt::QueuedConnection);
+      }
+      return false;
+    }
+
+   private:
+    QWidget* FWindow;
+    TFakeHotkeys& FHotkeys;
+    bool FPosted = false;
+  };
+  TFrmMain& F = Create();
+  F.rbMacros->click();
+  F.btnCreateMacros->click();
+  THotkeyOnBlank HotkeyOnBlank(&F, Fake.Hotkeys);
+  Fake.Clock.Advance(1000);
+  ASSERT_TRUE(F.IsRecording());
+  EXPECT_EQ(F.windowTitle(), "  Recording... Press Shift+Ctrl+X to stop");
+  EXPECT_TRUE(Fake.Clock.Sleeps.empty());
+}
+
 TEST_F(TRecordingTest, HookEventsFollowTheMessageTableAndTheDuplicateRule) {
   Fake.Pointer.Position = {100, 200};
   TFrmMain& F = CreateRecording();
