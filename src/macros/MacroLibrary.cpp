@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <algorithm>
 
 #include "app/MainForm.h"
 #include "i18n/Translation.h"
@@ -158,8 +159,11 @@ void TFrmMain::bRemoveClick() {
     return;
   const QString FileName = Macro->FileName();
   if (!FileName.isEmpty() && QFileInfo(FileName).isFile()) DeleteMacroFile(FileName);
-  const int Index = lbMacroses->currentRow();
-  if (Index >= 0 && std::size_t(Index) < FMacros.size()) FMacros.erase(FMacros.begin() + Index);
+  // The confirmation box handles events: a recording saved meanwhile has
+  // moved the selection to itself, so the macro asked about is looked up.
+  const auto It = std::find_if(FMacros.begin(), FMacros.end(),
+                               [Macro](const auto& AItem) { return AItem.get() == Macro; });
+  if (It != FMacros.end()) FMacros.erase(It);
   RefreshMacroList();
   SetStatus(Translate(QStringLiteral("Selected macro removed.")));
 }

@@ -232,6 +232,48 @@ TEST_F(TRemoveTest, AMacroWhoseFileIsGoneIsStillRemoved) {
   EXPECT_EQ(Status(), "Selected macro removed.");
 }
 
+// The confirmation box runs its own event loop: a recording stopped by the
+// hotkey meanwhile adds its macro and selects it. The macro that was asked
+// about is the one removed, and the new one stays with its file.
+TEST_F(TRemoveTest, ARecordingSavedWhileTheConfirmationIsOpenIsKept) {
+  class TStopOnConfirm : public TFakeDialogs {
+   public:
+    explicit TStopOnConfirm(TFakeHotkeys& AHotkeys) : FHotkeys(AHotkeys) {}
+    TModalResult MessageDlg(const QString& AText, TMsgDlgType AType,
+                            TMsgDlgButtons AButtons) override {
+      FHotkeys.Fire(StopHotkeyId);
+      return TFakeDialogs::MessageDlg(AText, AType, AButtons);
+    }
+
+   private:
+    TFakeHotkeys& FHotkeys;
+  };
+  TStopOnConfirm Dialogs(Fake.Hotkeys);
+  WriteMacro("Other.kivomac", "Other");
+  WriteMacro("Test.kivomac", "Test");
+  TPlatform Platform = Fake.Platform();
+  Form = std::make_unique<TFrmMain>(TPlatform{Platform.Input, Platform.Pointer, Platform.Screens,
+                                              Platform.Hotkeys, Platform.KeyNames, Platform.Clock,
+                                              Platform.Placement, Platform.UserStore, Dialogs,
+                                              Platform.Shell, Platform.MouseHook});
+  TFrmMain& F = *Form;
+  F.rbMacros->click();
+  F.lbMacroses->setCurrentRow(1);
+  F.btnCreateMacros->click();
+  Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+  Fake.MouseHook.Emit(WM_MOUSEMOVE, {1, 1});
+  Dialogs.Answers.push_back(TModalResult::mrYes);
+  F.bRemove->click();
+  ASSERT_EQ(F.Macros().size(), 2u);
+  EXPECT_EQ(F.Macros()[0]->Name(), "Other");
+  const QString Recorded = QFileInfo(F.Macros()[1]->FileName()).fileName();
+  QStringList Files{"Other.kivomac", Recorded};
+  Files.sort();
+  EXPECT_EQ(MacroFiles(), Files);
+  EXPECT_EQ(ListNames(), (QStringList{"Other", F.Macros()[1]->Name()}));
+  Form.reset();
+}
+
 TEST_F(TRemoveTest, NothingSelectedDoesNothing) {
   TFrmMain& F = CreateWithTwo();
   F.lbMacroses->setCurrentRow(-1);
