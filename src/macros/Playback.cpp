@@ -19,7 +19,9 @@ void TFrmMain::StartMacroPlayback() {
   // already out of the way.
   if (chkMinimizeToTrayOnStart->isChecked() && isVisible() && !isMinimized()) {
     FHiddenForMacroPlayback = true;
-    hide();
+    // Where there is no notification area, this minimises instead, so the
+    // window stays within reach.
+    HideToTray();
     FPlatform.Clock.ProcessMessages();
     // Give the window time to go before the first event lands where it was.
     FPlatform.Clock.Sleep(250);

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSystemTrayIcon>
 #include <functional>
 
 #include "MacroFixture.h"
@@ -269,10 +270,16 @@ TEST_F(TPlaybackTest, AWindowBroughtBackDuringTheDelayIsHiddenAgainBeforePlaying
   // Hidden to the tray, or minimised where there is none.
   EXPECT_TRUE(!F.isVisible() || F.isMinimized());
   At(500, [&] { F.showNormal(); });
-  bool VisibleWhilePlaying = true;
-  At(1300, [&] { VisibleWhilePlaying = F.isVisible(); });
+  bool OutOfTheWayWhilePlaying = false;
+  bool ReachableWhilePlaying = false;
+  At(1300, [&] {
+    OutOfTheWayWhilePlaying = !F.isVisible() || F.isMinimized();
+    // Without a notification area a hidden window could not be brought back.
+    ReachableWhilePlaying = QSystemTrayIcon::isSystemTrayAvailable() || F.isVisible();
+  });
   Fake.Clock.Advance(2000);
-  EXPECT_FALSE(VisibleWhilePlaying);
+  EXPECT_TRUE(OutOfTheWayWhilePlaying);
+  EXPECT_TRUE(ReachableWhilePlaying);
   EXPECT_EQ(Fake.Clock.Sleeps, std::vector<std::uint32_t>{250});
   EXPECT_EQ(SentTimes(), std::vector<std::int64_t>{1350});
   EXPECT_EQ(Status(), "Completed macro repeat count. Runs done: 1");
