@@ -88,14 +88,6 @@ void CollectPresses(TXWatcher& AWatcher, std::size_t ACount, int AIntervalMs) {
   }
 }
 
-// The first key from the XTest keyboard makes it the server's core keyboard,
-// and every client hears that its keyboard changed (and may grab its hotkeys
-// anew). A lone Shift does that ahead of the hotkey.
-void PrimeKeyboard(TXKeyboard& AKeyboard) {
-  AKeyboard.Tap("Shift_L");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
-
 std::string FindInPath(const std::string& AName) {
   const char* Path = std::getenv("PATH");
   std::string Dirs = Path ? Path : "/usr/bin:/bin";
@@ -146,7 +138,6 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs 
     std::printf("no X connection for the watcher\n");
     return;
   }
-  PrimeKeyboard(Keyboard);
   const std::int64_t CpuStart = Program.CpuTimeUs();
   Keyboard.Tap("s", {"Control_L", "Shift_L"});
   CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs);

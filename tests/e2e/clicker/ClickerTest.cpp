@@ -86,12 +86,9 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
   ASSERT_TRUE(Watcher.IsReady());
   TXKeyboard Keyboard(FXvfb.Display());
   ASSERT_TRUE(Keyboard.IsOpen());
-  // The first key from the XTest keyboard makes it the server's core
-  // keyboard, and every client hears that its keyboard changed: a lone Shift
-  // lets that pass before the hotkey, as a user's keyboard has long been the
-  // core one when they press it.
-  ASSERT_TRUE(Keyboard.Tap("Shift_L"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // This is the XTest keyboard's first key: the server announces it as a new
+  // keyboard to every client just as the hotkey arrives, and the hotkey must
+  // still fire.
   ASSERT_TRUE(Keyboard.Tap("s", {"Control_L", "Shift_L"}));
 
   for (int Waited = 0; Waited < 15000 && Watcher.Count(TXEventKind::xekRelease) < RepeatCount;
