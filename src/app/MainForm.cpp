@@ -112,6 +112,12 @@ void TFrmMain::FormCloseQuery() {
       StopRecording(Translate(QStringLiteral("Recording stopped because application is closing.")));
     });
   if (FRunning) RunGuarded([this] { StopClicking(Translate(QStringLiteral("Closing"))); });
+  // A countdown ends with the window: no recording may begin in the moment
+  // between the close and the end of the program.
+  if (FWaitingForRecordStart) {
+    FWaitingForRecordStart = false;
+    FCountdownTimer->SetEnabled(false);
+  }
 }
 
 void TFrmMain::closeEvent(QCloseEvent* AEvent) {

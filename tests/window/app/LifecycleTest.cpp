@@ -60,6 +60,19 @@ TEST_F(TLifecycleTest, ClosingDuringARecordingSavesItBeforeTheSettings) {
   EXPECT_TRUE(AppData.Read("settings.ini").contains("mode=2"));
 }
 
+TEST_F(TLifecycleTest, ClosingDuringTheCountdownBeginsNoRecording) {
+  TFrmMain& F = Create();
+  F.show();
+  F.rbMacros->click();
+  F.btnCreateMacros->click();
+  ASSERT_TRUE(F.IsWaitingForRecordStart());
+  EXPECT_TRUE(F.close());
+  Fake.Clock.Advance(20'000);
+  Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+  EXPECT_FALSE(F.IsRecording());
+  EXPECT_EQ(Fake.MouseHook.Installs, 0);
+}
+
 // A failure while stopping does not keep the window open; it is shown.
 TEST_F(TLifecycleTest, ASettingsFileThatCannotBeWrittenIsReportedAtDestruction) {
   Create();
