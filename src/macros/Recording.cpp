@@ -16,13 +16,13 @@ QString FormatText(const QString& AFormat, const QStringList& AArgs) {
   for (qsizetype I = 0; I < AFormat.size(); ++I) {
     const QChar Ch = AFormat.at(I);
     if (Ch == QLatin1Char('%') && I + 1 < AFormat.size()) {
-      const QChar Spec = AFormat.at(I + 1);
-      if (Spec == QLatin1Char('%')) {
+      const QChar Conversion = AFormat.at(I + 1);
+      if (Conversion == QLatin1Char('%')) {
         Result += Ch;
         ++I;
         continue;
       }
-      if ((Spec == QLatin1Char('s') || Spec == QLatin1Char('d')) && Next < AArgs.size()) {
+      if ((Conversion == QLatin1Char('s') || Conversion == QLatin1Char('d')) && Next < AArgs.size()) {
         Result += AArgs.at(Next++);
         ++I;
         continue;

@@ -55,11 +55,11 @@ void TTimerFd::Start(std::uint32_t AIntervalMs) {
   clock_gettime(CLOCK_MONOTONIC, &Now);
   const std::int64_t IntervalUs = std::int64_t(AIntervalMs) * 1000;
   const std::int64_t NowUs = std::int64_t(Now.tv_sec) * 1'000'000 + Now.tv_nsec / 1000;
-  itimerspec Spec{};
-  Spec.it_value = ToTimespec(NowUs + IntervalUs);
-  Spec.it_interval = ToTimespec(IntervalUs);
+  itimerspec Setting{};
+  Setting.it_value = ToTimespec(NowUs + IntervalUs);
+  Setting.it_interval = ToTimespec(IntervalUs);
   // Setting the timer also clears any expirations not yet read.
-  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Spec, nullptr);
+  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Setting, nullptr);
   FActive = true;
   FNotifier->setEnabled(true);
 }
@@ -80,9 +80,9 @@ void TTimerFd::Expired() {
 }
 
 TDeadlineFd::TDeadlineFd(std::int64_t ADeadlineUs) : FFd(CreateTimerFd()) {
-  itimerspec Spec{};
-  Spec.it_value = ToTimespec(ADeadlineUs > 0 ? ADeadlineUs : 1);
-  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Spec, nullptr);
+  itimerspec Setting{};
+  Setting.it_value = ToTimespec(ADeadlineUs > 0 ? ADeadlineUs : 1);
+  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Setting, nullptr);
   FNotifier = std::make_unique<QSocketNotifier>(FFd, QSocketNotifier::Read);
   // Reading clears the readable state, so the notifier fires once.
   QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { ReadExpirations(FFd); });
