@@ -13,19 +13,11 @@
 
 namespace {
 
-// The text with its first "%s" replaced, as a C format with one argument.
-QString FormatOne(const QString& AFormat, const QString& AArgument) {
-  QString Result = AFormat;
-  const int At = Result.indexOf(QStringLiteral("%s"));
-  if (At >= 0) Result.replace(At, 2, AArgument);
-  return Result;
-}
-
 // The caption of a running session: how to stop it.
 QString RunningText(const TFrmMain& AForm) {
   const THotkeyData& Stop = AForm.StopHotkey();
-  return FormatOne(Translate(QStringLiteral("Running... Press %s to stop")),
-                   AForm.HotkeyToText(Stop.Vk, Stop.Modifiers));
+  return FormatText(Translate(QStringLiteral("Running... Press %s to stop")),
+                    {AForm.HotkeyToText(Stop.Vk, Stop.Modifiers)});
 }
 
 }  // namespace

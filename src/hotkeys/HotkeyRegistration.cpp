@@ -43,17 +43,7 @@ void TFrmMain::WMHotKey(int AId) {
 }
 
 QString TFrmMain::HotkeyLineText() const {
-  QString Line = Translate(QString::fromUtf8("Hotkeys \u2014 Start: %s  |  Stop: %s"));
-  const QString Marker = QStringLiteral("%s");
-  const QString Arguments[] = {HotkeyToText(FStartHK.Vk, FStartHK.Modifiers),
-                               HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)};
-  // Left to right, so a hotkey text can never be mistaken for a marker.
-  int From = 0;
-  for (const QString& Argument : Arguments) {
-    const int At = Line.indexOf(Marker, From);
-    if (At < 0) break;
-    Line.replace(At, Marker.size(), Argument);
-    From = At + Argument.size();
-  }
-  return Line;
+  return FormatText(Translate(QString::fromUtf8("Hotkeys \u2014 Start: %s  |  Stop: %s")),
+                    {HotkeyToText(FStartHK.Vk, FStartHK.Modifiers),
+                     HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)});
 }

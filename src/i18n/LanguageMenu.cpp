@@ -84,8 +84,8 @@ void TFrmMain::MItemClick(int ATag) {
   // that cannot be written is the one failure the user hears about.
   if (SaveCurrentLanguage(FPlatform.UserStore) == TStoreResult::srWriteFailed) {
     FPlatform.Dialogs.ShowError(
-        Translate(QStringLiteral("Failed to set data for '%s'"))
-            .replace(QStringLiteral("%s"), QStringLiteral("CurrentLanguage")));
+        FormatText(Translate(QStringLiteral("Failed to set data for '%s'")),
+                   {QStringLiteral("CurrentLanguage")}));
     return;
   }
   TranslateInterface();

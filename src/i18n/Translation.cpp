@@ -240,3 +240,26 @@ QString Translate(const QString& AText) {
 TStoreResult SaveCurrentLanguage(TUserStore& AStore) {
   return AStore.WriteString(LanguageKeyPath(), LanguageValueName, CurrentLanguageCode);
 }
+
+QString FormatText(const QString& AFormat, const QStringList& AArgs) {
+  QString Result;
+  qsizetype Next = 0;
+  for (qsizetype I = 0; I < AFormat.size(); ++I) {
+    const QChar Ch = AFormat.at(I);
+    if (Ch == QLatin1Char('%') && I + 1 < AFormat.size()) {
+      const QChar Conversion = AFormat.at(I + 1);
+      if (Conversion == QLatin1Char('%')) {
+        Result += Ch;
+        ++I;
+        continue;
+      }
+      if ((Conversion == QLatin1Char('s') || Conversion == QLatin1Char('d')) && Next < AArgs.size()) {
+        Result += AArgs.at(Next++);
+        ++I;
+        continue;
+      }
+    }
+    Result += Ch;
+  }
+  return Result;
+}

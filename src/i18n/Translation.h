@@ -35,6 +35,11 @@ void LoadTranslations(TUserStore& AStore, const QString& AFilePath = QString());
 
 QString Translate(const QString& AText);
 
+// A (translated) C format filled in order: each "%s" or "%d" takes the next
+// argument and "%%" is a percent sign; an argument is never scanned again, so
+// a hotkey or macro name that holds "%s" stays as it is.
+QString FormatText(const QString& AFormat, const QStringList& AArgs);
+
 // Stores CurrentLanguageCode as the value "CurrentLanguage" of the key.
 TStoreResult SaveCurrentLanguage(TUserStore& AStore);
 

@@ -9,30 +9,6 @@
 
 namespace {
 
-// Fills the "%s" and "%d" places of a translated text in order.
-QString FormatText(const QString& AFormat, const QStringList& AArgs) {
-  QString Result;
-  qsizetype Next = 0;
-  for (qsizetype I = 0; I < AFormat.size(); ++I) {
-    const QChar Ch = AFormat.at(I);
-    if (Ch == QLatin1Char('%') && I + 1 < AFormat.size()) {
-      const QChar Conversion = AFormat.at(I + 1);
-      if (Conversion == QLatin1Char('%')) {
-        Result += Ch;
-        ++I;
-        continue;
-      }
-      if ((Conversion == QLatin1Char('s') || Conversion == QLatin1Char('d')) && Next < AArgs.size()) {
-        Result += AArgs.at(Next++);
-        ++I;
-        continue;
-      }
-    }
-    Result += Ch;
-  }
-  return Result;
-}
-
 QString CountdownText(const char* AFormat, std::int32_t AValue) {
   return FormatText(Translate(QString::fromUtf8(AFormat)), {QString::number(AValue)});
 }

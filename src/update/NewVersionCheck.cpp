@@ -16,13 +16,6 @@ namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
 
-// The first "%s" of a translated text replaced.
-QString FormatOne(QString AFormat, const QString& AValue) {
-  const qsizetype At = AFormat.indexOf(QStringLiteral("%s"));
-  if (At >= 0) AFormat.replace(At, 2, AValue);
-  return AFormat;
-}
-
 bool Fetch(THttpClient& AClient, const QString& AUrl, int ATimeoutMs, QByteArray& ABody) {
   THttpRequest Request;
   Request.Url = AUrl;
@@ -41,7 +34,7 @@ QString ComposeNewVersionMessage(bool AMandatory, const QString& AVersionText,
                        "This version of the software is out of date. You must download the "
                        "current version %s to continue using the software."))
                  : Translate(QStringLiteral("The new version %s is available"));
-  QString Message = FormatOne(Format, AVersionText) + LineBreak + LineBreak +
+  QString Message = FormatText(Format, {AVersionText}) + LineBreak + LineBreak +
                     Translate(QStringLiteral("What's new:")) + LineBreak;
   for (const QString& Line : AChangeLines) Message += Line + LineBreak;
   return Message;
