@@ -149,6 +149,8 @@ class TFrmMain : public QWidget {
 
  private:
   void CreateControls();   // app/MainFormLayout.cpp
+  // Mirrors every control's place left to right, for a change of direction.
+  void MirrorControls();   // app/MainFormLayout.cpp
   void FormCloseQuery();
   void SetStatus(const QString& AText);
   // Runs a handler; an error escaping it is shown and the program goes on.

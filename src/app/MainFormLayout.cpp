@@ -293,3 +293,21 @@ void TFrmMain::CreateControls() {
     move(Available.center() - QPoint(ClientWidth / 2, ClientHeight / 2));
   }
 }
+
+namespace {
+
+// The controls sit at fixed places, which a layout direction does not move:
+// each one goes to the other side of its container. Groups and the status
+// bar are containers; every other control mirrors its own inside.
+void MirrorChildren(QWidget* AContainer, int AWidth) {
+  for (QWidget* Child : AContainer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (Child->isWindow()) continue;
+    Child->move(AWidth - Child->x() - Child->width(), Child->y());
+    if (qobject_cast<QGroupBox*>(Child) || Child->objectName() == QLatin1String("Panel1"))
+      MirrorChildren(Child, Child->width());
+  }
+}
+
+}  // namespace
+
+void TFrmMain::MirrorControls() { MirrorChildren(this, ClientWidth); }

@@ -96,8 +96,10 @@ void TFrmMain::TranslateInterface() {
   // The application's direction reaches the dialogs and menus too; the
   // window's own is set at once, without waiting for the event loop.
   const Qt::LayoutDirection Direction = ShownLanguageDirection();
+  const bool Turned = layoutDirection() != Direction;
   QGuiApplication::setLayoutDirection(Direction);
   setLayoutDirection(Direction);
+  if (Turned) MirrorControls();
   btnLang->setText(CurrentLanguageCode);
   btnStart->setText(T("Start"));
   btnStop->setText(T("Stop"));

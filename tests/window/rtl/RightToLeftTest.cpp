@@ -5,13 +5,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <memory>
+#include <vector>
 
 #include "app/MainForm.h"
+#include "app/TSpinEdit.h"
+#include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
+
 #include "support/WindowTest.h"
 
 namespace {
@@ -84,6 +90,27 @@ TEST_F(TRightToLeftTest, ArabicCodeWithoutArabicTextsStaysLeftToRight) {
   EXPECT_EQ(Form->btnLang->text(), "ar");
   EXPECT_EQ(Form->btnStart->text(), "Start");
   ExpectDirection(Qt::LeftToRight, QStringLiteral("no Arabic column"));
+}
+
+// The controls sit at fixed places: right to left puts each one on the other
+// side of its container, and left to right puts it back exactly.
+TEST_F(TRightToLeftTest, ArabicMirrorsThePlacesOfTheControls) {
+  LoadShipped(QStringLiteral("en"));
+  Create();
+  QWidget* const Controls[] = {Form->btnStart, Form->GroupBox1, Form->rbMacros,
+                               Form->seMillis, Form->btnLang, Form->Label2};
+  std::vector<QRect> LeftToRight;
+  for (QWidget* Control : Controls) LeftToRight.push_back(Control->geometry());
+  ItemFor(QStringLiteral("ar"))->trigger();
+  for (std::size_t I = 0; I < std::size(Controls); ++I) {
+    const int Width = Controls[I]->parentWidget()->width();
+    EXPECT_EQ(Controls[I]->x(), Width - LeftToRight[I].x() - LeftToRight[I].width())
+        << Controls[I]->objectName().toStdString();
+    EXPECT_EQ(Controls[I]->y(), LeftToRight[I].y());
+  }
+  ItemFor(QStringLiteral("de"))->trigger();
+  for (std::size_t I = 0; I < std::size(Controls); ++I)
+    EXPECT_EQ(Controls[I]->geometry(), LeftToRight[I]) << Controls[I]->objectName().toStdString();
 }
 
 TEST_F(TRightToLeftTest, ARefusedStoreKeepsTheDirectionWithTheUntranslatedWindow) {
