@@ -1,10 +1,12 @@
 #include "app/TWebLinkLabel.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TWebLinkLabel::TWebLinkLabel(QWidget* AParent) : QLabel(AParent) {
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
   setTextFormat(Qt::PlainText);
   // A widget style sheet wins over an application style sheet, so the link
   // keeps its colour whatever look is applied.
@@ -36,4 +38,17 @@ void TWebLinkLabel::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (AEvent->button() == Qt::LeftButton && WasPressed &&
       rect().contains(AEvent->position().toPoint()))
     emit Clicked();
+}
+
+void TWebLinkLabel::keyPressEvent(QKeyEvent* AEvent) {
+  switch (AEvent->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (!AEvent->isAutoRepeat()) emit Clicked();
+      AEvent->accept();
+      return;
+    default:
+      QLabel::keyPressEvent(AEvent);
+  }
 }

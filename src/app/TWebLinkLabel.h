@@ -2,7 +2,8 @@
 #include <QLabel>
 
 // The web link of the status bar: link colour, hand cursor, and signals for
-// the mouse coming, going and clicking.
+// the mouse coming, going and clicking. Tab reaches it and Enter or Space
+// opens it, as a click does.
 class TWebLinkLabel : public QLabel {
   Q_OBJECT
 
@@ -20,6 +21,7 @@ class TWebLinkLabel : public QLabel {
   void leaveEvent(QEvent* AEvent) override;
   void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
 
  private:
   bool FPressed = false;

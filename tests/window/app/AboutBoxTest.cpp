@@ -1,5 +1,6 @@
 // The About box and the web link.
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -69,6 +70,21 @@ TEST_F(TAboutBoxTest, LinkUnderlinesWhileHoveredAndKeepsItsColour) {
   EXPECT_FALSE(Link.font().underline());
   EXPECT_EQ(Link.palette().color(QPalette::WindowText), QColor(107, 212, 51));
   EXPECT_EQ(Link.styleSheet(), "color: rgb(107, 212, 51);");
+}
+
+// Someone without a mouse reaches the link with Tab and opens it with Enter
+// or Space; other keys do nothing.
+TEST_F(TAboutBoxTest, TheLinkOpensFromTheKeyboard) {
+  TFrmMain& F = Create();
+  F.show();
+  TWebLinkLabel& Link = *F.Label2;
+  EXPECT_TRUE(Link.focusPolicy() & Qt::TabFocus);
+  for (int Key : {Qt::Key_A, Qt::Key_Return, Qt::Key_Space}) {
+    QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Link, &Press);
+  }
+  ASSERT_EQ(Fake.Shell.Opened.size(), 2);
+  EXPECT_EQ(Fake.Shell.Opened[0], Link.text());
 }
 
 TEST_F(TAboutBoxTest, ClickOnTheLinkOpensTheSite) {
