@@ -218,6 +218,9 @@ class TFrmMain : public QWidget {
   bool FRunning = false;
   std::uint64_t FClicksDone = 0;
   bool FStopPlaybackRequested = false;
+  // Counts accepted starts, so a playback can tell that its session ended
+  // even when a new one began before it looked again.
+  std::uint64_t FSessionNumber = 0;
 
   // Lifecycle and compact status window.
   std::int32_t FPendingSelectedMacroIndex = -1;

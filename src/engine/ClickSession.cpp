@@ -35,6 +35,7 @@ void TFrmMain::StartClicking() {
   FClicksDone = 0;
   FRunning = true;
   FStopPlaybackRequested = false;
+  ++FSessionNumber;
   if (chkMinimizeToTrayOnStart->isChecked())
     HideToTray();
   else

@@ -38,7 +38,12 @@ void TFrmMain::PlayMacro() {
   const bool UntilStopped = rbUntilStopped->isChecked();
   const std::int32_t Runs = seRepeat->Value();
   std::int32_t RunsStarted = 0;
-  const auto StopRequested = [this] { return !FRunning || FStopPlaybackRequested; };
+  // A stop and a new start handled in one go leave FRunning set; the session
+  // number still tells this playback that its own session is over.
+  const std::uint64_t Session = FSessionNumber;
+  const auto StopRequested = [this, Session] {
+    return !FRunning || FStopPlaybackRequested || FSessionNumber != Session;
+  };
 
   // Buttons this playback pressed and has not released yet.
   bool Held[3] = {false, false, false};

@@ -169,6 +169,29 @@ TEST_F(TPlaybackTest, TheStopHotkeyEndsAWaitAtOnceWithItsOwnText) {
   }
 }
 
+// A stop and a new start handled in one go (two hotkeys queued together):
+// the old playback ends instead of running on beside the new session.
+TEST_F(TPlaybackTest, AStopAndANewStartInOneGoEndTheOldPlayback) {
+  TFrmMain& F = CreateWith({Move(100, 1), Move(1000, 2)}, 0);
+  At(600, [&] {
+    Fake.Hotkeys.Fire(StopHotkeyId);
+    F.rbCurrentCursorPosition->click();
+    Fake.Hotkeys.Fire(StartHotkeyId);
+  });
+  At(850, [&] { Fake.Hotkeys.Fire(StopHotkeyId); });
+  F.btnStart->click();
+  EXPECT_EQ(Elapsed(), 600);
+  EXPECT_TRUE(F.IsRunning());
+  Fake.Clock.Advance(1000);
+  EXPECT_FALSE(F.IsRunning());
+  // The macro's one move, then the new session's two clicks at 700 and 800.
+  EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M},
+                                        {700, MOUSEEVENTF_LEFTDOWN},
+                                        {700, MOUSEEVENTF_LEFTUP},
+                                        {800, MOUSEEVENTF_LEFTDOWN},
+                                        {800, MOUSEEVENTF_LEFTUP}}));
+}
+
 TEST_F(TPlaybackTest, AHugeOffsetIsWaitedForButStopsPromptly) {
   TFrmMain& F = CreateWith({Move(4294967295u)}, 1);
   At(1000, [&] { F.btnStop->click(); });
