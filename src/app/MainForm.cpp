@@ -35,8 +35,10 @@ TFrmMain::~TFrmMain() {
   if (TimerClick) TimerClick->SetEnabled(false);
   if (TimerDelay) TimerDelay->SetEnabled(false);
   if (FCountdownTimer) FCountdownTimer->SetEnabled(false);
-  RunGuarded([this] { FormDestroy(); });
+  // Before FormDestroy: an error box it shows runs an event loop, in which a
+  // hotkey already on its way would otherwise still arrive.
   FPlatform.Hotkeys.OnHotkey = nullptr;
+  RunGuarded([this] { FormDestroy(); });
   if (GMainForm == this) GMainForm = nullptr;
 }
 
