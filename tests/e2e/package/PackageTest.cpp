@@ -15,19 +15,15 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <thread>
 
 #include "app/vendor/TVendorConfig.h"
 #include "i18n/Translation.h"
 #include "support/TProgramUnderTest.h"
 #include "support/TXKeyboard.h"
+#include "support/TXTopLevels.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
-
-// Last: Xlib's macros (Bool, Status, None) clash with Qt and GoogleTest.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -43,54 +39,11 @@ QString RunTool(const QString& AProgram, const QStringList& AArguments, bool* AO
   return QString::fromUtf8(Process.readAllStandardOutput() + Process.readAllStandardError());
 }
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-// The titles (_NET_WM_NAME, else WM_NAME) of the viewable top-level windows
-// of a process, as any other X client reads them.
+// The titles of the viewable top-level windows of a process.
 QStringList WindowTitlesOf(const std::string& ADisplay, pid_t APid) {
   QStringList Titles;
-  Display* Connection = XOpenDisplay(ADisplay.c_str());
-  if (!Connection) return Titles;
-  auto OldHandler = XSetErrorHandler(IgnoreXError);
-  const Atom PidAtom = XInternAtom(Connection, "_NET_WM_PID", False);
-  const Atom NameAtom = XInternAtom(Connection, "_NET_WM_NAME", False);
-  const Atom Utf8Atom = XInternAtom(Connection, "UTF8_STRING", False);
-  Window Root = 0, Parent = 0;
-  Window* Children = nullptr;
-  unsigned Count = 0;
-  if (XQueryTree(Connection, DefaultRootWindow(Connection), &Root, &Parent, &Children, &Count)) {
-    for (unsigned I = 0; I < Count; ++I) {
-      XWindowAttributes Attributes;
-      if (!XGetWindowAttributes(Connection, Children[I], &Attributes) ||
-          Attributes.map_state != IsViewable)
-        continue;
-      auto Property = [&](Atom AName, Atom AType) -> std::optional<QByteArray> {
-        Atom Type = 0;
-        int Format = 0;
-        unsigned long Items = 0, After = 0;
-        unsigned char* Data = nullptr;
-        if (XGetWindowProperty(Connection, Children[I], AName, 0, 4096, False, AType, &Type,
-                               &Format, &Items, &After, &Data) != Success ||
-            !Data)
-          return std::nullopt;
-        QByteArray Bytes;
-        if (Type == XA_CARDINAL && Format == 32 && Items == 1)
-          Bytes = QByteArray::number(qulonglong(*reinterpret_cast<unsigned long*>(Data)));
-        else if (Format == 8)
-          Bytes = QByteArray(reinterpret_cast<const char*>(Data), int(Items));
-        XFree(Data);
-        return Bytes;
-      };
-      if (Property(PidAtom, XA_CARDINAL) != QByteArray::number(APid)) continue;
-      if (auto Name = Property(NameAtom, Utf8Atom))
-        Titles << QString::fromUtf8(*Name);
-      else if (auto Plain = Property(XA_WM_NAME, XA_STRING))
-        Titles << QString::fromLatin1(*Plain);
-    }
-    if (Children) XFree(Children);
-  }
-  XSetErrorHandler(OldHandler);
-  XCloseDisplay(Connection);
+  for (const TXTopLevel& Window : TopLevelWindows(ADisplay))
+    if (Window.Viewable && Window.Pid == APid) Titles << QString::fromStdString(Window.Title);
   return Titles;
 }
 

@@ -17,11 +17,11 @@
 #include "support/QtApp.h"
 #include "support/THttpTestServer.h"
 #include "support/TProgramUnderTest.h"
+#include "support/TXTopLevels.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
 
 // Last: X11's macros (Bool, Status, None) clash with Qt and GoogleTest.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -33,8 +33,6 @@ const std::string DialogTitle = " Kivo Auto Clicker";
 const std::string MainTitle = "  Kivo Auto Clicker 2.3";
 constexpr int TimeoutMs = 20000;
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
 // A connection of the test's own to the program's display.
 class TXClient {
  public:
@@ -45,53 +43,7 @@ class TXClient {
   bool IsOpen() const { return FDisplay != nullptr; }
   Display* Raw() const { return FDisplay; }
 
-  std::string Title(Window AWindow) const {
-    const Atom NetName = XInternAtom(FDisplay, "_NET_WM_NAME", False);
-    const Atom Utf8 = XInternAtom(FDisplay, "UTF8_STRING", False);
-    Atom Type = None;
-    int Format = 0;
-    unsigned long Items = 0, After = 0;
-    unsigned char* Data = nullptr;
-    std::string Result;
-    if (XGetWindowProperty(FDisplay, AWindow, NetName, 0, 1024, False, Utf8, &Type, &Format, &Items,
-                           &After, &Data) == Success &&
-        Data) {
-      Result.assign(reinterpret_cast<char*>(Data), Items);
-      XFree(Data);
-      return Result;
-    }
-    char* Name = nullptr;
-    if (XFetchName(FDisplay, AWindow, &Name) && Name) {
-      Result = Name;
-      XFree(Name);
-    }
-    return Result;
-  }
-
-  struct TTopLevel {
-    Window Id;
-    std::string Title;
-    bool Viewable;
-  };
-  // The root's children, with the titles they carry (no window manager runs).
-  std::vector<TTopLevel> TopLevels() const {
-    XErrorHandler Old = XSetErrorHandler(IgnoreXError);
-    std::vector<TTopLevel> Result;
-    Window Root = 0, Parent = 0;
-    Window* Children = nullptr;
-    unsigned Count = 0;
-    if (XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &Root, &Parent, &Children, &Count)) {
-      for (unsigned I = 0; I < Count; ++I) {
-        XWindowAttributes Attributes;
-        if (!XGetWindowAttributes(FDisplay, Children[I], &Attributes)) continue;
-        Result.push_back({Children[I], Title(Children[I]), Attributes.map_state == IsViewable});
-      }
-      if (Children) XFree(Children);
-    }
-    XSync(FDisplay, False);
-    XSetErrorHandler(Old);
-    return Result;
-  }
+  std::vector<TXTopLevel> TopLevels() const { return TopLevelWindows(FDisplay); }
 
   // Whether this client can grab Ctrl+Shift+S: it cannot while another
   // client (the program) holds the grab.
@@ -175,7 +127,7 @@ class TUpdateE2E : public ::testing::Test {
     Clock.start();
     while (Clock.elapsed() < TimeoutMs && FProgram.IsRunning()) {
       QApplication::processEvents(QEventLoop::AllEvents, 20);
-      for (const TXClient::TTopLevel& Window : AClient.TopLevels()) {
+      for (const TXTopLevel& Window : AClient.TopLevels()) {
         if (!Window.Title.empty()) FTitlesSeen.push_back(Window.Title);
         if (Window.Viewable && Window.Title == ATitle) return Window.Id;
       }
