@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include "app/FixedDialogFrame.h"
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
@@ -87,14 +88,7 @@ void TFrmMain::CreateControls() {
   InitKivoResources();
   setObjectName(QStringLiteral("FrmMain"));
   setWindowTitle(QStringLiteral("VozuVozeduz"));
-  // A fixed dialog: close box and system menu, no minimise or maximise.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(ClientWidth, ClientHeight);
-  QFont Font = font();
-  Font.setPointSize(9);
-  setFont(Font);
+  MakeFixedDialogFrame(this, Qt::Window, ClientWidth, ClientHeight);
   // The same picture as the desktop entry's icon.
   setWindowIcon(QIcon(QStringLiteral(":/icons/kivo-autoclicker.svg")));
 

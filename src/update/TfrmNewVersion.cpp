@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QSvgRenderer>
 
+#include "app/FixedDialogFrame.h"
 #include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "update/NewVersionCheck.h"
@@ -58,13 +59,7 @@ TfrmNewVersion::~TfrmNewVersion() = default;
 void TfrmNewVersion::CreateControls() {
   setObjectName(QStringLiteral("frmNewVersion"));
   setWindowTitle(QStringLiteral("New Version"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(ClientWidth, ClientHeight);
-  QFont Font = font();
-  Font.setPointSize(9);
-  setFont(Font);
+  MakeFixedDialogFrame(this, Qt::Dialog, ClientWidth, ClientHeight);
 
   VirtualImage1 = new QLabel(this);
   VirtualImage1->setObjectName(QStringLiteral("VirtualImage1"));
