@@ -114,6 +114,14 @@ class TUpdateE2E : public ::testing::Test {
     FServer.SetReply(ChangesPath, THttpTestReply::Text("Faster clicks\r\n"));
   }
 
+  // Serves AVersion, starts the program and waits for its new-version
+  // dialog: its window, or 0 when none came.
+  Window StartUntilDialog(const QByteArray& AVersion, TXClient& AClient) {
+    Serve(AVersion);
+    if (!AClient.IsOpen() || !Start()) return 0;
+    return WaitForTitle(AClient, DialogTitle);
+  }
+
   bool Start() {
     auto Env = TProgramUnderTest::IsolatedEnvironment(FAppData.Base().toStdString());
     Env["DISPLAY"] = FXvfb.Display();
@@ -158,11 +166,8 @@ class TUpdateE2E : public ::testing::Test {
 };
 
 TEST_F(TUpdateE2E, MandatoryDialogBeforeAnyWindowAndExitEndsTheProgram) {
-  Serve("24/24");
-  ASSERT_TRUE(Start());
   TXClient Client(FXvfb.Display());
-  ASSERT_TRUE(Client.IsOpen());
-  const Window Dialog = WaitForTitle(Client, DialogTitle);
+  const Window Dialog = StartUntilDialog("24/24", Client);
   ASSERT_NE(Dialog, 0u) << FProgram.Output();
   EXPECT_FALSE(SawTitle(MainTitle));
   EXPECT_EQ(FServer.RequestCount(VersionPath), 1);
@@ -175,22 +180,16 @@ TEST_F(TUpdateE2E, MandatoryDialogBeforeAnyWindowAndExitEndsTheProgram) {
 }
 
 TEST_F(TUpdateE2E, MandatoryDialogCloseBoxEndsTheProgram) {
-  Serve("23/24");
-  ASSERT_TRUE(Start());
   TXClient Client(FXvfb.Display());
-  ASSERT_TRUE(Client.IsOpen());
-  const Window Dialog = WaitForTitle(Client, DialogTitle);
+  const Window Dialog = StartUntilDialog("23/24", Client);
   ASSERT_NE(Dialog, 0u) << FProgram.Output();
   Client.AskToClose(Dialog);
   ExpectEndedWithoutTrace();
 }
 
 TEST_F(TUpdateE2E, OptionalDialogSkipGoesOnToTheMainWindow) {
-  Serve("24/20");
-  ASSERT_TRUE(Start());
   TXClient Client(FXvfb.Display());
-  ASSERT_TRUE(Client.IsOpen());
-  const Window Dialog = WaitForTitle(Client, DialogTitle);
+  const Window Dialog = StartUntilDialog("24/20", Client);
   ASSERT_NE(Dialog, 0u) << FProgram.Output();
   EXPECT_FALSE(SawTitle(MainTitle));
   Client.ClickAt(Dialog, 411 - 8 - 37, 172 - 8 - 12);  // "Skip"
