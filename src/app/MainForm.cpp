@@ -140,4 +140,3 @@ void TFrmMain::FormDestroy() {
 
 void TFrmMain::SetStatus(const QString& AText) { Label1->setText(AText); }
 
-void TFrmMain::changeEvent(QEvent* AEvent) { QWidget::changeEvent(AEvent); }

@@ -145,7 +145,6 @@ class TFrmMain : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* AEvent) override;
-  void changeEvent(QEvent* AEvent) override;
 
  private:
   void CreateControls();   // app/MainFormLayout.cpp
