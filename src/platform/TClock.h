@@ -3,17 +3,21 @@
 #include <functional>
 #include <memory>
 
-// A periodic event-loop timer. Start always begins a new period from now.
+// An event-loop timer: periodic from Start, or once at an absolute deadline
+// from StartAt. Either start replaces what was armed before.
 class TTimerSource {
  public:
   virtual ~TTimerSource() = default;
+  // Ticks every AIntervalMs from now on.
   virtual void Start(std::uint32_t AIntervalMs) = 0;
+  // Fires once when TClock::NowUs reaches ADeadlineUs (at once when past).
+  virtual void StartAt(std::int64_t ADeadlineUs) = 0;
   virtual void Stop() = 0;
   virtual bool IsActive() const = 0;
   std::function<void()> OnTimeout;
 };
 
-// Time, waits and the message loop as the program sees them.
+// Time as the program sees it. Nothing here blocks or runs the event loop.
 class TClock {
  public:
   virtual ~TClock() = default;
@@ -21,12 +25,5 @@ class TClock {
   virtual std::uint32_t GetTickCount() = 0;
   // A monotonic clock in microseconds, for deadlines.
   virtual std::int64_t NowUs() = 0;
-  // Sleep: blocks the user-interface thread; no message is handled.
-  virtual void Sleep(std::uint32_t AMs) = 0;
-  // ProcessMessages: handles every pending event and returns.
-  virtual void ProcessMessages() = 0;
-  // Handles events until ADeadlineUs has passed or AStop answers true.
-  // Returns true when it returned because of AStop.
-  virtual bool WaitUntil(std::int64_t ADeadlineUs, const std::function<bool()>& AStop) = 0;
   virtual std::unique_ptr<TTimerSource> CreateTimer() = 0;
 };

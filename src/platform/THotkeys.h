@@ -1,20 +1,18 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 
-inline constexpr std::uint32_t MOD_ALT = 0x0001;
-inline constexpr std::uint32_t MOD_CONTROL = 0x0002;
-inline constexpr std::uint32_t MOD_SHIFT = 0x0004;
-inline constexpr std::uint32_t MOD_WIN = 0x0008;
-inline constexpr std::uint32_t MOD_NOREPEAT = 0x4000;
+#include "platform/TKey.h"
 
-// RegisterHotKey / UnregisterHotKey / WM_HOTKEY. AModifiers are Windows
-// hotkey modifier flags, AVk a Windows virtual-key code. With MOD_NOREPEAT a
-// held key fires once per press. OnHotkey runs on the user-interface thread.
+// System-wide hotkeys. Holding a combination down gives one OnHotkey per
+// press, never a stream of repeats. OnHotkey runs on the user-interface
+// thread.
 class THotkeys {
  public:
   virtual ~THotkeys() = default;
-  virtual bool Register(int AId, std::uint32_t AModifiers, std::uint32_t AVk) = 0;
+  // False when the combination cannot be had (taken by another program, or
+  // no such key here); nothing stays registered under AId then.
+  virtual bool Register(int AId, const TKeyCombination& ACombination) = 0;
+  // Releases what AId holds; false when it held nothing.
   virtual bool Unregister(int AId) = 0;
   std::function<void(int AId)> OnHotkey;
 };

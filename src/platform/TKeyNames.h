@@ -1,11 +1,12 @@
 #pragma once
 #include <QString>
-#include <cstdint>
 
-// The keyboard layout's name of a virtual key (MapVirtualKeyW +
-// GetKeyNameTextW); empty when the layout has none.
+#include "platform/TKey.h"
+
+// The keyboard layout's name of a key; empty when the layout has none (no
+// such key on this keyboard).
 class TKeyNames {
  public:
   virtual ~TKeyNames() = default;
-  virtual QString KeyName(std::uint32_t AVk) = 0;
+  virtual QString KeyName(TKey AKey) = 0;
 };

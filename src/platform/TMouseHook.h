@@ -1,25 +1,30 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+
 #include "platform/TGeometry.h"
+#include "platform/TMouseButton.h"
 
-inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
-inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
-inline constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
-inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
-inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
-inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
-inline constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
-inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;
-inline constexpr std::uint32_t WM_XBUTTONDOWN = 0x020B;
-inline constexpr std::uint32_t WM_XBUTTONUP = 0x020C;
-inline constexpr std::uint32_t WM_MOUSEHWHEEL = 0x020E;
+enum class TMouseEventKind : std::uint8_t { mkMove, mkPress, mkRelease };
 
-// The low-level mouse hook over all desktop input. The callback gets the
-// hook code, the mouse message number and the point in root coordinates, on
-// the user-interface thread. Remove stops delivery at once.
-using THookProc = std::function<void(int ACode, std::uint32_t AMessage, TPoint APoint)>;
+// One pointer event of the whole desktop. TimeMs is when the event happened,
+// taken from the event source and put on the TClock::GetTickCount scale, so
+// events that are read together keep their own times.
+struct TMouseEvent {
+  TMouseEventKind Kind = TMouseEventKind::mkMove;
+  TMouseButton Button = TMouseButton::mbLeft;  // press and release only
+  TPoint Point;                                // desktop pixels
+  std::uint32_t TimeMs = 0;
+  bool operator==(const TMouseEvent&) const = default;
+};
 
+using THookProc = std::function<void(const TMouseEvent& AEvent)>;
+
+// A hook over all desktop pointer input: moves and the presses and releases
+// of the left, right and middle buttons (wheels and other buttons are not
+// delivered). The callback runs on the user-interface thread. Install returns
+// false when the hook cannot be had; Remove stops delivery at once, even from
+// inside the callback.
 class TMouseHook {
  public:
   virtual ~TMouseHook() = default;

@@ -4,25 +4,33 @@
 #include <algorithm>
 #include <stdexcept>
 
-void TFakeInputSink::SendInput(const TMouseInputRecord& ARecord) {
-  Log.push_back({FClock.NowUs(), ARecord});
+void TFakeInputSink::MoveTo(TPoint APoint) {
+  Log.push_back({FClock.NowUs(), {TSentInput::siMove, APoint, {}}});
 }
 
-std::vector<TMouseInputRecord> TFakeInputSink::Records() const {
-  std::vector<TMouseInputRecord> Result;
-  for (const auto& Entry : Log) Result.push_back(Entry.Record);
+void TFakeInputSink::Press(TMouseButton AButton) {
+  Log.push_back({FClock.NowUs(), TSentInput::Press(AButton)});
+}
+
+void TFakeInputSink::Release(TMouseButton AButton) {
+  Log.push_back({FClock.NowUs(), TSentInput::Release(AButton)});
+}
+
+std::vector<TSentInput> TFakeInputSink::Inputs() const {
+  std::vector<TSentInput> Result;
+  for (const auto& Entry : Log) Result.push_back(Entry.Input);
   return Result;
 }
 
-bool TFakeHotkeys::Register(int AId, std::uint32_t AModifiers, std::uint32_t AVk) {
-  Calls.push_back({true, AId, AModifiers, AVk});
+bool TFakeHotkeys::Register(int AId, const TKeyCombination& ACombination) {
+  Calls.push_back({true, AId, ACombination});
   if (Refused.count(AId)) return false;
-  Registered[AId] = {AModifiers, AVk};
+  Registered[AId] = ACombination;
   return true;
 }
 
 bool TFakeHotkeys::Unregister(int AId) {
-  Calls.push_back({false, AId, 0, 0});
+  Calls.push_back({false, AId, {}});
   return Registered.erase(AId) > 0;
 }
 
@@ -43,6 +51,13 @@ class TFakeTimerSource : public TTimerSource {
     Interval = std::int64_t(AIntervalMs) * 1000;
     DueUs = FClock.NowUs() + Interval;
     Active = true;
+    OneShot = false;
+  }
+  void StartAt(std::int64_t ADeadlineUs) override {
+    Interval = 0;
+    DueUs = std::max(ADeadlineUs, FClock.NowUs());
+    Active = true;
+    OneShot = true;
   }
   void Stop() override { Active = false; }
   bool IsActive() const override { return Active; }
@@ -50,6 +65,7 @@ class TFakeTimerSource : public TTimerSource {
   std::int64_t Interval = 0;
   std::int64_t DueUs = 0;
   bool Active = false;
+  bool OneShot = false;
 
  private:
   TFakeClock& FClock;
@@ -59,43 +75,19 @@ std::uint32_t TFakeClock::GetTickCount() {
   return TickBase + static_cast<std::uint32_t>(FNowUs / 1000);
 }
 
-void TFakeClock::Sleep(std::uint32_t AMs) {
-  Sleeps.push_back(AMs);
-  FNowUs += std::int64_t(AMs) * 1000;
-}
-
-void TFakeClock::ProcessMessages() {
-  QCoreApplication::processEvents();
-  bool Stopped = false;
-  RunUntil(FNowUs, nullptr, Stopped);
-}
-
-bool TFakeClock::WaitUntil(std::int64_t ADeadlineUs, const std::function<bool()>& AStop) {
-  QCoreApplication::processEvents();
-  if (AStop && AStop()) return true;
-  bool Stopped = false;
-  RunUntil(std::max(ADeadlineUs, FNowUs), AStop, Stopped);
-  return Stopped;
-}
-
 std::unique_ptr<TTimerSource> TFakeClock::CreateTimer() {
   return std::make_unique<TFakeTimerSource>(*this);
 }
 
-void TFakeClock::Advance(std::int64_t AMs) {
-  bool Stopped = false;
-  RunUntil(FNowUs + AMs * 1000, nullptr, Stopped);
-}
+void TFakeClock::Advance(std::int64_t AMs) { RunUntil(FNowUs + AMs * 1000); }
 
 void TFakeClock::At(std::int64_t AAtMs, std::function<void()> AAction) {
   FActions.emplace(AAtMs * 1000, std::move(AAction));
 }
 
-// Fires whatever falls due up to ATargetUs, earliest first. A handler may
-// move time on itself (a held click sleeps); a timer that fell behind fires
-// once and keeps its rhythm, as a message-loop timer does.
-void TFakeClock::RunUntil(std::int64_t ATargetUs, const std::function<bool()>& AStop,
-                          bool& AStopped) {
+// Fires whatever falls due up to ATargetUs, earliest first; a periodic timer
+// keeps its rhythm, a one-shot timer is disarmed before its handler runs.
+void TFakeClock::RunUntil(std::int64_t ATargetUs) {
   int Guard = 0;
   for (;;) {
     if (++Guard > 10'000'000) throw std::runtime_error("fake clock: runaway timer loop");
@@ -117,19 +109,13 @@ void TFakeClock::RunUntil(std::int64_t ATargetUs, const std::function<bool()>& A
       Action();
     } else {
       FNowUs = std::max(FNowUs, NextTimer->DueUs);
-      NextTimer->DueUs += std::max<std::int64_t>(NextTimer->Interval, 1000);
+      if (NextTimer->OneShot)
+        NextTimer->Active = false;
+      else
+        NextTimer->DueUs += std::max<std::int64_t>(NextTimer->Interval, 1000);
       if (NextTimer->OnTimeout) NextTimer->OnTimeout();
-      // A handler that ran past the next due time (a held click) gets one
-      // late tick at once, as a message-loop timer gives. The handler may
-      // also have deleted the timer.
-      for (auto* Timer : FTimers)
-        if (Timer == NextTimer && Timer->Active && Timer->DueUs < FNowUs) Timer->DueUs = FNowUs;
     }
     QCoreApplication::processEvents();
-    if (AStop && AStop()) {
-      AStopped = true;
-      return;
-    }
   }
   FNowUs = std::max(FNowUs, ATargetUs);
 }
@@ -188,6 +174,10 @@ void TFakeMouseHook::Remove() {
   FProc = nullptr;
 }
 
-void TFakeMouseHook::Emit(std::uint32_t AMessage, TPoint APoint, int ACode) {
-  if (FProc) FProc(ACode, AMessage, APoint);
+void TFakeMouseHook::Emit(const TMouseEvent& AEvent) {
+  if (FProc) FProc(AEvent);
+}
+
+void TFakeMouseHook::Emit(TMouseEventKind AKind, TPoint APoint, TMouseButton AButton) {
+  Emit(TMouseEvent{AKind, AButton, APoint, FClock.GetTickCount()});
 }

@@ -16,16 +16,30 @@
 
 class TFakeClock;
 
+// One call the program made on the input sink.
+struct TSentInput {
+  enum TKind : std::uint8_t { siMove, siPress, siRelease };
+  TKind Kind = siMove;
+  TPoint Point;                                // moves only
+  TMouseButton Button = TMouseButton::mbLeft;  // presses and releases only
+  bool operator==(const TSentInput&) const = default;
+  static TSentInput Move(std::int32_t AX, std::int32_t AY) { return {siMove, {AX, AY}, {}}; }
+  static TSentInput Press(TMouseButton AButton) { return {siPress, {}, AButton}; }
+  static TSentInput Release(TMouseButton AButton) { return {siRelease, {}, AButton}; }
+};
+
 class TFakeInputSink : public TInputSink {
  public:
   explicit TFakeInputSink(TFakeClock& AClock) : FClock(AClock) {}
-  void SendInput(const TMouseInputRecord& ARecord) override;
+  void MoveTo(TPoint APoint) override;
+  void Press(TMouseButton AButton) override;
+  void Release(TMouseButton AButton) override;
   struct TEntry {
     std::int64_t AtUs;
-    TMouseInputRecord Record;
+    TSentInput Input;
   };
   std::vector<TEntry> Log;
-  std::vector<TMouseInputRecord> Records() const;
+  std::vector<TSentInput> Inputs() const;
   void Clear() { Log.clear(); }
 
  private:
@@ -60,36 +74,30 @@ class TFakeHotkeys : public THotkeys {
   struct TCall {
     bool RegisterCall;
     int Id;
-    std::uint32_t Modifiers;
-    std::uint32_t Vk;
+    TKeyCombination Combination;
   };
-  bool Register(int AId, std::uint32_t AModifiers, std::uint32_t AVk) override;
+  bool Register(int AId, const TKeyCombination& ACombination) override;
   bool Unregister(int AId) override;
-  // Delivers WM_HOTKEY for AId when it is registered and not refused.
+  // Delivers the hotkey AId when it is registered and not refused.
   void Fire(int AId);
-  std::map<int, std::pair<std::uint32_t, std::uint32_t>> Registered;  // id -> (mods, vk)
+  std::map<int, TKeyCombination> Registered;
   std::set<int> Refused;
   std::vector<TCall> Calls;
 };
 
 class TFakeKeyNames : public TKeyNames {
  public:
-  QString KeyName(std::uint32_t AVk) override { return Names.value(AVk); }
-  QMap<std::uint32_t, QString> Names;
+  QString KeyName(TKey AKey) override { return Names.value(AKey); }
+  QMap<TKey, QString> Names;
 };
 
 class TFakeTimerSource;
 
-// Virtual time starting at 0. Timers fire only when the test advances time
-// (Advance) or when the window waits (WaitUntil); Sleep moves time on
-// without firing anything, as a blocked thread would.
+// Virtual time starting at 0. Timers fire only when the test advances time.
 class TFakeClock : public TClock {
  public:
   std::uint32_t GetTickCount() override;
   std::int64_t NowUs() override { return FNowUs; }
-  void Sleep(std::uint32_t AMs) override;
-  void ProcessMessages() override;
-  bool WaitUntil(std::int64_t ADeadlineUs, const std::function<bool()>& AStop) override;
   std::unique_ptr<TTimerSource> CreateTimer() override;
 
   // Moves time on by AMs, firing timers and scheduled actions in time order.
@@ -99,11 +107,10 @@ class TFakeClock : public TClock {
   std::int64_t NowMs() const { return FNowUs / 1000; }
 
   std::uint32_t TickBase = 5000;  // GetTickCount at time 0; set near 2^32 to test a wrap
-  std::vector<std::uint32_t> Sleeps;
 
  private:
   friend class TFakeTimerSource;
-  void RunUntil(std::int64_t ATargetUs, const std::function<bool()>& AStop, bool& AStopped);
+  void RunUntil(std::int64_t ATargetUs);
   std::int64_t FNowUs = 0;
   std::vector<TFakeTimerSource*> FTimers;
   std::multimap<std::int64_t, std::function<void()>> FActions;
@@ -161,22 +168,26 @@ class TFakeShell : public TShell {
 
 class TFakeMouseHook : public TMouseHook {
  public:
+  explicit TFakeMouseHook(TFakeClock& AClock) : FClock(AClock) {}
   bool Install(THookProc AProc) override;
   void Remove() override;
-  // Delivers one low-level mouse event while installed.
-  void Emit(std::uint32_t AMessage, TPoint APoint, int ACode = 0);
+  // Delivers one event while installed, stamped with the clock's tick count
+  // unless it carries a time of its own.
+  void Emit(const TMouseEvent& AEvent);
+  void Emit(TMouseEventKind AKind, TPoint APoint, TMouseButton AButton = TMouseButton::mbLeft);
   bool Installed() const { return static_cast<bool>(FProc); }
   bool InstallFails = false;
   int Installs = 0;
   int Removes = 0;
 
  private:
+  TFakeClock& FClock;
   THookProc FProc;
 };
 
 class TFakePlatform {
  public:
-  TFakePlatform() : Input(Clock) {}
+  TFakePlatform() : Input(Clock), MouseHook(Clock) {}
   TPlatform Platform() {
     return TPlatform{Input, Pointer, Screens, Hotkeys, KeyNames, Clock,
                      Placement, UserStore, Dialogs, Shell, MouseHook};
