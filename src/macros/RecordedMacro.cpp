@@ -227,3 +227,28 @@ std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromFile(const QString& AFil
   Macro->FFileName = AFileName;
   return Macro;
 }
+
+std::optional<TMouseButton> MacroButton(std::int32_t AButton) {
+  switch (AButton) {
+    case 0:
+      return TMouseButton::mbLeft;
+    case 1:
+      return TMouseButton::mbRight;
+    case 2:
+      return TMouseButton::mbMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::int32_t MacroButtonNumber(TMouseButton AButton) {
+  switch (AButton) {
+    case TMouseButton::mbLeft:
+      return 0;
+    case TMouseButton::mbRight:
+      return 1;
+    case TMouseButton::mbMiddle:
+      return 2;
+  }
+  return -1;
+}

@@ -2,7 +2,10 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/TMouseButton.h"
 
 enum TMacroEventKind : std::uint8_t { mekMove = 0, mekDown = 1, mekUp = 2 };
 
@@ -14,6 +17,11 @@ struct TMacroMouseEvent {
   std::int32_t Button = -1;
   bool operator==(const TMacroMouseEvent&) const = default;
 };
+
+// A macro file numbers its buttons 0 left, 1 right, 2 middle; any other
+// number presses nothing.
+std::optional<TMouseButton> MacroButton(std::int32_t AButton);
+std::int32_t MacroButtonNumber(TMouseButton AButton);
 
 class TRecordedMacro {
  public:

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/TClickOptions.h"
+#include "engine/TClickSynthesis.h"
+#include "engine/TTimer.h"
+#include "platform/TClock.h"
+
+enum class TSessionState : std::uint8_t { ssIdle, ssStartDelay, ssClicking, ssPlayback };
+
+// How a session ended of its own accord.
+enum class TSessionEnd : std::uint8_t {
+  seRepeatCountDone,  // the click limit was reached
+};
+
+// One click session: the start delay, the click timer with jitter, the
+// repeat limit, held clicks that release on time without blocking, and the
+// count of clicks (or, in a macro session, of completed runs).
+//
+// In a macro session the session only keeps the state and the count: when
+// the start delay is over with the macro target selected it asks for the
+// playback through OnPlaybackDue, and whoever plays reports each completed
+// run with CountRun.
+class TClickSession {
+ public:
+  TClickSession(TInputSink& AInput, TPointer& APointer, TClock& AClock);
+  ~TClickSession();  // a held button is released
+  TClickSession(const TClickSession&) = delete;
+  TClickSession& operator=(const TClickSession&) = delete;
+
+  // The options of the next tick (and of the start, for Start).
+  void SetOptions(const TClickOptions& AOptions) { FOptions = AOptions; }
+  const TClickOptions& Options() const { return FOptions; }
+
+  TSessionState State() const { return FState; }
+  bool IsRunning() const { return FState != TSessionState::ssIdle; }
+  std::uint64_t ClicksDone() const { return FClicksDone; }
+  bool IsHolding() const { return FHeld.has_value(); }
+
+  // Zeroes the count and begins: the start delay when it is 1 s or more,
+  // else at once the first tick's wait or OnPlaybackDue. False, with nothing
+  // changed, while a session runs.
+  bool Start();
+  // Ends the session at once: a held button is released now, no further
+  // input is sent and no callback runs.
+  void Stop();
+  // A macro session is playing (called from OnPlaybackDue) / has completed
+  // a run.
+  void BeginPlayback();
+  void CountRun() { ++FClicksDone; }
+
+  TClickSynthesis& Synthesis() { return FSynthesis; }
+
+  // The start delay has passed; next comes the first tick's wait or
+  // OnPlaybackDue, by the target selected now.
+  std::function<void()> OnDelayOver;
+  // The macro target: the macro's playback is to begin now.
+  std::function<void()> OnPlaybackDue;
+  // After each click action, with the new count.
+  std::function<void(std::uint64_t AClicksDone)> OnClicked;
+  // The session ended of its own accord; it is still running while this
+  // runs (the handler normally stops it), and stops afterwards if not.
+  std::function<void(TSessionEnd AEnd, std::uint64_t AClicksDone)> OnFinished;
+
+ private:
+  void DelayTimer();
+  void ClickTimer();
+  void ScheduleNextClick();
+  void PerformClick(TPoint APoint);
+  void ReleaseHeld();
+  void Finish(TSessionEnd AEnd);
+
+  TClickSynthesis FSynthesis;
+  TClock& FClock;
+  TClickOptions FOptions;
+  TSessionState FState = TSessionState::ssIdle;
+  std::uint64_t FClicksDone = 0;
+  std::unique_ptr<TTimer> FTimerClick;
+  std::unique_ptr<TTimer> FTimerDelay;
+  std::unique_ptr<TTimerSource> FHoldTimer;
+  std::optional<TMouseButton> FHeld;
+  bool FTickDuringHold = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "macros/RecordedMacro.h"
+#include "platform/TClock.h"
+#include "platform/TInputSink.h"
+
+// Replays a macro as input, on timers: every event is due at the previous
+// event's due time plus its recorded wait, so a long macro does not drift,
+// and nothing blocks the thread. A schedule that falls more than a second
+// behind (a blocked thread) starts afresh from now instead of bursting.
+class TMacroPlayer {
+ public:
+  TMacroPlayer(TInputSink& AInput, TClock& AClock);
+  ~TMacroPlayer();  // releases what it holds
+  TMacroPlayer(const TMacroPlayer&) = delete;
+  TMacroPlayer& operator=(const TMacroPlayer&) = delete;
+
+  // Plays AMacro ARuns times (a count below 1 gives one run), or until
+  // stopped; the first wait begins ALeadInMs from now. AMacro must stay
+  // alive and unchanged until the playback ends.
+  void Play(const TRecordedMacro& AMacro, bool AUntilStopped, std::int32_t ARuns,
+            std::uint32_t ALeadInMs = 0);
+  // Ends the playback at once: the event that was waiting is not performed,
+  // every button it pressed and has not released is released, and no
+  // callback runs.
+  void Stop();
+  bool IsPlaying() const { return FMacro != nullptr; }
+  // The macro being played, or null.
+  const TRecordedMacro* Macro() const { return FMacro; }
+
+  // After each completed run.
+  std::function<void()> OnRunDone;
+  // Every run is done; the player is idle again (held buttons released).
+  std::function<void()> OnFinished;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> F;
+  const TRecordedMacro* FMacro = nullptr;
+};

@@ -1,0 +1,84 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "macros/RecordedMacro.h"
+#include "macros/TMacroLibrary.h"
+#include "platform/TClock.h"
+#include "platform/TMouseHook.h"
+#include "platform/TPointer.h"
+
+enum class TRecorderState : std::uint8_t { rsIdle, rsCountdown, rsRecording };
+
+// What the countdown shows at a step: the first number, a short blank, or
+// a later number.
+enum class TCountdownStep : std::uint8_t { csFirst, csBlank, csNumber };
+
+// Recording a macro: a countdown of ten one-second steps (each later number
+// after a 100 ms blank), then the mouse hook turns every desktop move, press
+// and release into an event, timed by the event's own source time; the
+// stop saves the events as a new macro of the library.
+class TMacroRecorder {
+ public:
+  TMacroRecorder(TMouseHook& AHook, TPointer& APointer, TClock& AClock, TMacroLibrary& ALibrary);
+  ~TMacroRecorder();  // removes the hook
+  TMacroRecorder(const TMacroRecorder&) = delete;
+  TMacroRecorder& operator=(const TMacroRecorder&) = delete;
+
+  TRecorderState State() const { return FState; }
+
+  enum TStartResult : std::uint8_t { srStarted, srBusy, srHookFailed };
+  // Begins the countdown from 10 (OnCountdown with csFirst, 10). srBusy
+  // while counting down or recording; srHookFailed, with nothing begun,
+  // when the mouse hook cannot be had.
+  TStartResult StartCountdown();
+  // Ends a countdown without recording (the window closes).
+  void CancelCountdown();
+  // Installs the hook and begins collecting, from a countdown or at once.
+  // srBusy while recording; srHookFailed leaves the recorder idle.
+  TStartResult BeginRecording();
+  // Removes the hook and stops collecting; the events stay until the next
+  // recording begins. Nothing happens unless recording.
+  void EndRecording();
+
+  const std::vector<TMacroMouseEvent>& Events() const { return FEvents; }
+  // DeltaMs of the last event; 0 with none.
+  std::uint32_t DurationMs() const;
+  // After EndRecording with events: the new macro, named and filed by the
+  // stamp of AWhen, saved into the library's folder (the next free name
+  // when the stamp's file is taken) and added to the library. Throws
+  // EKivoError when the file cannot be written; the macro is then dropped
+  // and the events kept.
+  TRecordedMacro& SaveRecording(const QDateTime& AWhen);
+
+  std::function<void(TCountdownStep AStep, std::int32_t AValue)> OnCountdown;
+  // The countdown is over, or was cut short; the recording has begun.
+  std::function<void()> OnRecordingBegun;
+  // The countdown is over but the hook could not be installed; the
+  // recorder is idle again.
+  std::function<void()> OnHookFailed;
+
+ private:
+  void CountdownTick();
+  void AddEvent(const TMouseEvent& AEvent);
+  void Append(TMacroEventKind AKind, TPoint APoint, std::int32_t AButton, std::uint32_t ATimeMs);
+
+  TMouseHook& FHook;
+  TPointer& FPointer;
+  TClock& FClock;
+  TMacroLibrary& FLibrary;
+  TRecorderState FState = TRecorderState::rsIdle;
+  std::unique_ptr<TTimerSource> FCountdownTimer;  // the 1000 ms steps
+  std::unique_ptr<TTimerSource> FBlankTimer;      // the 100 ms blank of a step
+  std::int32_t FCountdownValue = 0;
+  bool FHookInstalled = false;
+  std::vector<TMacroMouseEvent> FEvents;
+  std::uint32_t FStartTick = 0;
+  std::uint32_t FLastDeltaMs = 0;
+  TPoint FLastPoint;
+  bool FHasLastPoint = false;
+};
