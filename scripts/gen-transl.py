@@ -549,6 +549,22 @@ T("Macro recording cancelled or empty.", de="Makroaufnahme abgebrochen oder leer
   jp="マクロの記録がキャンセルされたか、空です。", kr="매크로 녹화가 취소되었거나 비어 있습니다.",
   nl="Macro-opname geannuleerd of leeg.", pl="Nagrywanie makra anulowane lub puste.",
   pt="Gravação de macro cancelada ou vazia.", tr="Makro kaydı iptal edildi veya boş.")
+T("The mouse could not be watched on this desktop, so no macro can be recorded.",
+  de="Die Maus kann auf diesem Desktop nicht beobachtet werden, daher kann kein Makro aufgenommen werden.",
+  ar="تعذّرت مراقبة الفأرة على سطح المكتب هذا، لذا لا يمكن تسجيل ماكرو.",
+  cn="无法在此桌面上监视鼠标，因此无法录制宏。",
+  cs="Myš nelze na této ploše sledovat, proto nelze nahrát žádné makro.",
+  el="Το ποντίκι δεν μπορεί να παρακολουθηθεί σε αυτή την επιφάνεια εργασίας, άρα δεν μπορεί να εγγραφεί μακροεντολή.",
+  es="No se puede observar el ratón en este escritorio, así que no se puede grabar ninguna macro.",
+  fr="La souris ne peut pas être suivie sur ce bureau : aucune macro ne peut être enregistrée.",
+  hu="Ezen az asztalon az egér nem figyelhető, ezért makró nem rögzíthető.",
+  it="Su questo desktop il mouse non può essere osservato, quindi non si può registrare alcuna macro.",
+  jp="このデスクトップではマウスを監視できないため、マクロを記録できません。",
+  kr="이 데스크톱에서는 마우스를 감시할 수 없어 매크로를 녹화할 수 없습니다.",
+  nl="De muis kan op dit bureaublad niet worden gevolgd, dus er kan geen macro worden opgenomen.",
+  pl="Na tym pulpicie nie można śledzić myszy, więc nie można nagrać makra.",
+  pt="O mouse não pode ser observado nesta área de trabalho, então nenhuma macro pode ser gravada.",
+  tr="Bu masaüstünde fare izlenemiyor, bu yüzden makro kaydedilemez.")
 # A new macro's name: its time stamp and its length in seconds
 T("%s (%0.1fs)", de="%s (%0.1f s)", ar="%s (%0.1f ث)", cn="%s (%0.1f 秒)", cs="%s (%0.1f s)",
   el="%s (%0.1f δ)", es="%s (%0.1f s)", fr="%s (%0.1f s)", hu="%s (%0.1f mp)",

@@ -78,15 +78,10 @@ void TFrmMain::EnterCompactUi(const QString& AText) {
 void TFrmMain::SetCompactUiText(const QString& AText) {
   if (!FRecUiActive) return;
   setWindowTitle(QStringLiteral("  ") + AText);
-  // The caller may block the thread next; let the new caption out first.
-  update();
-  if (QWindow* Handle = windowHandle()) Handle->requestUpdate();
-  QGuiApplication::sync();
 }
 
 void TFrmMain::LeaveCompactUi() {
   if (!FRecUiActive) return;
-  FCountdownTimer->SetEnabled(false);
   ApplyTopMost(false);
   SetOuterBounds(*this, FRecUiSavedBounds);
   setWindowTitle(FRecUiSavedCaption);

@@ -11,35 +11,101 @@
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
 #include "app/vendor/TVendorConfig.h"
+#include "hotkeys/HotkeyCodes.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 
-TFrmMain* GMainForm = nullptr;
-
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
-    : QWidget(AParent), FPlatform(APlatform) {
+    : QWidget(AParent),
+      FPlatform(APlatform),
+      FSession(std::make_unique<TClickSession>(APlatform.Input, APlatform.Pointer, APlatform.Clock)),
+      FPlayer(std::make_unique<TMacroPlayer>(APlatform.Input, APlatform.Clock)),
+      FRecorder(std::make_unique<TMacroRecorder>(APlatform.MouseHook, APlatform.Pointer,
+                                                 APlatform.Clock, FLibrary)) {
   CreateControls();
+  ConnectEngine();
   try {
     FormCreate();
   } catch (...) {
     // No destructor runs for a window that failed to come up: nothing may
-    // keep pointing at it.
-    if (GMainForm == this) GMainForm = nullptr;
+    // keep calling it.
     FPlatform.Hotkeys.OnHotkey = nullptr;
     throw;
   }
 }
 
 TFrmMain::~TFrmMain() {
-  // No tick or hotkey may reach a window that is going away.
-  if (TimerClick) TimerClick->SetEnabled(false);
-  if (TimerDelay) TimerDelay->SetEnabled(false);
-  if (FCountdownTimer) FCountdownTimer->SetEnabled(false);
+  // No tick, run or hotkey may reach a window that is going away; a held
+  // button is let go.
+  FPlayer->Stop();
+  FSession->Stop();
+  FRecorder->CancelCountdown();
   // Before FormDestroy: an error box it shows runs an event loop, in which a
   // hotkey already on its way would otherwise still arrive.
   FPlatform.Hotkeys.OnHotkey = nullptr;
   RunGuarded([this] { FormDestroy(); });
-  if (GMainForm == this) GMainForm = nullptr;
+}
+
+void TFrmMain::ConnectEngine() {
+  FSession->OnDelayOver = [this] {
+    RunGuarded([this] {
+      if (!chkMinimizeToTrayOnStart->isChecked()) EnterCompactUi(RunningText());
+    });
+  };
+  FSession->OnPlaybackDue = [this] { RunGuarded([this] { StartMacroPlayback(); }); };
+  FSession->OnFinished = [this](TSessionEnd, std::uint64_t AClicksDone) {
+    RunGuarded([this, AClicksDone] {
+      StopClicking(Translate(QStringLiteral("Completed repeat count. Clicks done: ")) +
+                   QString::number(AClicksDone));
+    });
+  };
+  FPlayer->OnRunDone = [this] { FSession->CountRun(); };
+  FPlayer->OnFinished = [this] {
+    RunGuarded([this] {
+      const QString Text = rbRepeatCount->isChecked()
+                               ? QStringLiteral("Completed macro repeat count. Runs done: ")
+                               : QStringLiteral("Macro playback stopped. Runs done: ");
+      StopClicking(Translate(Text) + QString::number(FSession->ClicksDone()));
+    });
+  };
+  FRecorder->OnCountdown = [this](TCountdownStep AStep, std::int32_t AValue) {
+    RunGuarded([this, AStep, AValue] {
+      const auto Text = [AValue](const char* AFormat) {
+        return FormatText(Translate(QString::fromUtf8(AFormat)), {QString::number(AValue)});
+      };
+      switch (AStep) {
+        case TCountdownStep::csFirst:
+          EnterCompactUi(Text("Recording starts in %d..."));
+          break;
+        case TCountdownStep::csBlank:
+          // A short blank makes each new number noticeable.
+          SetCompactUiText(QString());
+          break;
+        case TCountdownStep::csNumber:
+          SetCompactUiText(Text("Recording starts in %d ..."));
+          break;
+      }
+    });
+  };
+  FRecorder->OnRecordingBegun = [this] {
+    RunGuarded([this] {
+      EnterCompactUi(FormatText(Translate(QStringLiteral("Recording... Press %s to stop")),
+                                {HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)}));
+      SetStatus(Translate(QStringLiteral("Recording macro...")));
+    });
+  };
+  FRecorder->OnHookFailed = [this] { RunGuarded([this] { ReportHookFailure(); }); };
+
+  // A session takes a change of the options from its next tick on.
+  for (TSpinEdit* Edit : {seHours, seMinutes, seSeconds, seMillis, seJitterMs, seHoldMs, edtCoordX,
+                          edtCoordY, seStartDelaySS, seRepeat})
+    connect(Edit, &TSpinEdit::Changed, this, [this] { PushClickOptions(); });
+  for (QRadioButton* Radio :
+       {rbCurrentCursorPosition, rbCoordinates, rbMacros, rbUntilStopped, rbRepeatCount})
+    connect(Radio, &QRadioButton::toggled, this, [this] { PushClickOptions(); });
+  connect(chkJitter, &QCheckBox::toggled, this, [this] { PushClickOptions(); });
+  for (QComboBox* Box : {cbButton, cbClickType})
+    connect(Box, &QComboBox::currentIndexChanged, this, [this] { PushClickOptions(); });
 }
 
 void TFrmMain::RunGuarded(const std::function<void()>& AHandler) {
@@ -84,24 +150,16 @@ void TFrmMain::FormCreate() {
 
   FPendingSelectedMacroIndex = -1;
   FHiddenForMacroPlayback = false;
-  FHasLastRecordedPoint = false;
   FRecUiActive = false;
   FStartHK = THotkeyData{0x53, MOD_CONTROL | MOD_SHIFT};
   FStpHK = THotkeyData{0x58, MOD_CONTROL | MOD_SHIFT};
   FStartMacrosHK = THotkeyData{0x52, MOD_CONTROL | MOD_SHIFT};
-  FMacros.clear();
-  FRecordedEvents.clear();
-  FCountdownTimer = std::make_unique<TTimer>(FPlatform.Clock, 1000);
-  FCountdownTimer->OnTimer = [this] { RunGuarded([this] { CountdownTimerTimer(); }); };
 
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
   RegisterHotkeys();
   LoadSettings();
   LoadMacroList();
   lblHotkeys->setText(HotkeyLineText());
-  TimerClick->SetEnabled(false);
-  TimerDelay->SetEnabled(false);
-  GMainForm = this;
   UpdateLanguageMenu();
   TranslateInterface();
 }
@@ -109,17 +167,14 @@ void TFrmMain::FormCreate() {
 void TFrmMain::FormCloseQuery() {
   // Closing is never refused: a failure while stopping is shown and the
   // window goes all the same.
-  if (FRecording)
+  if (IsRecording())
     RunGuarded([this] {
       StopRecording(Translate(QStringLiteral("Recording stopped because application is closing.")));
     });
-  if (FRunning) RunGuarded([this] { StopClicking(Translate(QStringLiteral("Closing"))); });
+  if (IsRunning()) RunGuarded([this] { StopClicking(Translate(QStringLiteral("Closing"))); });
   // A countdown ends with the window: no recording may begin in the moment
   // between the close and the end of the program.
-  if (FWaitingForRecordStart) {
-    FWaitingForRecordStart = false;
-    FCountdownTimer->SetEnabled(false);
-  }
+  FRecorder->CancelCountdown();
 }
 
 void TFrmMain::closeEvent(QCloseEvent* AEvent) {
@@ -130,12 +185,9 @@ void TFrmMain::closeEvent(QCloseEvent* AEvent) {
 void TFrmMain::FormDestroy() {
   if (FDestroyed) return;
   FDestroyed = true;
-  GMainForm = nullptr;
-  RemoveMouseHook();
+  FRecorder->EndRecording();  // the hook goes with the window
   UnregisterHotkeys();
   SaveSettings();
-  FRecordedEvents.clear();
-  FMacros.clear();
 }
 
 void TFrmMain::SetStatus(const QString& AText) { Label1->setText(AText); }

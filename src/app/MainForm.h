@@ -1,15 +1,22 @@
 #pragma once
-// The main window. Declared once here; each subsystem folder defines the
-// operations of its own part (engine/ClickSession.cpp, macros/Playback.cpp, ...).
+// The main window: the view over the click session, the macro library, the
+// recorder and the player. Its handlers read the controls, call the engine
+// and show what the engine reports; the files of src/app/MainForm*.cpp
+// define them by area.
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/TClickOptions.h"
+#include "engine/TClickSession.h"
 #include "engine/TTimer.h"
 #include "hotkeys/HotkeyDlg.h"
 #include "macros/RecordedMacro.h"
+#include "macros/TMacroLibrary.h"
+#include "macros/TMacroPlayer.h"
+#include "macros/TMacroRecorder.h"
 #include "platform/TGeometry.h"
 #include "platform/TPlatform.h"
 
@@ -40,15 +47,19 @@ class TFrmMain : public QWidget {
   ~TFrmMain() override;
 
   // Read-only views for the shell and for tests.
-  bool IsRunning() const { return FRunning; }
-  std::uint64_t ClicksDone() const { return FClicksDone; }
-  bool IsRecording() const { return FRecording; }
-  bool IsWaitingForRecordStart() const { return FWaitingForRecordStart; }
+  bool IsRunning() const { return FSession->IsRunning(); }
+  std::uint64_t ClicksDone() const { return FSession->ClicksDone(); }
+  bool IsRecording() const { return FRecorder->State() == TRecorderState::rsRecording; }
+  bool IsWaitingForRecordStart() const {
+    return FRecorder->State() == TRecorderState::rsCountdown;
+  }
   bool IsCompactUiActive() const { return FRecUiActive; }
   const THotkeyData& StartHotkey() const { return FStartHK; }
   const THotkeyData& StopHotkey() const { return FStpHK; }
   const THotkeyData& StartMacrosHotkey() const { return FStartMacrosHK; }
-  const std::vector<std::unique_ptr<TRecordedMacro>>& Macros() const { return FMacros; }
+  const std::vector<std::unique_ptr<TRecordedMacro>>& Macros() const { return FLibrary.Macros(); }
+  const TClickSession& Session() const { return *FSession; }
+  const TMacroPlayer& Player() const { return *FPlayer; }
 
   // --- Part of the lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
   void FormCreate();
@@ -85,26 +96,16 @@ class TFrmMain : public QWidget {
   void SetCompactUiText(const QString& AText);
   void LeaveCompactUi();
 
-  // --- Click session (engine/ClickSession.cpp) ---
+  // --- Click session (app/MainFormSession.cpp) ---
   void StartClicking();
   void StopClicking(const QString& AText);
-  void ScheduleNextClick();
   std::int32_t GetIntervalMs() const;
+  // The session's options as the controls show them now.
+  TClickOptions ReadClickOptions() const;
   void btnStartClick();
   void btnStopClick();
-  void TimerDelayTimer();
-  void TimerClickTimer();
 
-  // --- Mouse input synthesis (engine/MouseInput.cpp) ---
-  TPoint GetTargetPoint();
-  void PerformClick(TPoint APoint);
-  void MoveMouseTo(std::int32_t AX, std::int32_t AY);
-  void MouseDown(std::int32_t AButton);
-  void MouseUp(std::int32_t AButton);
-  void MouseClick(std::int32_t AButton);
-  void MouseDoubleClick(std::int32_t AButton);
-
-  // --- Macro library (macros/MacroLibrary.cpp) ---
+  // --- Macro library (app/MainFormLibrary.cpp) ---
   QString GetMacrosFolder();
   void LoadMacroList();
   void RefreshMacroList();
@@ -112,30 +113,26 @@ class TFrmMain : public QWidget {
   void bRenameClick();
   void bRemoveClick();
 
-  // --- Macro recording (macros/Recording.cpp) ---
+  // --- Macro recording (app/MainFormRecording.cpp) ---
   void btnCreateMacrosClick();
   void StartRecordCountdown();
-  void CountdownTimerTimer();
   void BeginRecording();
-  void InstallMouseHook();
-  void RemoveMouseHook();
-  void AddRecordedEvent(TMacroEventKind AKind, std::int32_t AX, std::int32_t AY,
-                        std::int32_t AButton);
   void StopRecording(const QString& AReason);
 
-  // --- Macro playback (macros/Playback.cpp) ---
+  // --- Macro playback (app/MainFormPlayback.cpp) ---
   void StartMacroPlayback();
-  void PlayMacro();
+  // The selected macro's playback, its first wait beginning ALeadInMs from now.
+  void PlayMacro(std::uint32_t ALeadInMs = 0);
 
-  // --- Global hotkeys (hotkeys/HotkeyRegistration.cpp) ---
+  // --- Global hotkeys (app/MainFormHotkeys.cpp) ---
   void RegisterHotkeys();
   void UnregisterHotkeys();
   QString HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) const;
-  // WM_HOTKEY with its identifier.
+  // A hotkey press with its identifier.
   void WMHotKey(int AId);
   QString HotkeyLineText() const;
 
-  // --- Language (i18n/LanguageMenu.cpp) ---
+  // --- Language (app/MainFormLanguage.cpp) ---
   void UpdateLanguageMenu();
   void btnLangClick();
   void MItemClick(int ATag);
@@ -152,6 +149,13 @@ class TFrmMain : public QWidget {
   void MirrorControls();   // app/MainFormLayout.cpp
   void FormCloseQuery();
   void SetStatus(const QString& AText);
+  // Hands the controls' options to a running session (its next tick).
+  void PushClickOptions();
+  void ConnectEngine();  // app/MainForm.cpp: the engine's reports
+  // "Running... Press %s to stop" with the stop hotkey.
+  QString RunningText() const;
+  // The hook could not be had: no recording, and the user is told.
+  void ReportHookFailure();
   // Runs a handler; an error escaping it is shown and the program goes on.
   void RunGuarded(const std::function<void()>& AHandler);
   // Tells the window placement top-most on/off and remembers what it said.
@@ -209,17 +213,13 @@ class TFrmMain : public QWidget {
   TWebLinkLabel* Label2 = nullptr;
   QSystemTrayIcon* TrayIcon1 = nullptr;
   QMenu* PopupMenuLang = nullptr;
-  std::unique_ptr<TTimer> TimerClick;
-  std::unique_ptr<TTimer> TimerDelay;
 
  private:
-  // Click session.
-  bool FRunning = false;
-  std::uint64_t FClicksDone = 0;
-  bool FStopPlaybackRequested = false;
-  // Counts accepted starts, so a playback can tell that its session ended
-  // even when a new one began before it looked again.
-  std::uint64_t FSessionNumber = 0;
+  // The engine.
+  TMacroLibrary FLibrary;
+  std::unique_ptr<TClickSession> FSession;
+  std::unique_ptr<TMacroPlayer> FPlayer;
+  std::unique_ptr<TMacroRecorder> FRecorder;
 
   // Lifecycle and compact status window.
   std::int32_t FPendingSelectedMacroIndex = -1;
@@ -239,29 +239,8 @@ class TFrmMain : public QWidget {
   std::int32_t FStpHotkeyID = 0;
   std::int32_t FStartMacrosHotkeyID = 0;
 
-  // Macro library, recording and playback.
-  std::vector<std::unique_ptr<TRecordedMacro>> FMacros;
-  std::vector<TMacroMouseEvent> FRecordedEvents;
-  std::unique_ptr<TTimer> FCountdownTimer;
-  std::int32_t FCountdownValue = 0;
-  bool FWaitingForRecordStart = false;
-  bool FRecording = false;
-  std::uint32_t FRecordingStartTick = 0;
-  std::uint32_t FLastRecordTick = 0;
-  TPoint FLastRecordedPoint;
-  bool FHasLastRecordedPoint = false;
-  bool FMouseHook = false;
-  const TRecordedMacro* FPlayingMacro = nullptr;
-
-  friend void MouseHookProc(int ACode, std::uint32_t AMessage, TPoint APoint);
   friend class TSettingsTable;  // app/SettingsTable.cpp: the stored fields
 };
-
-// The live main window, for the mouse hook procedure; empty outside
-// FormCreate..FormDestroy.
-extern TFrmMain* GMainForm;
-
-void MouseHookProc(int ACode, std::uint32_t AMessage, TPoint APoint);
 
 // The application title and version.
 inline constexpr const char* ApplicationTitle = "Kivo Auto Clicker";

@@ -219,12 +219,6 @@ void TFrmMain::CreateControls() {
   Label2 = Make<TWebLinkLabel>(Panel1, "Label2", {312, 3, ClientWidth - 8 - 312, 18});
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  // Timers; the click session arms them.
-  TimerClick = std::make_unique<TTimer>(FPlatform.Clock, 500);
-  TimerClick->OnTimer = [this] { RunGuarded([this] { TimerClickTimer(); }); };
-  TimerDelay = std::make_unique<TTimer>(FPlatform.Clock, 1000);
-  TimerDelay->OnTimer = [this] { RunGuarded([this] { TimerDelayTimer(); }); };
-
   // Tray icon, shown for the whole life of the window.
   TrayIcon1 = new QSystemTrayIcon(TwoStateIcon(QStringLiteral("play")), this);
   TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));

@@ -13,6 +13,7 @@ TSpinEdit::TSpinEdit(QWidget* AParent) : QAbstractSpinBox(AParent) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   setAccelerated(false);
   lineEdit()->setText(QStringLiteral("0"));
+  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Changed);
 }
 
 std::int32_t TSpinEdit::Value() const {

@@ -30,6 +30,10 @@ class TSpinEdit : public QAbstractSpinBox {
   // Digits, a sign and the decimal separator are the only characters typed.
   static bool IsAcceptedChar(QChar AChar);
 
+ signals:
+  // The text changed, by typing, a step or code.
+  void Changed();
+
  protected:
   StepEnabled stepEnabled() const override;
   QValidator::State validate(QString& AInput, int& APos) const override;

@@ -47,9 +47,7 @@ class TClickSession {
   // Ends the session at once: a held button is released now, no further
   // input is sent and no callback runs.
   void Stop();
-  // A macro session is playing (called from OnPlaybackDue) / has completed
-  // a run.
-  void BeginPlayback();
+  // A macro session has completed a run.
   void CountRun() { ++FClicksDone; }
 
   TClickSynthesis& Synthesis() { return FSynthesis; }
@@ -66,8 +64,10 @@ class TClickSession {
   std::function<void(TSessionEnd AEnd, std::uint64_t AClicksDone)> OnFinished;
 
  private:
+  void BeginTicking();
   void DelayTimer();
   void ClickTimer();
+  void HoldTimer();
   void ScheduleNextClick();
   void PerformClick(TPoint APoint);
   void ReleaseHeld();

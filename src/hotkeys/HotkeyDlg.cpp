@@ -1,6 +1,6 @@
 #include "hotkeys/HotkeyDlg.h"
 
-#include "platform/THotkeys.h"
+#include "hotkeys/HotkeyCodes.h"
 #include "platform/TKeyNames.h"
 
 namespace {
@@ -25,7 +25,7 @@ QString KeyNameOf(std::uint32_t AVk, TKeyNames& AKeyNames) {
   if ((Key >= 0x30 && Key <= 0x39) || (Key >= 0x41 && Key <= 0x5A))
     return QString(QChar(char16_t(Key)));
   if (Key >= 0x70 && Key <= 0x87) return QStringLiteral("F") + QString::number(Key - 0x6F);
-  return AKeyNames.KeyName(Key);
+  return AKeyNames.KeyName(KeyFromVk(Key));
 }
 
 }  // namespace

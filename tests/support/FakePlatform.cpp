@@ -87,6 +87,7 @@ void TFakeClock::At(std::int64_t AAtMs, std::function<void()> AAction) {
 
 // Fires whatever falls due up to ATargetUs, earliest first; a periodic timer
 // keeps its rhythm, a one-shot timer is disarmed before its handler runs.
+// A handler may move time on itself (Block).
 void TFakeClock::RunUntil(std::int64_t ATargetUs) {
   int Guard = 0;
   for (;;) {
@@ -114,6 +115,12 @@ void TFakeClock::RunUntil(std::int64_t ATargetUs) {
       else
         NextTimer->DueUs += std::max<std::int64_t>(NextTimer->Interval, 1000);
       if (NextTimer->OnTimeout) NextTimer->OnTimeout();
+      // A handler that was busy past the next due time gets one late tick
+      // at once, as a timer read from the event loop gives. The handler may
+      // also have deleted the timer.
+      for (auto* Timer : FTimers)
+        if (Timer == NextTimer && Timer->Active && !Timer->OneShot && Timer->DueUs < FNowUs)
+          Timer->DueUs = FNowUs;
     }
     QCoreApplication::processEvents();
   }

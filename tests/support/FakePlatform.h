@@ -102,6 +102,8 @@ class TFakeClock : public TClock {
 
   // Moves time on by AMs, firing timers and scheduled actions in time order.
   void Advance(std::int64_t AMs);
+  // Moves time on by AMs with nothing fired, as a thread busy for that long.
+  void Block(std::int64_t AMs) { FNowUs += AMs * 1000; }
   // Runs AAction when virtual time reaches AAtMs (milliseconds from 0).
   void At(std::int64_t AAtMs, std::function<void()> AAction);
   std::int64_t NowMs() const { return FNowUs / 1000; }

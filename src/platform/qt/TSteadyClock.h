@@ -7,8 +7,5 @@ class TSteadyClock : public TClock {
  public:
   std::uint32_t GetTickCount() override;
   std::int64_t NowUs() override;
-  void Sleep(std::uint32_t AMs) override;
-  void ProcessMessages() override;
-  bool WaitUntil(std::int64_t ADeadlineUs, const std::function<bool()>& AStop) override;
   std::unique_ptr<TTimerSource> CreateTimer() override;
 };

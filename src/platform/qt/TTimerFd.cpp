@@ -61,6 +61,17 @@ void TTimerFd::Start(std::uint32_t AIntervalMs) {
   // Setting the timer also clears any expirations not yet read.
   timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Setting, nullptr);
   FActive = true;
+  FOneShot = false;
+  FNotifier->setEnabled(true);
+}
+
+void TTimerFd::StartAt(std::int64_t ADeadlineUs) {
+  itimerspec Setting{};
+  // A zero value would disarm the timer: a past deadline fires at once.
+  Setting.it_value = ToTimespec(ADeadlineUs > 0 ? ADeadlineUs : 1);
+  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Setting, nullptr);
+  FActive = true;
+  FOneShot = true;
   FNotifier->setEnabled(true);
 }
 
@@ -76,6 +87,10 @@ void TTimerFd::Expired() {
   // However many periods passed, one tick: a busy thread gets one late
   // tick, then the rhythm goes on from the original start.
   if (ReadExpirations(FFd) == 0 || !FActive) return;
+  if (FOneShot) {
+    FActive = false;
+    FNotifier->setEnabled(false);
+  }
   if (OnTimeout) OnTimeout();
 }
 

@@ -16,6 +16,7 @@ class TTimerFd : public TTimerSource {
   TTimerFd(const TTimerFd&) = delete;
   TTimerFd& operator=(const TTimerFd&) = delete;
   void Start(std::uint32_t AIntervalMs) override;
+  void StartAt(std::int64_t ADeadlineUs) override;
   void Stop() override;
   bool IsActive() const override { return FActive; }
 
@@ -24,6 +25,7 @@ class TTimerFd : public TTimerSource {
   int FFd = -1;
   std::unique_ptr<QSocketNotifier> FNotifier;
   bool FActive = false;
+  bool FOneShot = false;
 };
 
 // A one-shot timerfd at an absolute CLOCK_MONOTONIC deadline whose notifier

@@ -97,7 +97,7 @@ TEST_F(TTimerSemantics, ANewIntervalInsideTheHandlerCountsFromTheEndOfTheHandler
   // A handler that is busy for 30 ms (a held click), then draws another interval.
   Timer.OnTimer = [this] {
     Ticks.push_back(Clock.NowMs());
-    Clock.Sleep(30);
+    Clock.Block(30);
     Timer.SetInterval(Timer.Interval() == 100 ? 120 : 100);
   };
   Timer.SetEnabled(true);

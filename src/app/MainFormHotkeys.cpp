@@ -1,8 +1,18 @@
-// Registration and dispatch of the three global hotkeys.
+// The three global hotkeys: their registration from the stored codes, and
+// what each one does.
 #include <QRadioButton>
 
 #include "app/MainForm.h"
+#include "hotkeys/HotkeyCodes.h"
 #include "i18n/Translation.h"
+
+namespace {
+
+TKeyCombination CombinationOf(const THotkeyData& AHotkey) {
+  return {KeyFromVk(AHotkey.Vk), ModifiersFromHotkeyFlags(AHotkey.Modifiers)};
+}
+
+}  // namespace
 
 void TFrmMain::RegisterHotkeys() {
   UnregisterHotkeys();
@@ -10,10 +20,9 @@ void TFrmMain::RegisterHotkeys() {
   FStpHotkeyID = StopHotkeyId;
   FStartMacrosHotkeyID = StartMacrosHotkeyId;
   // A refused combination simply never fires; nothing is reported.
-  FPlatform.Hotkeys.Register(FStartHotkeyID, FStartHK.Modifiers | MOD_NOREPEAT, FStartHK.Vk);
-  FPlatform.Hotkeys.Register(FStpHotkeyID, FStpHK.Modifiers | MOD_NOREPEAT, FStpHK.Vk);
-  FPlatform.Hotkeys.Register(FStartMacrosHotkeyID, FStartMacrosHK.Modifiers | MOD_NOREPEAT,
-                             FStartMacrosHK.Vk);
+  FPlatform.Hotkeys.Register(FStartHotkeyID, CombinationOf(FStartHK));
+  FPlatform.Hotkeys.Register(FStpHotkeyID, CombinationOf(FStpHK));
+  FPlatform.Hotkeys.Register(FStartMacrosHotkeyID, CombinationOf(FStartMacrosHK));
 }
 
 void TFrmMain::UnregisterHotkeys() {
@@ -27,18 +36,18 @@ QString TFrmMain::HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) cons
 
 void TFrmMain::WMHotKey(int AId) {
   if (AId == FStartHotkeyID) {
-    if (!FRecording) StartClicking();
+    if (!IsRecording()) StartClicking();
   } else if (AId == FStpHotkeyID) {
-    if (FRecording)
+    if (IsRecording())
       StopRecording(Translate(QStringLiteral("Recording stopped by hotkey.")));
     else if (rbMacros->isChecked())
       StopClicking(Translate(QStringLiteral("Stopped by hotkey. Runs done: ")) +
-                   QString::number(FClicksDone));
+                   QString::number(ClicksDone()));
     else
       StopClicking(Translate(QStringLiteral("Stopped by hotkey. Clicks done: ")) +
-                   QString::number(FClicksDone));
+                   QString::number(ClicksDone()));
   } else if (AId == FStartMacrosHotkeyID) {
-    if (FWaitingForRecordStart) BeginRecording();
+    if (IsWaitingForRecordStart()) BeginRecording();
   }
 }
 
