@@ -190,12 +190,10 @@ TEST_F(TCreationTest, StartAndStopShowTheirPicturesInBothStates) {
   }
 }
 
-TEST_F(TCreationTest, TimersAndTrayAtCreation) {
+TEST_F(TCreationTest, IdleEngineAndTrayAtCreation) {
   TFrmMain& F = Create();
-  EXPECT_EQ(F.TimerClick->Interval(), 500u);
-  EXPECT_FALSE(F.TimerClick->Enabled());
-  EXPECT_EQ(F.TimerDelay->Interval(), 1000u);
-  EXPECT_FALSE(F.TimerDelay->Enabled());
+  EXPECT_EQ(F.Session().State(), TSessionState::ssIdle);
+  EXPECT_FALSE(F.Player().IsPlaying());
   EXPECT_TRUE(F.TrayIcon1->isVisible());
   EXPECT_FALSE(F.TrayIcon1->icon().isNull());
   EXPECT_TRUE(F.PopupMenuLang->actions().size() >= 0);

@@ -47,9 +47,9 @@ TEST_F(TLifecycleTest, ClosingDuringARecordingSavesItBeforeTheSettings) {
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   ASSERT_TRUE(F.IsRecording());
   Fake.Clock.Advance(100);
-  Fake.MouseHook.Emit(WM_MOUSEMOVE, {10, 20});
+  Fake.MouseHook.Emit(TMouseEventKind::mkMove, {10, 20});
   Fake.Clock.Advance(100);
-  Fake.MouseHook.Emit(WM_LBUTTONDOWN, {10, 20});
+  Fake.MouseHook.Emit(TMouseEventKind::mkPress, {10, 20}, TMouseButton::mbLeft);
   EXPECT_TRUE(F.close());
   EXPECT_FALSE(F.IsRecording());
   EXPECT_FALSE(Fake.MouseHook.Installed());

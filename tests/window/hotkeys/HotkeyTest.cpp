@@ -15,12 +15,24 @@
 
 namespace {
 
-std::string Describe(const TFakeHotkeys::TCall& ACall) {
+std::string Describe(bool ARegister, int AId, TKeyCombination ACombination) {
   char Text[64];
-  std::snprintf(Text, sizeof Text, "%s %d mod 0x%X vk 0x%X", ACall.RegisterCall ? "reg" : "unreg",
-                ACall.Id, ACall.Modifiers, ACall.Vk);
+  std::snprintf(Text, sizeof Text, "%s %d mods 0x%X key %d", ARegister ? "reg" : "unreg", AId,
+                unsigned(ACombination.Modifiers), int(ACombination.Key));
   return Text;
 }
+
+std::string Describe(const TFakeHotkeys::TCall& ACall) {
+  return Describe(ACall.RegisterCall, ACall.Id, ACall.Combination);
+}
+
+std::string Reg(int AId, TKey AKey, TKeyModifiers AModifiers) {
+  return Describe(true, AId, {AKey, AModifiers});
+}
+
+std::string Unreg(int AId) { return Describe(false, AId, {}); }
+
+constexpr TKeyModifiers CtrlShift = kmControl | kmShift;
 
 class THotkeyTest : public TWindowTest {
  protected:
@@ -44,8 +56,9 @@ class THotkeyTest : public TWindowTest {
 
 };
 
-const std::vector<std::string> DefaultRegistration{
-    "reg 1001 mod 0x4006 vk 0x53", "reg 1002 mod 0x4006 vk 0x58", "reg 1003 mod 0x4006 vk 0x52"};
+const std::vector<std::string> DefaultRegistration{Reg(1001, TKey::keyS, CtrlShift),
+                                                   Reg(1002, TKey::keyX, CtrlShift),
+                                                   Reg(1003, TKey::keyR, CtrlShift)};
 
 TEST_F(THotkeyTest, RegistersTheDefaultsWithoutRepeat) {
   Create();
@@ -60,9 +73,10 @@ TEST_F(THotkeyTest, HotkeysFromTheSettingsFileReplaceTheDefaults) {
                 "[HotkeyStartMacros]\nvk=300\nmod=16390\n");
   Create();
   std::vector<std::string> Expected = DefaultRegistration;
-  for (const char* Call : {"unreg 1001 mod 0x0 vk 0x0", "unreg 1002 mod 0x0 vk 0x0",
-                           "unreg 1003 mod 0x0 vk 0x0", "reg 1001 mod 0x4003 vk 0x41",
-                           "reg 1002 mod 0x4008 vk 0x70", "reg 1003 mod 0x4006 vk 0x12C"})
+  // A code that names no key still goes to the platform, which refuses it.
+  for (const std::string& Call :
+       {Unreg(1001), Unreg(1002), Unreg(1003), Reg(1001, TKey::keyA, kmAlt | kmControl),
+        Reg(1002, TKey::keyF1, kmMeta), Reg(1003, TKey::keyNone, CtrlShift)})
     Expected.push_back(Call);
   EXPECT_EQ(Calls(), Expected);
   EXPECT_EQ(Form->lblHotkeys->text(),
@@ -73,9 +87,7 @@ TEST_F(THotkeyTest, ClosingTheWindowUnregistersAllThree) {
   Create();
   Fake.Hotkeys.Calls.clear();
   Form.reset();
-  EXPECT_EQ(Calls(),
-            (std::vector<std::string>{"unreg 1001 mod 0x0 vk 0x0", "unreg 1002 mod 0x0 vk 0x0",
-                                      "unreg 1003 mod 0x0 vk 0x0"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{Unreg(1001), Unreg(1002), Unreg(1003)}));
   EXPECT_TRUE(Fake.Hotkeys.Registered.empty());
 }
 
@@ -164,7 +176,7 @@ TEST_F(THotkeyTest, DuringARecordingStartIsIgnoredAndStopEndsTheRecording) {
   EXPECT_TRUE(Form->IsRecording());
 
   Fake.Clock.Advance(50);
-  Fake.MouseHook.Emit(WM_MOUSEMOVE, TPoint{5, 6});
+  Fake.MouseHook.Emit(TMouseEventKind::mkMove, TPoint{5, 6});
   Fake.Hotkeys.Fire(StopHotkeyId);
   EXPECT_FALSE(Form->IsRecording());
   EXPECT_FALSE(Form->IsRunning());

@@ -261,7 +261,7 @@ TEST_F(TRemoveTest, ARecordingSavedWhileTheConfirmationIsOpenIsKept) {
   F.lbMacroses->setCurrentRow(1);
   F.btnCreateMacros->click();
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
-  Fake.MouseHook.Emit(WM_MOUSEMOVE, {1, 1});
+  Fake.MouseHook.Emit(TMouseEventKind::mkMove, {1, 1});
   Dialogs.Answers.push_back(TModalResult::mrYes);
   F.bRemove->click();
   ASSERT_EQ(F.Macros().size(), 2u);

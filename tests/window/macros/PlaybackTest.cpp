@@ -13,17 +13,25 @@
 
 namespace {
 
-constexpr std::uint32_t PositionFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+using TIn = TSentInput;
+constexpr auto Left = TMouseButton::mbLeft;
+constexpr auto Right = TMouseButton::mbRight;
+constexpr auto Middle = TMouseButton::mbMiddle;
 
 struct TSent {
   std::int64_t Ms;
-  std::uint32_t Flags;  // without the absolute-position flags
+  TSentInput Input;
   bool operator==(const TSent&) const = default;
 };
 
 void PrintTo(const TSent& ASent, std::ostream* AOut) {
-  *AOut << "{" << ASent.Ms << " ms, 0x" << std::hex << ASent.Flags << std::dec << "}";
+  static const char* const Kinds[] = {"move", "press", "release"};
+  *AOut << "{" << ASent.Ms << " ms, " << Kinds[ASent.Input.Kind] << " " << ASent.Input.Point.X
+        << "," << ASent.Input.Point.Y << " button " << int(ASent.Input.Button) << "}";
 }
+
+// Where the events below move to.
+const TSentInput MoveTo56 = TIn::Move(5, 6);
 
 TMacroMouseEvent Move(std::uint32_t AMs, std::int32_t AX = 10) {
   return {AMs, mekMove, AX, 20, -1};
@@ -45,7 +53,6 @@ class TPlaybackTest : public TMacroWindowTest {
     TFrmMain& F = Create();
     // Times are taken from here, so one test may play several times.
     Fake.Input.Clear();
-    Fake.Clock.Sleeps.clear();
     FStartMs = Fake.Clock.NowMs();
     F.rbMacros->click();
     F.lbMacroses->setCurrentRow(0);
@@ -60,11 +67,18 @@ class TPlaybackTest : public TMacroWindowTest {
   void At(std::int64_t AMs, std::function<void()> AAction) {
     Fake.Clock.At(FStartMs + AMs, std::move(AAction));
   }
+  // Starts as the button does and lets time run until the session ends (or
+  // ALimitMs have passed); Elapsed then tells when it ended.
+  void Play(std::int64_t ALimitMs = 100'000) {
+    Form->btnStart->click();
+    Fake.Clock.Advance(0);
+    for (std::int64_t I = 0; I < ALimitMs && Form->IsRunning(); ++I) Fake.Clock.Advance(1);
+  }
   std::int64_t Elapsed() const { return Fake.Clock.NowMs() - FStartMs; }
   std::vector<TSent> Sent() const {
     std::vector<TSent> Result;
     for (const auto& Entry : Fake.Input.Log)
-      Result.push_back({Entry.AtUs / 1000 - FStartMs, Entry.Record.dwFlags & ~PositionFlags});
+      Result.push_back({Entry.AtUs / 1000 - FStartMs, Entry.Input});
     return Result;
   }
   std::vector<std::int64_t> SentTimes() const {
@@ -76,16 +90,17 @@ class TPlaybackTest : public TMacroWindowTest {
   std::int64_t FStartMs = 0;
 };
 
-constexpr std::uint32_t M = MOUSEEVENTF_MOVE;
-
 TEST_F(TPlaybackTest, WaitsFollowTheOffsetsAndEveryRunStartsAfresh) {
   TFrmMain& F = CreateWith({Move(500, 1), Move(500, 2), Move(800, 3)}, 3);
   bool CompactDuringPlayback = false;
   At(100, [&] { CompactDuringPlayback = F.IsCompactUiActive() && F.IsRunning(); });
-  F.btnStart->click();
+  Play();
+  EXPECT_EQ(Elapsed(), 2400);
   EXPECT_EQ(SentTimes(),
             (std::vector<std::int64_t>{500, 500, 800, 1300, 1300, 1600, 2100, 2100, 2400}));
-  for (const TSent& Entry : Sent()) EXPECT_EQ(Entry.Flags, M);
+  const std::int32_t Xs[] = {1, 2, 3};
+  for (std::size_t I = 0; I < Sent().size(); ++I)
+    EXPECT_EQ(Sent()[I].Input, TIn::Move(Xs[I % 3], 20)) << I;
   EXPECT_TRUE(CompactDuringPlayback);
   EXPECT_FALSE(F.IsRunning());
   EXPECT_FALSE(F.IsCompactUiActive());
@@ -96,7 +111,7 @@ TEST_F(TPlaybackTest, WaitsFollowTheOffsetsAndEveryRunStartsAfresh) {
 
 TEST_F(TPlaybackTest, AnEarlierOffsetRunsAtOnceAndTheNextWaitsFromIt) {
   CreateWith({Move(1000), Move(400), Move(600)}, 1);
-  Form->btnStart->click();
+  Play();
   EXPECT_EQ(SentTimes(), (std::vector<std::int64_t>{1000, 1000, 1200}));
 }
 
@@ -110,21 +125,21 @@ TEST_F(TPlaybackTest, PressesAndReleasesMoveFirst) {
               Down(500, 7),
               {600, static_cast<TMacroEventKind>(9), 1, 1, 0}},
              1);
-  Form->btnStart->click();
-  EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M},
-                                        {100, MOUSEEVENTF_LEFTDOWN},
-                                        {200, M},
-                                        {200, MOUSEEVENTF_LEFTUP},
-                                        {300, M},
-                                        {300, MOUSEEVENTF_RIGHTDOWN},
-                                        {300, M},
-                                        {300, MOUSEEVENTF_RIGHTUP},
-                                        {400, M},
-                                        {400, MOUSEEVENTF_MIDDLEDOWN},
-                                        {400, M},
-                                        {400, MOUSEEVENTF_MIDDLEUP},
-                                        {500, M},
-                                        {500, 0}}));
+  Play();
+  // Button 7 moves but presses nothing.
+  EXPECT_EQ(Sent(), (std::vector<TSent>{{100, MoveTo56},
+                                        {100, TIn::Press(Left)},
+                                        {200, MoveTo56},
+                                        {200, TIn::Release(Left)},
+                                        {300, MoveTo56},
+                                        {300, TIn::Press(Right)},
+                                        {300, MoveTo56},
+                                        {300, TIn::Release(Right)},
+                                        {400, MoveTo56},
+                                        {400, TIn::Press(Middle)},
+                                        {400, MoveTo56},
+                                        {400, TIn::Release(Middle)},
+                                        {500, MoveTo56}}));
   // The unknown kind was waited for all the same.
   EXPECT_EQ(Elapsed(), 600);
 }
@@ -132,7 +147,7 @@ TEST_F(TPlaybackTest, PressesAndReleasesMoveFirst) {
 TEST_F(TPlaybackTest, TheCompletionTextFollowsTheRepeatOptionAtTheEnd) {
   TFrmMain& F = CreateWith({Move(100), Move(200, 11)}, 2);
   At(150, [&] { F.rbUntilStopped->click(); });
-  F.btnStart->click();
+  Play();
   // The number of runs was read at the start.
   EXPECT_EQ(Sent().size(), 4u);
   EXPECT_EQ(Status(), "Macro playback stopped. Runs done: 2");
@@ -140,7 +155,8 @@ TEST_F(TPlaybackTest, TheCompletionTextFollowsTheRepeatOptionAtTheEnd) {
 
 TEST_F(TPlaybackTest, AnEmptyMacroCompletesItsRunsAtOnce) {
   TFrmMain& F = CreateWith({}, 5);
-  F.btnStart->click();
+  EXPECT_FALSE(F.IsRunning());
+  Play();
   EXPECT_TRUE(Fake.Input.Log.empty());
   EXPECT_EQ(Elapsed(), 0);
   EXPECT_EQ(Status(), "Completed macro repeat count. Runs done: 5");
@@ -160,7 +176,7 @@ TEST_F(TPlaybackTest, TheStopHotkeyEndsAWaitAtOnceWithItsOwnText) {
     SCOPED_TRACE(Case.StopAt);
     TFrmMain& F = CreateWith({Move(100, 1), Move(1000, 2)}, 0);
     At(Case.StopAt, [&] { Fake.Hotkeys.Fire(StopHotkeyId); });
-    F.btnStart->click();
+    Play();
     EXPECT_EQ(Elapsed(), Case.StopAt);
     EXPECT_EQ(SentTimes(), Case.Performed);
     EXPECT_EQ(Status(), Case.Text);
@@ -180,22 +196,22 @@ TEST_F(TPlaybackTest, AStopAndANewStartInOneGoEndTheOldPlayback) {
   });
   At(850, [&] { Fake.Hotkeys.Fire(StopHotkeyId); });
   F.btnStart->click();
-  EXPECT_EQ(Elapsed(), 600);
+  Fake.Clock.Advance(700);
   EXPECT_TRUE(F.IsRunning());
   Fake.Clock.Advance(1000);
   EXPECT_FALSE(F.IsRunning());
   // The macro's one move, then the new session's two clicks at 700 and 800.
-  EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M},
-                                        {700, MOUSEEVENTF_LEFTDOWN},
-                                        {700, MOUSEEVENTF_LEFTUP},
-                                        {800, MOUSEEVENTF_LEFTDOWN},
-                                        {800, MOUSEEVENTF_LEFTUP}}));
+  EXPECT_EQ(Sent(), (std::vector<TSent>{{100, TIn::Move(1, 20)},
+                                        {700, TIn::Press(Left)},
+                                        {700, TIn::Release(Left)},
+                                        {800, TIn::Press(Left)},
+                                        {800, TIn::Release(Left)}}));
 }
 
 TEST_F(TPlaybackTest, AHugeOffsetIsWaitedForButStopsPromptly) {
   TFrmMain& F = CreateWith({Move(4294967295u)}, 1);
   At(1000, [&] { F.btnStop->click(); });
-  F.btnStart->click();
+  Play();
   EXPECT_EQ(Elapsed(), 1000);
   EXPECT_TRUE(Fake.Input.Log.empty());
   EXPECT_EQ(Status(), "Stopped by button. Runs done: 0");
@@ -205,29 +221,29 @@ TEST_F(TPlaybackTest, ButtonsLeftPressedAreReleasedWhenPlaybackEnds) {
   {
     // Completed: the macro presses left and middle and never releases them.
     CreateWith({Down(100, 0), Down(100, 2), Move(200)}, 1);
-    Form->btnStart->click();
-    EXPECT_EQ(Sent(), (std::vector<TSent>{{100, M},
-                                          {100, MOUSEEVENTF_LEFTDOWN},
-                                          {100, M},
-                                          {100, MOUSEEVENTF_MIDDLEDOWN},
-                                          {200, M},
-                                          {200, MOUSEEVENTF_LEFTUP},
-                                          {200, MOUSEEVENTF_MIDDLEUP}}));
+    Play();
+    EXPECT_EQ(Sent(), (std::vector<TSent>{{100, MoveTo56},
+                                          {100, TIn::Press(Left)},
+                                          {100, MoveTo56},
+                                          {100, TIn::Press(Middle)},
+                                          {200, TIn::Move(10, 20)},
+                                          {200, TIn::Release(Left)},
+                                          {200, TIn::Release(Middle)}}));
     Form.reset();
   }
   {
     // Stopped between a press and its release.
     TFrmMain& F = CreateWith({Down(100, 1), Up(1000, 1)}, 0);
     At(500, [&] { Fake.Hotkeys.Fire(StopHotkeyId); });
-    F.btnStart->click();
+    Play();
     EXPECT_EQ(Sent(), (std::vector<TSent>{
-                          {100, M}, {100, MOUSEEVENTF_RIGHTDOWN}, {500, MOUSEEVENTF_RIGHTUP}}));
+                          {100, MoveTo56}, {100, TIn::Press(Right)}, {500, TIn::Release(Right)}}));
   }
 }
 
 TEST_F(TPlaybackTest, ABalancedMacroSendsNoExtraRelease) {
   CreateWith({Down(100), Up(200)}, 2);
-  Form->btnStart->click();
+  Play();
   EXPECT_EQ(Sent().size(), 8u);
 }
 
@@ -245,8 +261,8 @@ TEST_F(TPlaybackTest, DelaysDoNotAddUpAndALongBlockDoesNotCauseABurst) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.BlockMs);
     TFrmMain& F = CreateWith({Move(100, 1), Move(200, 2), Move(300, 3), Move(400, 4)}, 1);
-    At(150, [&] { Fake.Clock.Sleep(Case.BlockMs); });
-    F.btnStart->click();
+    At(150, [&] { Fake.Clock.Block(Case.BlockMs); });
+    Play();
     EXPECT_EQ(SentTimes(), Case.Expected);
     Form.reset();
   }
@@ -260,7 +276,7 @@ TEST_F(TPlaybackTest, RemoveAndRenameWaitUntilTheSessionEnds) {
     F.bRemove->click();
     F.bRename->click();
   });
-  F.btnStart->click();
+  Play();
   EXPECT_TRUE(Fake.Dialogs.Shown.empty());
   EXPECT_TRUE(Fake.Dialogs.InputPrompts.isEmpty());
   EXPECT_EQ(SentTimes(), (std::vector<std::int64_t>{100, 200}));
@@ -303,7 +319,7 @@ TEST_F(TPlaybackTest, AWindowBroughtBackDuringTheDelayIsHiddenAgainBeforePlaying
   Fake.Clock.Advance(2000);
   EXPECT_TRUE(OutOfTheWayWhilePlaying);
   EXPECT_TRUE(ReachableWhilePlaying);
-  EXPECT_EQ(Fake.Clock.Sleeps, std::vector<std::uint32_t>{250});
+  // The window had 250 ms to go before the first event.
   EXPECT_EQ(SentTimes(), std::vector<std::int64_t>{1350});
   EXPECT_EQ(Status(), "Completed macro repeat count. Runs done: 1");
   EXPECT_TRUE(F.isVisible());
@@ -313,8 +329,7 @@ TEST_F(TPlaybackTest, AWindowAlreadyOutOfTheWayIsNotWaitedFor) {
   TFrmMain& F = CreateWith({Move(100)}, 1);
   F.chkMinimizeToTrayOnStart->click();
   F.show();
-  F.btnStart->click();
-  EXPECT_TRUE(Fake.Clock.Sleeps.empty());
+  Play();
   EXPECT_EQ(SentTimes(), std::vector<std::int64_t>{100});
 }
 

@@ -13,19 +13,25 @@
 
 namespace {
 
-// Every caption the window shows, in order.
+// Every caption the window shows, in order, with its virtual time.
 class TTitleLog : public QObject {
  public:
-  explicit TTitleLog(QWidget* AWindow) : FWindow(AWindow) { AWindow->installEventFilter(this); }
+  TTitleLog(QWidget* AWindow, TFakeClock& AClock) : FWindow(AWindow), FClock(AClock) {
+    AWindow->installEventFilter(this);
+  }
   bool eventFilter(QObject* AObject, QEvent* AEvent) override {
-    if (AObject == FWindow && AEvent->type() == QEvent::WindowTitleChange)
+    if (AObject == FWindow && AEvent->type() == QEvent::WindowTitleChange) {
       Titles << FWindow->windowTitle();
+      TimesMs.push_back(FClock.NowMs());
+    }
     return false;
   }
   QStringList Titles;
+  std::vector<std::int64_t> TimesMs;
 
  private:
   QWidget* FWindow;
+  TFakeClock& FClock;
 };
 
 class TRecordingTest : public TMacroWindowTest {
@@ -37,13 +43,19 @@ class TRecordingTest : public TMacroWindowTest {
     Fake.Hotkeys.Fire(StartMacrosHotkeyId);
     return F;
   }
-  void Move(TPoint APoint) { Fake.MouseHook.Emit(WM_MOUSEMOVE, APoint); }
+  void Move(TPoint APoint) { Fake.MouseHook.Emit(TMouseEventKind::mkMove, APoint); }
+  void Press(TPoint APoint, TMouseButton AButton) {
+    Fake.MouseHook.Emit(TMouseEventKind::mkPress, APoint, AButton);
+  }
+  void Release(TPoint APoint, TMouseButton AButton) {
+    Fake.MouseHook.Emit(TMouseEventKind::mkRelease, APoint, AButton);
+  }
 };
 
 TEST_F(TRecordingTest, CountdownShowsTenTwiceThenBeginsOnTheEleventhTick) {
   TFrmMain& F = Create();
   F.rbMacros->click();
-  TTitleLog Log(&F);
+  TTitleLog Log(&F, Fake.Clock);
   F.btnCreateMacros->click();
   EXPECT_TRUE(F.IsWaitingForRecordStart());
   EXPECT_TRUE(F.IsCompactUiActive());
@@ -53,12 +65,19 @@ TEST_F(TRecordingTest, CountdownShowsTenTwiceThenBeginsOnTheEleventhTick) {
   Fake.Clock.Advance(10'500);
   EXPECT_TRUE(F.IsWaitingForRecordStart());
   EXPECT_FALSE(F.IsRecording());
-  EXPECT_EQ(Fake.MouseHook.Installs, 0);
+  EXPECT_FALSE(Fake.MouseHook.Installed());
 
   QStringList Expected{"  Recording starts in 10..."};
-  for (int N = 10; N >= 1; --N) Expected << "  " << QString("  Recording starts in %1 ...").arg(N);
+  std::vector<std::int64_t> ExpectedTimes{0};
+  for (int N = 10; N >= 1; --N) {
+    Expected << "  " << QString("  Recording starts in %1 ...").arg(N);
+    // Each step blanks at its tick and shows its number 100 ms later.
+    const std::int64_t Tick = (11 - N) * 1000;
+    ExpectedTimes.push_back(Tick);
+    ExpectedTimes.push_back(Tick + 100);
+  }
   EXPECT_EQ(Log.Titles, Expected);
-  EXPECT_EQ(Fake.Clock.Sleeps, std::vector<std::uint32_t>(10, 100));
+  EXPECT_EQ(Log.TimesMs, ExpectedTimes);
 
   Fake.Clock.Advance(500);
   EXPECT_EQ(Fake.Clock.NowMs(), 11'000);
@@ -82,7 +101,8 @@ TEST_F(TRecordingTest, RecordStartHotkeyCutsTheCountdownShortAndOnlyThen) {
   Fake.Clock.Advance(2500);
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   EXPECT_TRUE(F.IsRecording());
-  EXPECT_EQ(Fake.MouseHook.Installs, 1);
+  EXPECT_TRUE(Fake.MouseHook.Installed());
+  const int Installs = Fake.MouseHook.Installs;
   // Neither Create, the start hotkey nor the record-start hotkey acts now.
   F.btnCreateMacros->click();
   Fake.Hotkeys.Fire(StartHotkeyId);
@@ -90,12 +110,12 @@ TEST_F(TRecordingTest, RecordStartHotkeyCutsTheCountdownShortAndOnlyThen) {
   EXPECT_TRUE(F.IsRecording());
   EXPECT_FALSE(F.IsWaitingForRecordStart());
   EXPECT_FALSE(F.IsRunning());
-  EXPECT_EQ(Fake.MouseHook.Installs, 1);
+  EXPECT_EQ(Fake.MouseHook.Installs, Installs);
 }
 
-// The countdown step repaints its blank caption, which lets waiting events
-// through: a record-start hotkey handled there begins the recording, and the
-// step must not write its countdown text over the recording's caption.
+// A record-start hotkey handled between a step's blank and its number
+// begins the recording; the step must not write its countdown text over the
+// recording's caption.
 TEST_F(TRecordingTest, ARecordStartHotkeyHandledDuringACountdownStepKeepsTheRecordingCaption) {
   class THotkeyOnBlank : public QObject {
    public:
@@ -125,10 +145,11 @@ TEST_F(TRecordingTest, ARecordStartHotkeyHandledDuringACountdownStepKeepsTheReco
   Fake.Clock.Advance(1000);
   ASSERT_TRUE(F.IsRecording());
   EXPECT_EQ(F.windowTitle(), "  Recording... Press Shift+Ctrl+X to stop");
-  EXPECT_TRUE(Fake.Clock.Sleeps.empty());
+  Fake.Clock.Advance(500);
+  EXPECT_EQ(F.windowTitle(), "  Recording... Press Shift+Ctrl+X to stop");
 }
 
-TEST_F(TRecordingTest, HookEventsFollowTheMessageTableAndTheDuplicateRule) {
+TEST_F(TRecordingTest, HookEventsFollowTheEventTableAndTheDuplicateRule) {
   Fake.Pointer.Position = {100, 200};
   TFrmMain& F = CreateRecording();
   const std::int64_t Start = Fake.Clock.NowMs();
@@ -136,22 +157,18 @@ TEST_F(TRecordingTest, HookEventsFollowTheMessageTableAndTheDuplicateRule) {
   At(10);
   Move({100, 200});  // the starting position: dropped
   At(20);
-  Fake.MouseHook.Emit(WM_LBUTTONDOWN, {100, 200});  // press only
+  Press({100, 200}, TMouseButton::mbLeft);  // press only
   At(30);
-  Fake.MouseHook.Emit(WM_LBUTTONUP, {100, 200});
+  Release({100, 200}, TMouseButton::mbLeft);
   At(40);
   Move({101, 200});
   Move({101, 200});
   At(50);
-  Fake.MouseHook.Emit(WM_RBUTTONDOWN, {150, 250});  // a move comes first
-  Fake.MouseHook.Emit(WM_RBUTTONUP, {150, 250});
-  Fake.MouseHook.Emit(WM_MBUTTONDOWN, {-5, -6});
+  Press({150, 250}, TMouseButton::mbRight);  // a move comes first
+  Release({150, 250}, TMouseButton::mbRight);
+  Press({-5, -6}, TMouseButton::mbMiddle);
   At(60);
-  Fake.MouseHook.Emit(WM_MBUTTONUP, {-5, -6});
-  for (std::uint32_t Ignored :
-       {WM_MOUSEWHEEL, WM_MOUSEHWHEEL, WM_XBUTTONDOWN, WM_XBUTTONUP, 0x0203u})
-    Fake.MouseHook.Emit(Ignored, {500, 500});
-  Fake.MouseHook.Emit(WM_MOUSEMOVE, {600, 600}, -1);  // negative hook code
+  Release({-5, -6}, TMouseButton::mbMiddle);
   At(2380);
   Move({7, 8});
   At(9000);
@@ -201,18 +218,63 @@ TEST_F(TRecordingTest, OffsetsStayInOrderAcrossATickCountWrap) {
 }
 
 TEST_F(TRecordingTest, NothingRecordedSavesNothing) {
-  for (bool InstallFails : {false, true}) {
-    Fake.MouseHook.InstallFails = InstallFails;
-    Fake.Pointer.Position = {100, 200};
-    TFrmMain& F = CreateRecording();
-    EXPECT_TRUE(F.IsRecording());
-    Move({100, 200});  // still on the starting position
-    Fake.Clock.Advance(3000);
-    Fake.Hotkeys.Fire(StopHotkeyId);
-    EXPECT_EQ(Status(), "Macro recording cancelled or empty.");
-    EXPECT_TRUE(MacroFiles().isEmpty());
-    EXPECT_TRUE(F.Macros().empty());
+  Fake.Pointer.Position = {100, 200};
+  TFrmMain& F = CreateRecording();
+  EXPECT_TRUE(F.IsRecording());
+  Move({100, 200});  // still on the starting position
+  Fake.Clock.Advance(3000);
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  EXPECT_EQ(Status(), "Macro recording cancelled or empty.");
+  EXPECT_TRUE(MacroFiles().isEmpty());
+  EXPECT_TRUE(F.Macros().empty());
+  EXPECT_FALSE(F.IsCompactUiActive());
+}
+
+// A desktop whose mouse cannot be watched: Create says so and starts no
+// countdown, rather than recording nothing for as long as the user tries.
+TEST_F(TRecordingTest, AHookThatCannotBeInstalledIsReportedAndNothingStarts) {
+  Fake.MouseHook.InstallFails = true;
+  TFrmMain& F = Create();
+  F.rbMacros->click();
+  const QString Before = Status();
+  const QString Caption = F.windowTitle();
+  F.btnCreateMacros->click();
+  ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+  EXPECT_EQ(Fake.Dialogs.Shown[0].Text,
+            "The mouse could not be watched on this desktop, so no macro can be recorded.");
+  EXPECT_EQ(Fake.Dialogs.Shown[0].Type, TMsgDlgType::mtError);
+  EXPECT_FALSE(F.IsWaitingForRecordStart());
+  EXPECT_FALSE(F.IsRecording());
+  EXPECT_FALSE(F.IsCompactUiActive());
+  EXPECT_EQ(F.windowTitle(), Caption);
+  EXPECT_EQ(Status(), Before);
+  Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+  Fake.Clock.Advance(12'000);
+  EXPECT_FALSE(F.IsRecording());
+  EXPECT_EQ(Fake.Dialogs.Shown.size(), 1u);
+}
+
+// The hook can also go between the countdown's start and its end.
+TEST_F(TRecordingTest, AHookLostDuringTheCountdownIsReportedWhenItEnds) {
+  for (bool ByHotkey : {false, true}) {
+    SCOPED_TRACE(ByHotkey);
+    Fake.Dialogs.Shown.clear();
+    Fake.MouseHook.InstallFails = false;
+    TFrmMain& F = Create();
+    F.rbMacros->click();
+    F.btnCreateMacros->click();
+    ASSERT_TRUE(F.IsWaitingForRecordStart());
+    Fake.MouseHook.InstallFails = true;
+    if (ByHotkey)
+      Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+    else
+      Fake.Clock.Advance(11'000);
+    ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(Fake.Dialogs.Shown[0].Type, TMsgDlgType::mtError);
+    EXPECT_FALSE(F.IsWaitingForRecordStart());
+    EXPECT_FALSE(F.IsRecording());
     EXPECT_FALSE(F.IsCompactUiActive());
+    EXPECT_NE(Status(), "Recording macro...");
     Form.reset();
   }
 }
@@ -230,7 +292,7 @@ TEST_F(TRecordingTest, WithoutACursorPositionTheFirstMoveIsKept) {
 TEST_F(TRecordingTest, ClosingTheWindowStopsAndSavesTheRecording) {
   TFrmMain& F = CreateRecording();
   Fake.Clock.Advance(100);
-  Fake.MouseHook.Emit(WM_LBUTTONDOWN, {1900, 5});
+  Press({1900, 5}, TMouseButton::mbLeft);
   F.close();
   EXPECT_FALSE(F.IsRecording());
   EXPECT_FALSE(Fake.MouseHook.Installed());

@@ -26,7 +26,7 @@ TEST_F(TClickSession, RepeatThreeClicksThreeTimesOneIntervalApartThenStops) {
   EXPECT_EQ(Form->ClicksDone(), 3u);
   EXPECT_TRUE(Form->btnStart->isEnabled());
   EXPECT_FALSE(Form->btnStop->isEnabled());
-  EXPECT_FALSE(Form->TimerClick->Enabled());
+  EXPECT_EQ(Form->Session().State(), TSessionState::ssIdle);
 
   Fake.Clock.Advance(1000);
   EXPECT_EQ(Fake.Input.Log.size(), 6u);
@@ -36,12 +36,10 @@ TEST_F(TClickSession, AStartDelayComesBeforeTheFirstInterval) {
   SetInterval(0, 0, 1, 0);
   Form->seStartDelaySS->SetValue(5);
   Form->btnStart->click();
-  EXPECT_TRUE(Form->TimerDelay->Enabled());
-  EXPECT_FALSE(Form->TimerClick->Enabled());
+  EXPECT_EQ(Form->Session().State(), TSessionState::ssStartDelay);
   Fake.Clock.Advance(5999);
   EXPECT_TRUE(Fake.Input.Log.empty());
-  EXPECT_FALSE(Form->TimerDelay->Enabled());
-  EXPECT_TRUE(Form->TimerClick->Enabled());
+  EXPECT_EQ(Form->Session().State(), TSessionState::ssClicking);
   Fake.Clock.Advance(2001);
   EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{6000, 7000, 8000}));
 }
@@ -51,10 +49,10 @@ TEST_F(TClickSession, AStartDelayComesBeforeTheFirstInterval) {
 TEST_F(TClickSession, AHugeTypedDelayDoesNotWrapRound) {
   Form->seStartDelaySS->SetText(QStringLiteral("4294968"));  // x 1000 wraps 32 bits to 32
   Form->WMHotKey(StartHotkeyId);
-  ASSERT_TRUE(Form->TimerDelay->Enabled());
-  EXPECT_EQ(Form->TimerDelay->Interval(), UINT32_MAX);
+  ASSERT_EQ(Form->Session().State(), TSessionState::ssStartDelay);
+  EXPECT_EQ(Form->Session().Options().StartDelaySeconds, 4294968);
   Fake.Clock.Advance(60'000);
-  EXPECT_TRUE(Form->TimerDelay->Enabled());
+  EXPECT_EQ(Form->Session().State(), TSessionState::ssStartDelay);
   EXPECT_TRUE(Fake.Input.Log.empty());
 }
 
@@ -88,7 +86,7 @@ TEST_F(TClickSession, StopDuringTheDelayNamesClicksOrRunsByTheTargetAtTheStop) {
     Form->btnStop->click();
     EXPECT_EQ(Status(), Case.Expected);
     EXPECT_FALSE(Form->IsRunning());
-    EXPECT_FALSE(Form->TimerDelay->Enabled());
+    EXPECT_EQ(Form->Session().State(), TSessionState::ssIdle);
     Fake.Clock.Advance(10000);
     EXPECT_TRUE(Fake.Input.Log.empty());
   }

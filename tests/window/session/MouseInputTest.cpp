@@ -1,20 +1,27 @@
-// What one tick sends, by click type, button and target.
+// What one tick sends, by the click type, button and target the controls
+// show: the window's reading of its controls into the session's options.
 #include "SessionFixture.h"
 
 namespace {
 
-TMouseInputRecord Button(std::uint32_t AFlags) {
-  TMouseInputRecord Record;
-  Record.dwFlags = AFlags;
-  return Record;
+using TIn = TSentInput;
+constexpr auto Left = TMouseButton::mbLeft;
+constexpr auto Right = TMouseButton::mbRight;
+constexpr auto Middle = TMouseButton::mbMiddle;
+
+std::vector<TSentInput> Click(TMouseButton AButton, int ATimes = 1) {
+  std::vector<TSentInput> Result;
+  for (int I = 0; I < ATimes; ++I) {
+    Result.push_back(TIn::Press(AButton));
+    Result.push_back(TIn::Release(AButton));
+  }
+  return Result;
 }
 
-TMouseInputRecord Move(std::int32_t ADx, std::int32_t ADy) {
-  TMouseInputRecord Record;
-  Record.dx = ADx;
-  Record.dy = ADy;
-  Record.dwFlags = 0xC001;
-  return Record;
+std::vector<TSentInput> MoveThen(std::int32_t AX, std::int32_t AY,
+                                 std::vector<TSentInput> AThen) {
+  AThen.insert(AThen.begin(), TIn::Move(AX, AY));
+  return AThen;
 }
 
 enum TTarget { tgCursor, tgCoordinates };
@@ -27,13 +34,13 @@ struct TTickCase {
   int ButtonIndex;
   int TypeIndex;
   int HoldMs;
-  std::vector<TMouseInputRecord> Expected;
+  std::vector<TSentInput> Expected;
 };
 
 class TMouseInput : public TSessionTest {
  protected:
-  // One session, one tick, then stop.
-  std::vector<TMouseInputRecord> OneTick(const TTickCase& ACase) {
+  // One session, one tick (and the hold, if any), then stop.
+  std::vector<TSentInput> OneTick(const TTickCase& ACase) {
     if (ACase.Target == tgCoordinates) {
       Form->rbCoordinates->click();
       Form->edtCoordX->SetText(QString::fromUtf8(ACase.X));
@@ -44,96 +51,95 @@ class TMouseInput : public TSessionTest {
     Form->cbButton->setCurrentIndex(ACase.ButtonIndex);
     Form->cbClickType->setCurrentIndex(ACase.TypeIndex);
     Form->seHoldMs->SetValue(ACase.HoldMs);
-    SetInterval(0, 0, 0, 100);
+    SetInterval(0, 0, 1, 0);
     Fake.Input.Clear();
-    Fake.Clock.Sleeps.clear();
     Form->btnStart->click();
-    Fake.Clock.Advance(100);
+    Fake.Clock.Advance(1000 + ACase.HoldMs);
     Form->btnStop->click();
     EXPECT_EQ(Form->ClicksDone(), 1u) << ACase.Name;
-    return Fake.Input.Records();
+    return Fake.Input.Inputs();
   }
 };
 
-TEST_F(TMouseInput, OneTickSendsTheRecordsOfItsClick) {
+TEST_F(TMouseInput, OneTickSendsTheInputOfItsClick) {
   // clang-format off
   const TTickCase Cases[] = {
-      {"single left at the cursor", tgCursor, "", "", 0, 0, 0,
-       {Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}},
-      {"double right at the cursor", tgCursor, "", "", 1, 1, 0,
-       {Button(MOUSEEVENTF_RIGHTDOWN), Button(MOUSEEVENTF_RIGHTUP),
-        Button(MOUSEEVENTF_RIGHTDOWN), Button(MOUSEEVENTF_RIGHTUP)}},
-      {"held middle", tgCursor, "", "", 2, 2, 50,
-       {Button(MOUSEEVENTF_MIDDLEDOWN), Button(MOUSEEVENTF_MIDDLEUP)}},
-      {"hold 0 is a plain press and release", tgCursor, "", "", 0, 2, 0,
-       {Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}},
-      {"no button chosen means left", tgCursor, "", "", -1, 0, 0,
-       {Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}},
-      {"no click type chosen means single", tgCursor, "", "", 1, -1, 0,
-       {Button(MOUSEEVENTF_RIGHTDOWN), Button(MOUSEEVENTF_RIGHTUP)}},
+      {"single left at the cursor", tgCursor, "", "", 0, 0, 0, Click(Left)},
+      {"double right at the cursor", tgCursor, "", "", 1, 1, 0, Click(Right, 2)},
+      {"held middle", tgCursor, "", "", 2, 2, 50, Click(Middle)},
+      {"hold 0 is a plain press and release", tgCursor, "", "", 0, 2, 0, Click(Left)},
+      {"no button chosen means left", tgCursor, "", "", -1, 0, 0, Click(Left)},
+      {"no click type chosen means single", tgCursor, "", "", 1, -1, 0, Click(Right)},
       {"coordinates move first", tgCoordinates, "960", "540", 0, 0, 0,
-       {Move(32785, 32798), Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}},
-      {"last pixel", tgCoordinates, "1919", "1079", 1, 0, 0,
-       {Move(65535, 65535), Button(MOUSEEVENTF_RIGHTDOWN), Button(MOUSEEVENTF_RIGHTUP)}},
+       MoveThen(960, 540, Click(Left))},
+      {"last pixel", tgCoordinates, "1919", "1079", 1, 0, 0, MoveThen(1919, 1079, Click(Right))},
       {"text that is no number clicks at 0", tgCoordinates, "abc", "", 0, 0, 0,
-       {Move(0, 0), Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}},
-      {"typed values beyond the desktop clamp", tgCoordinates, "250000", "-40", 0, 0, 0,
-       {Move(65535, 0), Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}},
+       MoveThen(0, 0, Click(Left))},
+      {"typed values beyond the spin range are used as typed", tgCoordinates, "250000", "-40",
+       0, 0, 0, MoveThen(250000, -40, Click(Left))},
       {"double at coordinates moves once", tgCoordinates, "0", "1079", 0, 1, 0,
-       {Move(0, 65535), Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP),
-        Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)}},
+       MoveThen(0, 1079, Click(Left, 2))},
   };
   // clang-format on
-  for (const auto& Case : Cases)
-    EXPECT_EQ(DescribeAll(OneTick(Case)), DescribeAll(Case.Expected)) << Case.Name;
+  for (const auto& Case : Cases) EXPECT_EQ(OneTick(Case), Case.Expected) << Case.Name;
 }
 
-TEST_F(TMouseInput, AHoldSleepsBetweenPressAndRelease) {
-  const auto Records = OneTick({"held", tgCursor, "", "", 0, 2, 250, {}});
+TEST_F(TMouseInput, AHoldKeepsTheButtonDownForItsTimeWithoutBlocking) {
+  OneTick({"held", tgCursor, "", "", 0, 2, 250, {}});
   ASSERT_EQ(Fake.Input.Log.size(), 2u);
   EXPECT_EQ(Fake.Input.Log[1].AtUs - Fake.Input.Log[0].AtUs, 250'000);
-  EXPECT_EQ(Fake.Clock.Sleeps, (std::vector<std::uint32_t>{250}));
-
-  OneTick({"hold 0", tgCursor, "", "", 0, 2, 0, {}});
-  EXPECT_TRUE(Fake.Clock.Sleeps.empty());
 }
 
-TEST_F(TMouseInput, TheCursorTargetNeverMovesTheCursor) {
+TEST_F(TMouseInput, TheOptionsFollowTheControls) {
   Fake.Pointer.Position = {321, 654};
-  EXPECT_EQ(Form->GetTargetPoint(), (TPoint{321, 654}));
+  EXPECT_EQ(Form->ReadClickOptions().Target, TClickTarget::ctCursor);
   Form->rbCoordinates->click();
   Form->edtCoordX->SetText("12");
   Form->edtCoordY->SetText("-7");
-  EXPECT_EQ(Form->GetTargetPoint(), (TPoint{12, -7}));
+  EXPECT_EQ(Form->ReadClickOptions().Target, TClickTarget::ctCoordinates);
+  EXPECT_EQ(Form->ReadClickOptions().Coordinates, (TPoint{12, -7}));
   Form->rbMacros->click();
-  EXPECT_EQ(Form->GetTargetPoint(), (TPoint{0, 0}));
+  EXPECT_EQ(Form->ReadClickOptions().Target, TClickTarget::ctMacro);
+
+  SetInterval(1, 2, 3, 4);
+  Form->chkJitter->setChecked(true);
+  Form->seJitterMs->SetValue(25);
+  Form->seStartDelaySS->SetValue(7);
+  Form->rbRepeatCount->click();
+  Form->seRepeat->SetValue(9);
+  const TClickOptions Options = Form->ReadClickOptions();
+  EXPECT_EQ(Options.IntervalMs, 3600000 + 120000 + 3000 + 4);
+  EXPECT_EQ(Options.JitterMs, 25);
+  EXPECT_EQ(Options.StartDelaySeconds, 7);
+  EXPECT_TRUE(Options.RepeatLimited);
+  EXPECT_EQ(Options.RepeatCount, 9);
+  Form->chkJitter->setChecked(false);
+  EXPECT_EQ(Form->ReadClickOptions().JitterMs, 0) << "jitter off counts as none";
 }
 
-TEST_F(TMouseInput, MovesAcrossADesktopWithAMonitorLeftOfThePrimary) {
-  Fake.Screens.Virtual = TRect{-1920, 0, 1920, 1080};
-  struct TCase {
-    std::int32_t X, Y, Dx, Dy;
-  };
-  const TCase Cases[] = {{-1920, 0, 0, 0},
-                         {1919, 1079, 65535, 65535},
-                         {-1921, 1080, 0, 65535},
-                         {0, 540, 32776, 32798}};
-  for (const auto& Case : Cases) {
-    Fake.Input.Clear();
-    Form->MoveMouseTo(Case.X, Case.Y);
-    EXPECT_EQ(DescribeAll(Fake.Input.Records()), DescribeAll({Move(Case.Dx, Case.Dy)}))
-        << Case.X << "," << Case.Y;
-  }
-}
-
-TEST_F(TMouseInput, AButtonOutsideTheThreeStillSendsAnEmptyRecord) {
-  for (int ButtonNumber : {3, -1, 1000}) {
-    Fake.Input.Clear();
-    Form->MouseDown(ButtonNumber);
-    Form->MouseUp(ButtonNumber);
-    EXPECT_EQ(DescribeAll(Fake.Input.Records()), DescribeAll({Button(0), Button(0)}))
-        << ButtonNumber;
-  }
+// Every control the session reads reaches a running session at once, so
+// its next tick uses it.
+TEST_F(TMouseInput, AChangeOfAControlReachesTheRunningSession) {
+  SetInterval(0, 0, 0, 100);
+  Form->btnStart->click();
+  Form->cbButton->setCurrentIndex(2);
+  EXPECT_EQ(Form->Session().Options().Button, Middle);
+  Form->cbClickType->setCurrentIndex(1);
+  EXPECT_EQ(Form->Session().Options().Kind, TClickKind::ckDouble);
+  Form->seMillis->SetValue(40);
+  EXPECT_EQ(Form->Session().Options().IntervalMs, 40);
+  Form->rbCoordinates->click();
+  Form->edtCoordX->SetText("33");
+  EXPECT_EQ(Form->Session().Options().Coordinates.X, 33);
+  Form->chkJitter->setChecked(true);
+  Form->seJitterMs->SetValue(5);
+  EXPECT_EQ(Form->Session().Options().JitterMs, 5);
+  Form->rbRepeatCount->click();
+  Form->seRepeat->SetValue(3);
+  EXPECT_TRUE(Form->Session().Options().RepeatLimited);
+  EXPECT_EQ(Form->Session().Options().RepeatCount, 3);
+  Form->seHoldMs->SetValue(12);
+  EXPECT_EQ(Form->Session().Options().HoldMs, 12);
 }
 
 }  // namespace

@@ -52,23 +52,7 @@ class TSessionTest : public TWindowTest {
   std::vector<std::int64_t> PressTimesMs() const {
     std::vector<std::int64_t> Times;
     for (const auto& Entry : Fake.Input.Log)
-      if (Entry.Record.dwFlags &
-          (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_MIDDLEDOWN))
-        Times.push_back(Entry.AtUs / 1000);
+      if (Entry.Input.Kind == TSentInput::siPress) Times.push_back(Entry.AtUs / 1000);
     return Times;
   }
 };
-
-// Every field of a record, so a comparison shows what differs.
-inline std::string Describe(const TMouseInputRecord& ARecord) {
-  return "type " + std::to_string(ARecord.type) + " dx " + std::to_string(ARecord.dx) + " dy " +
-         std::to_string(ARecord.dy) + " data " + std::to_string(ARecord.mouseData) + " flags " +
-         std::to_string(ARecord.dwFlags) + " time " + std::to_string(ARecord.time) + " extra " +
-         std::to_string(ARecord.dwExtraInfo);
-}
-
-inline std::vector<std::string> DescribeAll(const std::vector<TMouseInputRecord>& ARecords) {
-  std::vector<std::string> Result;
-  for (const auto& Record : ARecords) Result.push_back(Describe(Record));
-  return Result;
-}

@@ -48,9 +48,8 @@ TEST_F(TSettingsTest, FileWithOnlyStopHotkey) {
   EXPECT_EQ(F.StartMacrosHotkey(), (THotkeyData{0x52, 6}));
   // Registered again with the loaded value, and shown.
   ASSERT_TRUE(Fake.Hotkeys.Registered.count(StopHotkeyId));
-  EXPECT_EQ(Fake.Hotkeys.Registered.at(StopHotkeyId).second, 65u);
-  EXPECT_EQ(Fake.Hotkeys.Registered.at(StopHotkeyId).first & ~MOD_NOREPEAT, 1u);
-  EXPECT_EQ(Fake.Hotkeys.Registered.at(StartHotkeyId).second, 0x53u);
+  EXPECT_EQ(Fake.Hotkeys.Registered.at(StopHotkeyId), (TKeyCombination{TKey::keyA, kmAlt}));
+  EXPECT_EQ(Fake.Hotkeys.Registered.at(StartHotkeyId).Key, TKey::keyS);
   EXPECT_TRUE(F.lblHotkeys->text().endsWith("Stop: Alt+A")) << F.lblHotkeys->text().toStdString();
 
   EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
