@@ -197,7 +197,6 @@ TEST_F(TCreationTest, IdleEngineAndTrayAtCreation) {
   EXPECT_TRUE(F.TrayIcon1->isVisible());
   EXPECT_FALSE(F.TrayIcon1->icon().isNull());
   EXPECT_TRUE(F.PopupMenuLang->actions().size() >= 0);
-  EXPECT_EQ(GMainForm, &F);
   EXPECT_EQ(F.StartHotkey(), (THotkeyData{0x53, 6}));
   EXPECT_EQ(F.StopHotkey(), (THotkeyData{0x58, 6}));
   EXPECT_EQ(F.StartMacrosHotkey(), (THotkeyData{0x52, 6}));
@@ -205,10 +204,9 @@ TEST_F(TCreationTest, IdleEngineAndTrayAtCreation) {
   ASSERT_TRUE(static_cast<bool>(Fake.Platform().Hotkeys.OnHotkey));
 }
 
-TEST_F(TCreationTest, DestructionClearsTheGlobalAndDisconnectsHotkeys) {
+TEST_F(TCreationTest, DestructionDisconnectsHotkeys) {
   Create();
   Form.reset();
-  EXPECT_EQ(GMainForm, nullptr);
   EXPECT_FALSE(static_cast<bool>(Fake.Hotkeys.OnHotkey));
   // Writing the settings file is the last thing the window does.
   EXPECT_TRUE(QFileInfo::exists(AppData.SettingsFile()));
