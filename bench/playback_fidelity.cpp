@@ -1,10 +1,11 @@
-// Playback fidelity: a 20 s macro of 2,000 events played by the main window
+// Playback fidelity: a 20 s macro of 2,000 events played by the player
 // through the real X11 sink into a private Xvfb, every event stamped on
 // arrival by an independent X client on a thread of its own. Figures: the
 // timing error of each event against its recorded offset (measured from the
 // first event, so the start-up of the session does not count), its p50 and
 // p99, and the drift at the last event.
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -12,18 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/MainForm.h"
 #include "macros/RecordedMacro.h"
+#include "macros/TMacroPlayer.h"
 #include "platform/qt/TSteadyClock.h"
-#include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
-#include "platform/x11/TX11Pointer.h"
-#include "platform/x11/TX11ScreenMetrics.h"
-#include "support/FakePlatform.h"
 #include "support/QtApp.h"
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
-#include "support/TempAppData.h"
 
 namespace {
 
@@ -54,14 +50,22 @@ TRecordedMacro MakeMacro() {
   return Macro;
 }
 
-// Stamps every record the window sends, so the scheduler's own error can be
+// Stamps every call the player makes, so the scheduler's own error can be
 // told apart from the way through the server to the watcher.
 class TStampingSink : public TInputSink {
  public:
   explicit TStampingSink(TInputSink& AReal) : FReal(AReal) { SentUs.reserve(2 * EventCount + 16); }
-  void SendInput(const TMouseInputRecord& ARecord) override {
+  void MoveTo(TPoint APoint) override {
     SentUs.push_back(TXWatcher::NowUs());
-    FReal.SendInput(ARecord);
+    FReal.MoveTo(APoint);
+  }
+  void Press(TMouseButton AButton) override {
+    SentUs.push_back(TXWatcher::NowUs());
+    FReal.Press(AButton);
+  }
+  void Release(TMouseButton AButton) override {
+    SentUs.push_back(TXWatcher::NowUs());
+    FReal.Release(AButton);
   }
   std::vector<std::int64_t> SentUs;
 
@@ -82,46 +86,39 @@ int main() {
     std::printf("playback fidelity: no Xvfb (%s)\n", Server.Error().c_str());
     return 0;
   }
-  TTempAppData AppData;
   TRecordedMacro Macro = MakeMacro();
-  AppData.Write(QStringLiteral("Macros/fidelity.kivomac"), Macro.SaveToBytes());
-  AppData.Write(QStringLiteral("settings.ini"),
-                QByteArrayLiteral("[Target]\r\nmode=2\r\n[Repeat]\r\nuntilStopped=0\r\ncount=1\r\n"
-                                  "[UI]\r\nminimizeOnStart=0\r\n[Delay]\r\nstartDelayS=0\r\n"
-                                  "[Macros]\r\nselected=0\r\n"));
   EnsureQtApp();
 
   QString Error;
   TX11InputSink Sink(Server.DisplayName(), Error);
-  auto Connection = TX11Connection::Open(Server.DisplayName(), Error);
-  if (!Sink.IsOpen() || !Connection) {
+  if (!Sink.IsOpen()) {
     std::printf("playback fidelity: %s\n", qPrintable(Error));
     return 0;
   }
-  TX11Pointer Pointer(*Connection);
-  TX11ScreenMetrics Screens(*Connection);
   TSteadyClock Clock;
-  TFakePlatform Fakes;
   TStampingSink Stamping(Sink);
-  const TPlatform Platform{Stamping,       Pointer,     Screens,         Fakes.Hotkeys,
-                           Fakes.KeyNames, Clock,       Fakes.Placement, Fakes.UserStore,
-                           Fakes.Dialogs,  Fakes.Shell, Fakes.MouseHook};
   TXWatcher Watcher(Server.Display());
-  TFrmMain Form(Platform);
-  if (!Watcher.IsReady() || !Form.SelectedMacro()) {
-    std::printf("playback fidelity: no watcher or no macro selected\n");
+  if (!Watcher.IsReady()) {
+    std::printf("playback fidelity: no watcher\n");
     return 0;
   }
+  TMacroPlayer Player(Stamping, Clock);
+  bool Finished = false;
+  Player.OnFinished = [&] { Finished = true; };
 
+  // The watcher reads on a thread of its own, so its stamps are taken on
+  // arrival while this one runs the player's timers.
   std::atomic<bool> Played{false};
   std::thread Reader([&] {
     while (!Played) Watcher.PumpFor(10);
   });
   const std::int64_t StartUs = TXWatcher::NowUs();
-  Form.StartClicking();
+  Player.Play(Macro, false, 1);
+  while (!Finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   Sink.Sync();
   Played = true;
   Reader.join();
+  Watcher.PumpFor(200);
 
   // A press or release is preceded by a move to its own point, which the
   // server reports although nothing moves: leave those out.
@@ -133,7 +130,7 @@ int main() {
     Seen.push_back(Event);
   }
   const std::size_t Count = std::min<std::size_t>(Seen.size(), EventCount);
-  std::printf("playback fidelity, %d events over %.0f s through TFrmMain and the X11 sink\n",
+  std::printf("playback fidelity, %d events over %.0f s through the player and the X11 sink\n",
               EventCount, Macro.DurationMs() / 1000.0);
   std::printf("  events seen: %zu of %d\n", Seen.size(), EventCount);
   if (Count < 2) return 0;
@@ -180,6 +177,6 @@ int main() {
   std::printf("  first event seen %.2f ms after the start of the session (its offset %u ms)\n",
               double(Seen[0].ReceivedUs - StartUs) / 1000.0, Events[0].DeltaMs);
   Report("seen by the watcher", Errors(SeenUs, Count));
-  if (SentUs.size() == Events.size()) Report("sent by the window ", Errors(SentUs, SentUs.size()));
+  if (SentUs.size() == Events.size()) Report("sent by the player ", Errors(SentUs, SentUs.size()));
   return 0;
 }

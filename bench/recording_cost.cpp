@@ -1,9 +1,10 @@
 // What a recording costs: 100,000 pointer moves injected with XTest into a
-// private Xvfb and recorded by the main window through the real RECORD hook.
-// Figures: time spent in the hook procedure per event (MouseHookProc and
-// AddRecordedEvent), the whole path per event (injection, server, RECORD,
-// draining), memory per recorded event, and the save at the end.
+// private Xvfb and recorded by the recorder through the real RECORD hook.
+// Figures: time spent in the recorder's hook callback per event, the whole
+// path per event (injection, server, RECORD, draining), memory per recorded
+// event, and the save at the end.
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
@@ -12,7 +13,8 @@
 #include <vector>
 
 #include "PeakMemory.h"
-#include "app/MainForm.h"
+#include "macros/TMacroLibrary.h"
+#include "macros/TMacroRecorder.h"
 #include "platform/qt/TSteadyClock.h"
 #include "platform/x11/TX11MouseHook.h"
 #include "support/FakePlatform.h"
@@ -30,14 +32,14 @@ constexpr int Batch = 1000;
 
 using TSteady = std::chrono::steady_clock;
 
-// Times every call of the hook procedure the window installs.
+// Times every call of the callback the recorder installs.
 class TTimedHook : public TMouseHook {
  public:
   explicit TTimedHook(TMouseHook& AReal) : FReal(AReal) { Nanos.reserve(MoveCount + 16); }
   bool Install(THookProc AProc) override {
-    return FReal.Install([this, AProc](int ACode, std::uint32_t AMessage, TPoint APoint) {
+    return FReal.Install([this, AProc](const TMouseEvent& AEvent) {
       const auto Start = TSteady::now();
-      AProc(ACode, AMessage, APoint);
+      AProc(AEvent);
       Nanos.push_back(
           std::chrono::duration_cast<std::chrono::nanoseconds>(TSteady::now() - Start).count());
     });
@@ -69,22 +71,19 @@ int main() {
   TX11MouseHook RealHook(Server.DisplayName());
   TTimedHook Hook(RealHook);
   TSteadyClock Clock;
-  TFakePlatform Fakes;
-  const TPlatform Platform{
-      Fakes.Input, Fakes.Pointer,   Fakes.Screens,   Fakes.Hotkeys, Fakes.KeyNames,
-      Clock,       Fakes.Placement, Fakes.UserStore, Fakes.Dialogs, Fakes.Shell,
-      Hook};
+  TFakePointer Pointer;
+  TMacroLibrary Library;
+  Library.Load(AppData.MacrosFolder());
+  TMacroRecorder Recorder(Hook, Pointer, Clock, Library);
   Display* Injector = XOpenDisplay(Server.Display().c_str());
   if (!Injector) {
     std::printf("recording cost: cannot open %s\n", Server.Display().c_str());
     return 0;
   }
 
-  TFrmMain Form(Platform);
   QCoreApplication::processEvents();
   const long BaseKiB = kivobench::BeginPeak();
-  Form.BeginRecording();
-  if (!Form.IsRecording()) {
+  if (Recorder.BeginRecording() != TMacroRecorder::srStarted) {
     std::printf("recording cost: the recording did not start\n");
     return 0;
   }
@@ -109,19 +108,16 @@ int main() {
   const long PeakKiB = kivobench::PeakAbove(BaseKiB);
 
   const auto StopStart = TSteady::now();
-  Form.StopRecording(QStringLiteral("Recording stopped by hotkey."));
+  Recorder.EndRecording();
+  const TRecordedMacro& Macro = Recorder.SaveRecording(QDateTime::currentDateTime());
   const double StopMs =
       std::chrono::duration<double, std::milli>(TSteady::now() - StopStart).count();
 
   const std::size_t Calls = Hook.Nanos.size();
   std::int64_t TotalNs = 0;
   for (std::int64_t Ns : Hook.Nanos) TotalNs += Ns;
-  std::size_t Recorded = 0;
-  qint64 FileBytes = 0;
-  if (!Form.Macros().empty()) {
-    Recorded = Form.Macros().back()->Events().size();
-    FileBytes = QFileInfo(Form.Macros().back()->FileName()).size();
-  }
+  const std::size_t Recorded = Macro.Events().size();
+  const qint64 FileBytes = QFileInfo(Macro.FileName()).size();
 
   std::printf("recording cost, %d moves injected with XTest into Xvfb\n", MoveCount);
   std::printf("  hook calls: %zu, events recorded: %zu\n", Calls, Recorded);

@@ -1,25 +1,20 @@
-// Macro playback through the real X11 input path: the main window plays a
-// macro file from the data folder with the X11 sink, pointer, screens and the
-// steady clock, and an independent X client sees the moves and clicks land at
-// the recorded positions, in order, with the recorded pauses.
+// Macro playback through the real X11 input path: the player plays a macro
+// file with the X11 sink and the steady clock, and an independent X client
+// sees the moves and clicks land at the recorded positions, in order, with
+// the recorded pauses.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <atomic>
-#include <thread>
+#include <QEventLoop>
 #include <vector>
 
-#include "app/MainForm.h"
+#include "macros/RecordedMacro.h"
+#include "macros/TMacroPlayer.h"
 #include "platform/qt/TSteadyClock.h"
-#include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
-#include "platform/x11/TX11Pointer.h"
-#include "platform/x11/TX11ScreenMetrics.h"
-#include "support/FakePlatform.h"
 #include "support/QtApp.h"
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
-#include "support/TempAppData.h"
 
 namespace {
 
@@ -74,49 +69,37 @@ constexpr int Runs = 2;
 TEST(X11MacroPlayback, ArrivesAtTheRecordedPositionsInOrderWithItsPauses) {
   TXvfb Server({{1280, 1024}, {1024, 768}});
   ASSERT_TRUE(Server.IsRunning()) << Server.Error();
-  TTempAppData AppData;
-  AppData.Write(QStringLiteral("Macros/playback.kivomac"), QByteArray(MacroFile));
-  AppData.Write(QStringLiteral("settings.ini"),
-                QByteArrayLiteral("[Target]\r\nmode=2\r\n[Repeat]\r\nuntilStopped=0\r\ncount=2\r\n"
-                                  "[UI]\r\nminimizeOnStart=0\r\n[Delay]\r\nstartDelayS=0\r\n"
-                                  "[Macros]\r\nselected=0\r\n"));
   EnsureQtApp();
+  const auto Macro = TRecordedMacro::LoadFromBytes(QByteArray(MacroFile));
+  ASSERT_EQ(Macro->Events().size(), 10u);
 
   QString Error;
   TX11InputSink Sink(Server.DisplayName(), Error);
   ASSERT_TRUE(Sink.IsOpen()) << Error.toStdString();
-  auto Connection = TX11Connection::Open(Server.DisplayName(), Error);
-  ASSERT_TRUE(Connection) << Error.toStdString();
-  TX11Pointer Pointer(*Connection);
-  TX11ScreenMetrics Screens(*Connection);
   TSteadyClock Clock;
-  TFakePlatform Fakes;
-  const TPlatform Platform{Sink,           Pointer,     Screens,         Fakes.Hotkeys,
-                           Fakes.KeyNames, Clock,       Fakes.Placement, Fakes.UserStore,
-                           Fakes.Dialogs,  Fakes.Shell, Fakes.MouseHook};
-
   TXWatcher Watcher(Server.Display());
   ASSERT_TRUE(Watcher.IsReady());
-  TFrmMain Form(Platform);
-  ASSERT_NE(Form.SelectedMacro(), nullptr);
-  ASSERT_EQ(Form.SelectedMacro()->Events().size(), 10u);
+  TMacroPlayer Player(Sink, Clock);
+  int RunsDone = 0;
+  bool Finished = false;
+  Player.OnRunDone = [&] { ++RunsDone; };
+  Player.OnFinished = [&] { Finished = true; };
 
-  // The watcher reads on a thread of its own, so its stamps are taken on
-  // arrival while playback holds this one.
-  std::atomic<bool> Played{false};
-  std::thread Reader([&] {
-    while (!Played) Watcher.PumpFor(10);
-  });
+  // The player runs on timers: this thread reads the watcher between them,
+  // so the stamps are taken on arrival.
   const std::int64_t StartUs = TXWatcher::NowUs();
-  Form.StartClicking();  // macro mode, no start delay: returns when played
+  Player.Play(*Macro, false, Runs);
+  while (!Finished && TXWatcher::NowUs() - StartUs < 10'000'000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    Watcher.Pump();
+  }
   const std::int64_t EndUs = TXWatcher::NowUs();
   Sink.Sync();
-  Played = true;
-  Reader.join();
   Watcher.PumpFor(200);
 
-  EXPECT_FALSE(Form.IsRunning());
-  EXPECT_EQ(Form.ClicksDone(), std::uint64_t(Runs));
+  EXPECT_TRUE(Finished);
+  EXPECT_FALSE(Player.IsPlaying());
+  EXPECT_EQ(RunsDone, Runs);
 
   std::vector<TSeen> Seen;
   std::vector<std::int64_t> SeenUs;

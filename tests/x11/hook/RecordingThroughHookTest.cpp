@@ -1,18 +1,21 @@
-// A recording by the main window through the real RECORD hook: input
-// injected with XTest by another client becomes the saved macro, with the
-// duplicate moves dropped and the wheel and side buttons left out.
+// A recording through the real RECORD hook: input injected with XTest by
+// another client becomes the saved macro, with the duplicate moves dropped,
+// the wheel and side buttons left out, and every event timed by the server.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <chrono>
+#include <thread>
 
-#include "app/MainForm.h"
+#include "macros/TMacroLibrary.h"
+#include "macros/TMacroRecorder.h"
 #include "platform/qt/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11MouseHook.h"
 #include "platform/x11/TX11Pointer.h"
-#include "support/FakePlatform.h"
 #include "support/QtApp.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
@@ -44,14 +47,11 @@ TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
   TX11Pointer Pointer(*Connection);
   TX11MouseHook Hook(Server.DisplayName());
   TSteadyClock Clock;
-  TFakePlatform Fakes;
-  const TPlatform Platform{
-      Fakes.Input, Pointer,         Fakes.Screens,   Fakes.Hotkeys, Fakes.KeyNames,
-      Clock,       Fakes.Placement, Fakes.UserStore, Fakes.Dialogs, Fakes.Shell,
-      Hook};
-  TFrmMain Form(Platform);
-  Form.BeginRecording();
-  ASSERT_TRUE(Form.IsRecording());
+  TMacroLibrary Library;
+  Library.Load(AppData.MacrosFolder());
+  TMacroRecorder Recorder(Hook, Pointer, Clock, Library);
+  ASSERT_EQ(Recorder.BeginRecording(), TMacroRecorder::srStarted);
+  ASSERT_EQ(Recorder.State(), TRecorderState::rsRecording);
   ASSERT_TRUE(Hook.IsInstalled());
 
   const auto Click = [&](unsigned AButton) {
@@ -72,15 +72,15 @@ TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
   XTestFakeButtonEvent(Injector, 2, True, 0);
   XSync(Injector, False);
   PumpFor(300);
-  Form.StopRecording(QStringLiteral("Recording stopped by hotkey."));
+  Recorder.EndRecording();
   EXPECT_FALSE(Hook.IsInstalled());
   // Let the middle button go again.
   XTestFakeButtonEvent(Injector, 2, False, 0);
   XSync(Injector, False);
   XCloseDisplay(Injector);
 
-  ASSERT_EQ(Form.Macros().size(), 1u);
-  const TRecordedMacro& Macro = *Form.Macros().back();
+  const TRecordedMacro& Macro = Recorder.SaveRecording(QDateTime::currentDateTime());
+  ASSERT_EQ(Library.Count(), 1u);
   std::vector<TMacroMouseEvent> Events = Macro.Events();
   ASSERT_EQ(Events.size(), 8u);
   for (std::size_t I = 1; I < Events.size(); ++I)
@@ -100,6 +100,49 @@ TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
   ASSERT_TRUE(QFileInfo::exists(Macro.FileName()));
   const auto Read = TRecordedMacro::LoadFromFile(Macro.FileName());
   EXPECT_EQ(Read->Events(), Macro.Events());
+}
+
+// Events that reach the program together, because it was busy while they
+// happened, keep the times the server gave them.
+TEST(X11Recording, EventsReadInOneBatchKeepTheirOwnTimes) {
+  TXvfb Server;
+  ASSERT_TRUE(Server.IsRunning()) << Server.Error();
+  TTempAppData AppData;
+  EnsureQtApp();
+  Display* Injector = XOpenDisplay(Server.Display().c_str());
+  ASSERT_NE(Injector, nullptr);
+  QString Error;
+  auto Connection = TX11Connection::Open(Server.DisplayName(), Error);
+  ASSERT_TRUE(Connection) << Error.toStdString();
+  TX11Pointer Pointer(*Connection);
+  TX11MouseHook Hook(Server.DisplayName());
+  TSteadyClock Clock;
+  TMacroLibrary Library;
+  Library.Load(AppData.MacrosFolder());
+  TMacroRecorder Recorder(Hook, Pointer, Clock, Library);
+  ASSERT_EQ(Recorder.BeginRecording(), TMacroRecorder::srStarted);
+  PumpFor(100);
+
+  // The events wait on the hook's socket while this thread sleeps between them.
+  const int GapsMs[] = {0, 150, 300, 300};
+  int X = 10;
+  for (int Gap : GapsMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(Gap));
+    XTestFakeMotionEvent(Injector, -1, X += 10, 20, 0);
+    XSync(Injector, False);
+  }
+  PumpFor(200);
+  Recorder.EndRecording();
+  XCloseDisplay(Injector);
+
+  const auto& Events = Recorder.Events();
+  ASSERT_EQ(Events.size(), 4u);
+  for (std::size_t I = 1; I < Events.size(); ++I) {
+    SCOPED_TRACE(I);
+    const std::int64_t Spacing = std::int64_t(Events[I].DeltaMs) - Events[I - 1].DeltaMs;
+    EXPECT_GE(Spacing, GapsMs[I] - 5);
+    EXPECT_LE(Spacing, GapsMs[I] + 60);
+  }
 }
 
 }  // namespace
