@@ -10,7 +10,7 @@
 
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
-#include "app/vendor/TVendorConfig.h"
+#include "vendorconfig/TVendorConfig.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 

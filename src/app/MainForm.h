@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/TTimer.h"
-#include "hotkeys/HotkeyDlg.h"
+#include "hotkeys/HotkeyText.h"
 #include "macros/RecordedMacro.h"
 #include "platform/TGeometry.h"
 #include "platform/TPlatform.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/vendor/TVendorConfig.h"
+#include "vendorconfig/TVendorConfig.h"
 #include "platform/TDialogs.h"
 #include "platform/THttpClient.h"
 #include "platform/TShell.h"

@@ -17,7 +17,7 @@
 #include <functional>
 #include <thread>
 
-#include "app/vendor/TVendorConfig.h"
+#include "vendorconfig/TVendorConfig.h"
 #include "i18n/Translation.h"
 #include "support/TProgramUnderTest.h"
 #include "support/TXKeyboard.h"

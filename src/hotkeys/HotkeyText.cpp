@@ -1,4 +1,4 @@
-#include "hotkeys/HotkeyDlg.h"
+#include "hotkeys/HotkeyText.h"
 
 #include "platform/THotkeys.h"
 #include "platform/TKeyNames.h"

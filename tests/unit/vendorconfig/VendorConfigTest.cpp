@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "app/vendor/TVendorConfig.h"
+#include "vendorconfig/TVendorConfig.h"
 #include "support/QtApp.h"
 
 namespace {
