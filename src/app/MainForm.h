@@ -9,6 +9,7 @@
 
 #include "engine/TTimer.h"
 #include "hotkeys/HotkeyText.h"
+#include "kivo/Version.h"
 #include "macros/RecordedMacro.h"
 #include "platform/TGeometry.h"
 #include "platform/TPlatform.h"
@@ -262,8 +263,3 @@ class TFrmMain : public QWidget {
 extern TFrmMain* GMainForm;
 
 void MouseHookProc(int ACode, std::uint32_t AMessage, TPoint APoint);
-
-// The application title and version.
-inline constexpr const char* ApplicationTitle = "Kivo Auto Clicker";
-inline constexpr const char* VersionText = "2.3";
-inline constexpr int VersionCode = 23;
