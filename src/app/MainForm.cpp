@@ -10,9 +10,9 @@
 
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
-#include "vendorconfig/TVendorConfig.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
+#include "vendorconfig/TVendorConfig.h"
 
 TFrmMain* GMainForm = nullptr;
 
