@@ -1,6 +1,7 @@
 #pragma once
-// The main window. Declared once here; each subsystem folder defines the
-// operations of its own part (engine/ClickSession.cpp, macros/Playback.cpp, ...).
+// The main window: its controls, the handlers of their events and of the
+// hotkeys, and the state they show. Each group of operations below names the
+// file that defines it.
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -51,7 +52,7 @@ class TFrmMain : public QWidget {
   const THotkeyData& StartMacrosHotkey() const { return FStartMacrosHK; }
   const std::vector<std::unique_ptr<TRecordedMacro>>& Macros() const { return FMacros; }
 
-  // --- Part of the lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
+  // --- Lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
   void FormCreate();
   void FormDestroy();
   void HideToTray();
