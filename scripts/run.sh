@@ -6,4 +6,4 @@ jobs=$(nproc 2>/dev/null || echo 2)
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-exec build/src/kivo-autoclicker "$@"
+exec build/src/app/kivo-autoclicker "$@"

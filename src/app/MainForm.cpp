@@ -10,10 +10,10 @@
 
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
-#include "app/vendor/TVendorConfig.h"
 #include "hotkeys/HotkeyCodes.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
+#include "vendorconfig/TVendorConfig.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     : QWidget(AParent),

@@ -12,7 +12,8 @@
 #include "engine/TClickOptions.h"
 #include "engine/TClickSession.h"
 #include "engine/TTimer.h"
-#include "hotkeys/HotkeyDlg.h"
+#include "hotkeys/HotkeyText.h"
+#include "kivo/Version.h"
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroLibrary.h"
 #include "macros/TMacroPlayer.h"
@@ -61,7 +62,7 @@ class TFrmMain : public QWidget {
   const TClickSession& Session() const { return *FSession; }
   const TMacroPlayer& Player() const { return *FPlayer; }
 
-  // --- Part of the lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
+  // --- Lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
   void FormCreate();
   void FormDestroy();
   void HideToTray();
@@ -242,7 +243,3 @@ class TFrmMain : public QWidget {
   friend class TSettingsTable;  // app/SettingsTable.cpp: the stored fields
 };
 
-// The application title and version.
-inline constexpr const char* ApplicationTitle = "Kivo Auto Clicker";
-inline constexpr const char* VersionText = "2.3";
-inline constexpr int VersionCode = 23;

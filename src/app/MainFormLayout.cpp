@@ -16,10 +16,10 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-#include "app/FixedDialogFrame.h"
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
+#include "widgets/FixedDialogFrame.h"
 
 static void InitKivoResources() { Q_INIT_RESOURCE(kivo); }
 

@@ -2,11 +2,8 @@
 
 #include <exception>
 
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "update/VersionDocument.h"
-
-static_assert(RunningVersionCode == VersionCode, "the version check compares the running version");
 
 QString NewVersionMessage;
 bool MustExit = false;

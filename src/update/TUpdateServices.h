@@ -6,11 +6,11 @@
 #include <memory>
 #include <utility>
 
-#include "app/vendor/TVendorConfig.h"
 #include "platform/TDialogs.h"
 #include "platform/THttpClient.h"
 #include "platform/TShell.h"
 #include "update/signature/TAuthenticode.h"
+#include "vendorconfig/TVendorConfig.h"
 
 // A new HTTP client for one operation: the check uses one for both of its
 // documents, each download gets its own.

@@ -11,10 +11,10 @@
 #include <QStyle>
 #include <QSvgRenderer>
 
-#include "app/FixedDialogFrame.h"
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
+#include "kivo/Version.h"
 #include "update/NewVersionCheck.h"
+#include "widgets/FixedDialogFrame.h"
 
 static void InitUpdateResources() { Q_INIT_RESOURCE(kivo); }
 

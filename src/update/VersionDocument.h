@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <optional>
 
-// The running version as the version document counts it: 2.3 times ten.
-inline constexpr int RunningVersionCode = 23;
+#include "kivo/Version.h"
+
+// The running version as the version document counts it.
+inline constexpr int RunningVersionCode = VersionCode;
 
 // The text as UTF-8 (a leading byte-order mark skipped), split at CR LF, CR
 // or LF. A line break after the last line adds no empty line, so an empty

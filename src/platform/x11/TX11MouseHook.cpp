@@ -7,6 +7,8 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/x11/TX11ErrorTrap.h"
+
 // X11 headers last: their macros (None, Bool, Status...) clash with Qt's.
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -59,14 +61,6 @@ bool MessageForEvent(int AType, int ADetail, std::uint32_t& AMessage) {
     default:
       return false;
   }
-}
-
-// XRecordCreateContext reports a refusal only as an X error; keep Xlib's
-// default handler (which exits) out of the way while we ask.
-int GErrorCount = 0;
-int CountError(Display*, XErrorEvent*) {
-  ++GErrorCount;
-  return 0;
 }
 
 }  // namespace
@@ -141,12 +135,13 @@ struct TX11MouseHook::TImpl {
     Range->device_events.first = ButtonPress;
     Range->device_events.last = MotionNotify;
     XRecordClientSpec Clients = XRecordAllClients;
-    auto* OldHandler = XSetErrorHandler(CountError);
-    GErrorCount = 0;
-    Context = XRecordCreateContext(Control, 0, &Clients, 1, &Range, 1);
-    XSync(Control, False);
-    const bool Refused = GErrorCount > 0;
-    XSetErrorHandler(OldHandler);
+    bool Refused = false;
+    {
+      // A refused context shows only as an X error.
+      TX11ErrorTrap Trap(Control);
+      Context = XRecordCreateContext(Control, 0, &Clients, 1, &Range, 1);
+      Refused = Trap.Sync();
+    }
     XFree(Range);
     if (Refused) Context = 0;
     if (!Context) return false;

@@ -13,7 +13,11 @@
 #include <X11/Xlib.h>
 
 bool X11DisplayAvailable(QString& AError) {
-  return TX11Connection::Open(QString(), AError) != nullptr;
+  if (TX11Connection::Open(QString(), AError)) return true;
+  const QString Name = X11DisplayNameFor(QString());
+  AError = Name.isEmpty() ? QStringLiteral("no display is set (DISPLAY is empty)")
+                          : QStringLiteral("cannot open display \"%1\"").arg(Name);
+  return false;
 }
 
 TX11Platform::TX11Platform() = default;
@@ -25,10 +29,10 @@ std::unique_ptr<TX11Platform> TX11Platform::Open(QString& AError, const QString&
   if (!P->FQueries) return nullptr;
   P->FInput = std::make_unique<TX11InputSink>(ADisplayName, AError);
   if (!P->FInput->IsOpen()) return nullptr;
-  QString HotkeyError;
-  // Without hotkeys the program still works from its buttons, as when every
-  // registration is refused.
-  P->FHotkeys = std::make_unique<TX11Hotkeys>(ADisplayName, HotkeyError);
+  // A refused registration is the window's to report; a hotkey connection
+  // that cannot open means the display is gone.
+  P->FHotkeys = std::make_unique<TX11Hotkeys>(ADisplayName, AError);
+  if (!P->FHotkeys->IsOpen()) return nullptr;
   P->FPointer = std::make_unique<TX11Pointer>(*P->FQueries);
   P->FScreens = std::make_unique<TX11ScreenMetrics>(*P->FQueries);
   P->FKeyNames = std::make_unique<TX11KeyNames>(*P->FQueries);

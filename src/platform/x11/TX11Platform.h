@@ -20,7 +20,8 @@ class TX11WindowPlacement;
 class TX11MouseHook;
 
 // Whether an X display answers, asked before any Qt application exists (Qt
-// would abort on its own without one). AError names the display.
+// would abort on its own without one). AError says which display is missing,
+// in lower case, to follow a colon.
 bool X11DisplayAvailable(QString& AError);
 
 // Every X11 service of the program, on connections of their own: input
@@ -30,7 +31,8 @@ bool X11DisplayAvailable(QString& AError);
 class TX11Platform {
  public:
   // ADisplayName empty: $DISPLAY. Null with AError set when a service the
-  // program cannot do without (the display, XTEST) is missing.
+  // program cannot do without (the display, XTEST, the hotkey connection) is
+  // missing.
   static std::unique_ptr<TX11Platform> Open(QString& AError,
                                             const QString& ADisplayName = QString());
   ~TX11Platform();

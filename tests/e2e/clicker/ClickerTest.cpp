@@ -171,6 +171,7 @@ struct TNoDisplayCase {
   const char* Name;
   std::optional<std::string> Display;
   std::optional<std::string> Platform;
+  const char* Says;  // what the line names as missing
 };
 
 class TClickerWithoutDisplay : public ::testing::TestWithParam<TNoDisplayCase> {};
@@ -190,12 +191,15 @@ TEST_P(TClickerWithoutDisplay, SaysSoInOneLineAndExitsNonZero) {
       QString::fromLocal8Bit(Program.Output()).trimmed().split('\n', Qt::SkipEmptyParts);
   EXPECT_EQ(Lines.size(), 1) << Program.Output();
   EXPECT_TRUE(Program.Output().find("X11") != std::string::npos) << Program.Output();
+  EXPECT_TRUE(Program.Output().find(GetParam().Says) != std::string::npos) << Program.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, TClickerWithoutDisplay,
-    ::testing::Values(TNoDisplayCase{"UnreachableDisplay", ":99999", std::string("xcb")},
-                      TNoDisplayCase{"NoDisplayVariable", std::nullopt, std::nullopt}),
+    ::testing::Values(TNoDisplayCase{"UnreachableDisplay", ":99999", std::string("xcb"),
+                                     "cannot open display \":99999\""},
+                      TNoDisplayCase{"NoDisplayVariable", std::nullopt, std::nullopt,
+                                     "no display is set (DISPLAY is empty)"}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 }  // namespace

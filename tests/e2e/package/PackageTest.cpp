@@ -17,13 +17,13 @@
 #include <functional>
 #include <thread>
 
-#include "app/vendor/TVendorConfig.h"
 #include "i18n/Translation.h"
 #include "support/TProgramUnderTest.h"
 #include "support/TXKeyboard.h"
 #include "support/TXTopLevels.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
+#include "vendorconfig/TVendorConfig.h"
 
 namespace {
 

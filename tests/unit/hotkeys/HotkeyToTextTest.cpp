@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hotkeys/HotkeyDlg.h"
+#include "hotkeys/HotkeyText.h"
 #include "platform/THotkeys.h"
 #include "support/FakePlatform.h"
 

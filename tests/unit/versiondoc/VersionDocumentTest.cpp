@@ -94,6 +94,13 @@ TEST(TVersionDisplayText, PointBeforeTheLastCharacterOfTheTextAsWritten) {
   for (const auto& [Text, Expected] : Cases) EXPECT_EQ(VersionDisplayText(Text), Expected) << Text;
 }
 
+// The code the check compares and the text the windows show come from one
+// version: a newer version's code must read as its text in the dialog.
+TEST(TRunningVersion, ItsCodeReadsAsTheVersionText) {
+  EXPECT_EQ(VersionDisplayText(QString::number(RunningVersionCode)),
+            QString::fromLatin1(VersionText));
+}
+
 TEST(TJudgeVersion, StrictComparisonsMinimumFirst) {
   struct TCase {
     int Latest, Minimum;

@@ -1,4 +1,4 @@
-#include "app/vendor/TVendorConfig.h"
+#include "vendorconfig/TVendorConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>

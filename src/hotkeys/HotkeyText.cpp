@@ -1,4 +1,4 @@
-#include "hotkeys/HotkeyDlg.h"
+#include "hotkeys/HotkeyText.h"
 
 #include "hotkeys/HotkeyCodes.h"
 #include "platform/TKeyNames.h"

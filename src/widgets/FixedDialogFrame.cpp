@@ -1,4 +1,4 @@
-#include "app/FixedDialogFrame.h"
+#include "widgets/FixedDialogFrame.h"
 
 #include <QFont>
 #include <QWidget>

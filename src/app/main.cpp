@@ -19,14 +19,7 @@
 #include "platform/qt/TQtShell.h"
 #include "platform/qt/TQtUserStore.h"
 #include "platform/qt/TSteadyClock.h"
-#include "platform/x11/TX11Connection.h"
-#include "platform/x11/TX11Hotkeys.h"
-#include "platform/x11/TX11InputSink.h"
-#include "platform/x11/TX11KeyNames.h"
-#include "platform/x11/TX11MouseHook.h"
-#include "platform/x11/TX11Pointer.h"
-#include "platform/x11/TX11ScreenMetrics.h"
-#include "platform/x11/TX11WindowPlacement.h"
+#include "platform/x11/TX11Platform.h"
 #include "update/NewVersionCheck.h"
 #include "update/TfrmNewVersion.h"
 #include "update/signature/TAuthenticode.h"
@@ -75,12 +68,7 @@ int main(int AArgc, char** AArgv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
 
   QString Error;
-  std::unique_ptr<TX11Connection> Connection = TX11Connection::Open(QString(), Error);
-  if (!Connection) {
-    const QString Name = X11DisplayNameFor(QString());
-    return RefuseToStart(Name.isEmpty() ? QStringLiteral("no display is set (DISPLAY is empty)")
-                                        : QStringLiteral("cannot open display \"%1\"").arg(Name));
-  }
+  if (!X11DisplayAvailable(Error)) return RefuseToStart(Error);
 
   TKivoApplication App(AArgc, AArgv);
   // A style that fails says so in its own box; the program goes on with the
@@ -101,18 +89,12 @@ int main(int AArgc, char** AArgv) {
   // download, ends the program here: no main window, no hotkey, no settings.
   if (!RunUpdateCheck(Dialogs, Shell)) return 0;
 
-  TX11InputSink Input(QString(), Error);
-  if (!Input.IsOpen()) return RefuseToStart(Error);
-  TX11Hotkeys Hotkeys(QString(), Error);
-  if (!Hotkeys.IsOpen()) return RefuseToStart(Error);
-  TX11Pointer Pointer(*Connection);
-  TX11ScreenMetrics Screens(*Connection);
-  TX11KeyNames KeyNames(*Connection);
-  TX11WindowPlacement Placement(*Connection);
-  TX11MouseHook MouseHook;
+  const std::unique_ptr<TX11Platform> X11 = TX11Platform::Open(Error);
+  if (!X11) return RefuseToStart(Error);
   TSteadyClock Clock;
-  const TPlatform Platform{Input,     Pointer,   Screens, Hotkeys, KeyNames, Clock,
-                           Placement, UserStore, Dialogs, Shell,   MouseHook};
+  const TPlatform Platform{X11->Input(),    X11->Pointer(), X11->Screens(),   X11->Hotkeys(),
+                           X11->KeyNames(), Clock,          X11->Placement(), UserStore,
+                           Dialogs,         Shell,          X11->MouseHook()};
 
   std::unique_ptr<TFrmMain> Window;
   try {
@@ -125,7 +107,7 @@ int main(int AArgc, char** AArgv) {
     return 1;
   }
   Dialogs.SetOwner(Window.get());
-  Screens.SetReferenceWindow(Window->winId());
+  X11->SetReferenceWindow(Window->winId());
 
   TQuitWhenClosed QuitWhenClosed;
   Window->installEventFilter(&QuitWhenClosed);

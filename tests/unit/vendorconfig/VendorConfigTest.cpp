@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "app/vendor/TVendorConfig.h"
 #include "support/QtApp.h"
+#include "vendorconfig/TVendorConfig.h"
 
 namespace {
 
