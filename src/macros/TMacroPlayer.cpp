@@ -1,0 +1,182 @@
+#include "macros/TMacroPlayer.h"
+
+#include <algorithm>
+
+namespace {
+
+// A schedule that has fallen this far behind (a handler blocked the loop)
+// starts afresh from now rather than firing the missed events in a burst.
+constexpr std::int64_t MaxLagUs = 1'000'000;
+
+// Events due together are performed in one go, but no more than this many
+// before the event loop gets a turn, so a huge macro without waits cannot
+// freeze the window.
+constexpr int MaxEventsPerTurn = 256;
+
+constexpr int ButtonCount = 3;
+
+}  // namespace
+
+struct TMacroPlayer::TImpl {
+  TImpl(TMacroPlayer& AOwner, TInputSink& AInput, TClock& AClock)
+      : Owner(AOwner), Input(AInput), Clock(AClock), Timer(AClock.CreateTimer()) {
+    Timer->OnTimeout = [this] { Perform(); };
+  }
+
+  void Begin(bool AUntilStopped, std::int32_t ARuns, std::uint32_t ALeadInMs);
+  void Perform();
+  // Arms the timer for the next event, or for the end of an empty run.
+  void Arm();
+  // Sets the due time of the next event from its wait, once per event.
+  void ScheduleNext();
+  void PerformEvent(const TMacroMouseEvent& AEvent);
+  void ReleaseHeld();
+  // Ends the playback without callbacks; true when it was playing.
+  bool End();
+
+  TMacroPlayer& Owner;
+  TInputSink& Input;
+  TClock& Clock;
+  std::unique_ptr<TTimerSource> Timer;
+
+  bool UntilStopped = false;
+  std::int32_t Runs = 1;
+  std::int32_t RunsDone = 0;
+  std::size_t Next = 0;  // index of the next event of the run
+  std::uint32_t PreviousOffset = 0;
+  // Due time of the last event scheduled; a run starts at the previous
+  // run's last due time.
+  std::int64_t DueUs = 0;
+  bool NextScheduled = false;
+  bool Held[ButtonCount] = {false, false, false};
+  // Changes with every start and end, so a callback that stopped or
+  // restarted the playback is noticed after it returns.
+  std::uint64_t Generation = 0;
+};
+
+void TMacroPlayer::TImpl::Begin(bool AUntilStopped, std::int32_t ARuns, std::uint32_t ALeadInMs) {
+  ++Generation;
+  UntilStopped = AUntilStopped;
+  Runs = std::max<std::int32_t>(ARuns, 1);
+  RunsDone = 0;
+  Next = 0;
+  PreviousOffset = 0;
+  NextScheduled = false;
+  DueUs = Clock.NowUs() + std::int64_t(ALeadInMs) * 1000;
+  Arm();
+}
+
+void TMacroPlayer::TImpl::ScheduleNext() {
+  if (NextScheduled) return;
+  const TMacroMouseEvent& Event = Owner.FMacro->Events()[Next];
+  if (Event.DeltaMs > PreviousOffset) {
+    const std::int64_t NowUs = Clock.NowUs();
+    if (NowUs - DueUs > MaxLagUs) DueUs = NowUs;
+    DueUs += std::int64_t(Event.DeltaMs - PreviousOffset) * 1000;
+  }
+  // An earlier offset (an edited file) is due at once, and the next wait
+  // counts from it.
+  PreviousOffset = Event.DeltaMs;
+  NextScheduled = true;
+}
+
+void TMacroPlayer::TImpl::Arm() {
+  if (Next < Owner.FMacro->Events().size()) ScheduleNext();
+  // An empty run, or one that takes no time, still ends on a turn of its
+  // own: until-stopped playback of such a macro must not hold the thread.
+  Timer->StartAt(DueUs);
+}
+
+void TMacroPlayer::TImpl::Perform() {
+  if (!Owner.FMacro) return;
+  const std::vector<TMacroMouseEvent>& Events = Owner.FMacro->Events();
+  int Performed = 0;
+  while (Next < Events.size()) {
+    ScheduleNext();
+    if (DueUs > Clock.NowUs()) {
+      Timer->StartAt(DueUs);
+      return;
+    }
+    if (Performed == MaxEventsPerTurn) {
+      Timer->StartAt(Clock.NowUs());
+      return;
+    }
+    PerformEvent(Events[Next]);
+    ++Next;
+    NextScheduled = false;
+    ++Performed;
+  }
+
+  ++RunsDone;
+  const std::uint64_t Started = Generation;
+  if (Owner.OnRunDone) Owner.OnRunDone();
+  if (Generation != Started) return;  // stopped or replaced meanwhile
+  if (!UntilStopped && RunsDone >= Runs) {
+    End();
+    if (Owner.OnFinished) Owner.OnFinished();
+    return;
+  }
+  Next = 0;
+  PreviousOffset = 0;
+  NextScheduled = false;
+  Arm();
+}
+
+void TMacroPlayer::TImpl::PerformEvent(const TMacroMouseEvent& AEvent) {
+  const TPoint Point{AEvent.X, AEvent.Y};
+  switch (AEvent.Kind) {
+    case mekMove:
+      Input.MoveTo(Point);
+      break;
+    case mekDown:
+    case mekUp: {
+      // The move comes first, so the press lands where it was recorded even
+      // when its own move was dropped as a duplicate.
+      Input.MoveTo(Point);
+      const std::optional<TMouseButton> Button = MacroButton(AEvent.Button);
+      if (!Button) break;
+      const bool Down = AEvent.Kind == mekDown;
+      if (Down)
+        Input.Press(*Button);
+      else
+        Input.Release(*Button);
+      Held[int(*Button)] = Down;
+      break;
+    }
+    default:
+      break;  // other kinds are waited for and skipped
+  }
+}
+
+void TMacroPlayer::TImpl::ReleaseHeld() {
+  // A press without its release would leave the button down for the whole
+  // desktop after playback.
+  for (int I = 0; I < ButtonCount; ++I)
+    if (Held[I]) {
+      Held[I] = false;
+      Input.Release(TMouseButton(I));
+    }
+}
+
+bool TMacroPlayer::TImpl::End() {
+  if (!Owner.FMacro) return false;
+  ++Generation;
+  Timer->Stop();
+  Owner.FMacro = nullptr;
+  ReleaseHeld();
+  return true;
+}
+
+TMacroPlayer::TMacroPlayer(TInputSink& AInput, TClock& AClock)
+    : F(std::make_unique<TImpl>(*this, AInput, AClock)) {}
+
+TMacroPlayer::~TMacroPlayer() { F->End(); }
+
+void TMacroPlayer::Play(const TRecordedMacro& AMacro, bool AUntilStopped, std::int32_t ARuns,
+                        std::uint32_t ALeadInMs) {
+  F->End();
+  FMacro = &AMacro;
+  F->Begin(AUntilStopped, ARuns, ALeadInMs);
+}
+
+void TMacroPlayer::Stop() { F->End(); }
