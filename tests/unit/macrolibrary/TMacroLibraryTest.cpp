@@ -178,9 +178,9 @@ TEST_F(TMacroLibraryTest, RenameRefusalsChangeNothing) {
   } Cases[] = {
       {"test", TRenameResult::rnUnchanged},  // only the letter case differs
       {"TEST", TRenameResult::rnUnchanged},
-      {"Other", TRenameResult::rnTaken},
-      {"other", TRenameResult::rnTaken},  // Other.kivomac up to case
-      {" \t ", TRenameResult::rnEmptyName},
+      {"Other", TRenameResult::rnTaken},     // the other macro's file
+      {"other", TRenameResult::rnTaken},     // Other.kivomac up to case
+      {" \t ", TRenameResult::rnEmptyName},  // blanks only
       {"", TRenameResult::rnEmptyName},
   };
   for (const auto& Case : Cases) {

@@ -111,11 +111,11 @@ TEST_F(TMacroPlayerTest, PressesAndReleasesMoveFirst) {
            Up(550, -1),
            {600, static_cast<TMacroEventKind>(9), 1, 1, 0}},
           1);
-  EXPECT_EQ(Sent(), (std::vector<TSent>{MoveAt(100), PressAt(100, Left), MoveAt(200),
-                                        ReleaseAt(200, Left), MoveAt(300), PressAt(300, Right),
-                                        MoveAt(300), ReleaseAt(300, Right), MoveAt(400),
-                                        PressAt(400, Middle), MoveAt(400), ReleaseAt(400, Middle),
-                                        MoveAt(500), MoveAt(550)}));
+  EXPECT_EQ(Sent(),
+            (std::vector<TSent>{MoveAt(100), PressAt(100, Left), MoveAt(200), ReleaseAt(200, Left),
+                                MoveAt(300), PressAt(300, Right), MoveAt(300),
+                                ReleaseAt(300, Right), MoveAt(400), PressAt(400, Middle),
+                                MoveAt(400), ReleaseAt(400, Middle), MoveAt(500), MoveAt(550)}));
   // The unknown kind was waited for all the same.
   EXPECT_EQ(FinishedAt, TTimes{600});
 }
@@ -220,7 +220,8 @@ TEST_F(TMacroPlayerTest, AButtonHeldAtAStopIsReleasedThere) {
     std::function<void(TMacroPlayer&, const TRecordedMacro&)> End;
     std::vector<TSent> Expected;
   } Cases[] = {
-      {"stop", [](TMacroPlayer& APlayer, const TRecordedMacro&) { APlayer.Stop(); },
+      {"stop",
+       [](TMacroPlayer& APlayer, const TRecordedMacro&) { APlayer.Stop(); },
        {MoveAt(100), PressAt(100, Right), ReleaseAt(500, Right)}},
       // Playing again replaces the playback, but releases first.
       {"play again",

@@ -292,8 +292,8 @@ TEST_F(TMacroRecorderTest, OffsetsStayInOrderAcrossATickCountWrap) {
     CaseClock.Advance(200);
     std::int32_t X = 0;
     for (std::int64_t Ms : Case.EventMs)
-      CaseHook.Emit(TMouseEvent{Moved, TMouseButton::mbLeft, {++X, 0},
-                                Case.TickBase + static_cast<std::uint32_t>(Ms)});
+      CaseHook.Emit(TMouseEvent{
+          Moved, TMouseButton::mbLeft, {++X, 0}, Case.TickBase + static_cast<std::uint32_t>(Ms)});
     std::vector<std::uint32_t> Got;
     for (const auto& Event : CaseRecorder.Events()) Got.push_back(Event.DeltaMs);
     EXPECT_EQ(Got, Case.Expected);
@@ -384,8 +384,7 @@ TEST_F(TMacroRecorderTest, ARecordingSavedInTheSameSecondKeepsTheEarlierFiles) {
   EXPECT_EQ(QFileInfo(Library.At(0)->FileName()).fileName(), "2024-05-01_14.03.07_2.kivomac");
   EXPECT_EQ(QFileInfo(Third.FileName()).fileName(), "2024-05-01_14.03.07_3.kivomac");
   EXPECT_EQ(AppData.Read("Macros/2024-05-01_14.03.07.kivomac"), "Name=earlier\r\n");
-  EXPECT_EQ(Files(),
-            (QStringList{"2024-05-01_14.03.07.kivomac", "2024-05-01_14.03.07_3.kivomac"}));
+  EXPECT_EQ(Files(), (QStringList{"2024-05-01_14.03.07.kivomac", "2024-05-01_14.03.07_3.kivomac"}));
   EXPECT_EQ(Library.Count(), 2u);
 }
 
