@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "hotkeys/HotkeyCodes.h"
 #include "hotkeys/HotkeyText.h"
-#include "platform/THotkeys.h"
 #include "support/FakePlatform.h"
 
 namespace {
@@ -15,8 +15,8 @@ struct THotkeyTextCase {
 class THotkeyToText : public ::testing::Test {
  protected:
   void SetUp() override {
-    KeyNames.Names[0xBA] = ";";
-    KeyNames.Names[0x90] = "Num Lock";
+    KeyNames.Names[TKey::keySemicolon] = ";";
+    KeyNames.Names[TKey::keyNumLock] = "Num Lock";
   }
   QString Text(std::uint32_t AVk, std::uint32_t AModifiers) {
     return HotkeyToText(AVk, AModifiers, KeyNames);
@@ -33,7 +33,7 @@ TEST_F(THotkeyToText, NamesModifiersInMenuShortcutOrder) {
       {0x53, MOD_ALT | MOD_CONTROL | MOD_SHIFT, "Shift+Ctrl+Alt+S"},
       {0x2E, 0, "Del"},
       {0x5A, MOD_WIN | MOD_SHIFT | MOD_CONTROL | MOD_ALT, "Win+Shift+Ctrl+Alt+Z"},
-      {0x53, MOD_CONTROL | MOD_SHIFT | MOD_NOREPEAT | 0x100, "Shift+Ctrl+S"},  // other bits unshown
+      {0x53, MOD_CONTROL | MOD_SHIFT | 0x4000 | 0x100, "Shift+Ctrl+S"},  // other bits unshown
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(Text(Case.Vk, Case.Modifiers), QString::fromUtf8(Case.Expected))
@@ -73,6 +73,31 @@ TEST_F(THotkeyToText, AnUnnamedKeyLeavesOnlyTheWinPrefix) {
   for (const auto& Case : Cases)
     EXPECT_EQ(Text(Case.Vk, Case.Modifiers), QString::fromUtf8(Case.Expected))
         << Case.Vk << "/" << Case.Modifiers;
+}
+
+// settings.ini keeps Windows codes; the platform gets our keys and modifiers.
+TEST(THotkeyCodes, TurnStoredCodesIntoKeys) {
+  const struct {
+    std::uint32_t Vk;
+    TKey Key;
+  } Cases[] = {
+      {0x53, TKey::keyS},        {0x41, TKey::keyA},       {0x5A, TKey::keyZ},
+      {0x30, TKey::key0},        {0x39, TKey::key9},       {0x60, TKey::keyNumpad0},
+      {0x69, TKey::keyNumpad9},  {0x70, TKey::keyF1},      {0x87, TKey::keyF24},
+      {0x03, TKey::keyBreak},    {0x13, TKey::keyPause},   {0x2C, TKey::keyPrintScreen},
+      {0x2A, TKey::keyPrint},    {0x10, TKey::keyShift},   {0xA0, TKey::keyShiftLeft},
+      {0x5B, TKey::keySuperLeft}, {0xBA, TKey::keySemicolon}, {0xE2, TKey::keyLess},
+      {0xB3, TKey::keyMediaPlay}, {0x10053, TKey::keyS},   // only the low 16 bits count
+      {0x07, TKey::keyNone},     {300, TKey::keyNone},     {0, TKey::keyNone},
+  };
+  for (const auto& Case : Cases) EXPECT_EQ(KeyFromVk(Case.Vk), Case.Key) << Case.Vk;
+}
+
+TEST(THotkeyCodes, TurnStoredModifierBitsIntoModifiers) {
+  EXPECT_EQ(ModifiersFromHotkeyFlags(0x0006), kmControl | kmShift);
+  EXPECT_EQ(ModifiersFromHotkeyFlags(0x0009), kmAlt | kmMeta);
+  EXPECT_EQ(ModifiersFromHotkeyFlags(0x400F), kmAlt | kmControl | kmShift | kmMeta);
+  EXPECT_EQ(ModifiersFromHotkeyFlags(0x4100), 0);  // other bits are left out
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST_F(TPlaybackTest, ButtonsLeftPressedAreReleasedWhenPlaybackEnds) {
   }
   {
     // Stopped between a press and its release.
-    TFrmMain& F = CreateWith({Down(100, 1), Up(1000, 1)}, 0);
+    CreateWith({Down(100, 1), Up(1000, 1)}, 0);
     At(500, [&] { Fake.Hotkeys.Fire(StopHotkeyId); });
     Play();
     EXPECT_EQ(Sent(), (std::vector<TSent>{
@@ -260,7 +260,7 @@ TEST_F(TPlaybackTest, DelaysDoNotAddUpAndALongBlockDoesNotCauseABurst) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.BlockMs);
-    TFrmMain& F = CreateWith({Move(100, 1), Move(200, 2), Move(300, 3), Move(400, 4)}, 1);
+    CreateWith({Move(100, 1), Move(200, 2), Move(300, 3), Move(400, 4)}, 1);
     At(150, [&] { Fake.Clock.Block(Case.BlockMs); });
     Play();
     EXPECT_EQ(SentTimes(), Case.Expected);
