@@ -1,14 +1,11 @@
 #pragma once
 #include "platform/TClock.h"
 
-// The production clock: a steady clock for ticks and deadlines, the Qt event
-// loop for messages, and timerfd-backed periodic timers.
+// The production clock: CLOCK_MONOTONIC for ticks and deadlines, and
+// timerfd-backed timers read from the Qt event loop.
 class TSteadyClock : public TClock {
  public:
   std::uint32_t GetTickCount() override;
   std::int64_t NowUs() override;
-  void Sleep(std::uint32_t AMs) override;
-  void ProcessMessages() override;
-  bool WaitUntil(std::int64_t ADeadlineUs, const std::function<bool()>& AStop) override;
   std::unique_ptr<TTimerSource> CreateTimer() override;
 };
