@@ -115,8 +115,8 @@ TEST_F(TSteadyClockTest, DeadlineTimerFiresAsArmedLast) {
   const TCase Cases[] = {
       {"fires once at its deadline", [](TTimerSource& T, std::int64_t N) { T.StartAt(N + 20'000); },
        1, 20'000, 120'000},
-      {"a past deadline fires at once", [](TTimerSource& T, std::int64_t N) { T.StartAt(N - 1000); },
-       1, 0, 50'000},
+      {"a past deadline fires at once",
+       [](TTimerSource& T, std::int64_t N) { T.StartAt(N - 1000); }, 1, 0, 50'000},
       // Zero on a timerfd would mean disarmed.
       {"the clock's origin is a past deadline", [](TTimerSource& T, std::int64_t) { T.StartAt(0); },
        1, 0, 50'000},
