@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/TClock.h"
 #include "platform/THotkeys.h"
 #include "platform/TInputSink.h"
 #include "platform/TKeyNames.h"
@@ -30,8 +31,9 @@ bool X11DisplayAvailable(QString& AError);
 class TX11Platform {
  public:
   // ADisplayName empty: $DISPLAY. Null with AError set when a service the
-  // program cannot do without (the display, XTEST) is missing.
-  static std::unique_ptr<TX11Platform> Open(QString& AError,
+  // program cannot do without (the display, XTEST) is missing. The mouse
+  // hook puts event times on AClock's tick count.
+  static std::unique_ptr<TX11Platform> Open(TClock& AClock, QString& AError,
                                             const QString& ADisplayName = QString());
   ~TX11Platform();
   TX11Platform(const TX11Platform&) = delete;
