@@ -48,6 +48,20 @@ void PrintTo(const THookCall& ACall, std::ostream* AOut) {
   *AOut << " (" << ACall.Point.X << ", " << ACall.Point.Y << ")}";
 }
 
+// The steady clock with its ticks moved far away: Xvfb's time stamps are
+// CLOCK_MONOTONIC milliseconds, the very ticks of TSteadyClock, while
+// another server's clock has a base of its own.
+class TShiftedClock : public TClock {
+ public:
+  static constexpr std::uint32_t Shift = 0x80000000u + 12345u;
+  std::uint32_t GetTickCount() override { return FSteady.GetTickCount() + Shift; }
+  std::int64_t NowUs() override { return FSteady.NowUs(); }
+  std::unique_ptr<TTimerSource> CreateTimer() override { return FSteady.CreateTimer(); }
+
+ private:
+  TSteadyClock FSteady;
+};
+
 // XTest on a connection of its own.
 class TInjector {
  public:
@@ -111,7 +125,7 @@ class X11MouseHookTest : public ::testing::Test {
 
   TXvfb FServer;
   std::unique_ptr<TInjector> FInjector;
-  TSteadyClock Clock;
+  TShiftedClock Clock;
   std::vector<THookCall> Calls;
   std::vector<std::uint32_t> Times;        // TimeMs of each call
   std::vector<std::uint32_t> TicksAtCall;  // our tick when the call came
