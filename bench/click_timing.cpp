@@ -1,8 +1,10 @@
 // How steadily the production clock keeps the click rhythm: a TTimer on
 // TSteadyClock re-armed on every tick exactly as the click session does,
-// against a plain precise QTimer for comparison, and how late WaitUntil
-// returns after its deadline. Prints figures; judges nothing.
+// against a plain precise QTimer for comparison, and how late a one-shot
+// deadline timer (StartAt) fires after its deadline. Prints figures; judges
+// nothing.
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,16 @@
 #include "platform/qt/TSteadyClock.h"
 
 namespace {
+
+// Runs the event loop until ADone holds after one of its events, or the
+// clock reaches ADeadlineUs (a deadline timer of the clock ends the wait).
+void RunUntil(TClock& AClock, std::int64_t ADeadlineUs, const std::function<bool()>& ADone) {
+  auto Deadline = AClock.CreateTimer();
+  bool Over = false;
+  Deadline->OnTimeout = [&] { Over = true; };
+  Deadline->StartAt(ADeadlineUs);
+  while (!Over && !ADone()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 struct TFigures {
   double MeanIntervalUs = 0;
@@ -66,8 +78,8 @@ TFigures RunClickTimer(TSteadyClock& AClock, std::uint32_t AIntervalMs, std::siz
   const std::int64_t StartUs = AClock.NowUs();
   Timer.SetInterval(AIntervalMs);
   Timer.SetEnabled(true);
-  AClock.WaitUntil(StartUs + std::int64_t(ATicks + 50) * AIntervalMs * 1000 + 2'000'000,
-                   [&] { return Ticks.size() >= ATicks; });
+  RunUntil(AClock, StartUs + std::int64_t(ATicks + 50) * AIntervalMs * 1000 + 2'000'000,
+           [&] { return Ticks.size() >= ATicks; });
   Timer.SetEnabled(false);
   return Analyse(Ticks, StartUs, AIntervalMs);
 }
@@ -81,21 +93,26 @@ TFigures RunQTimer(TSteadyClock& AClock, std::uint32_t AIntervalMs, std::size_t 
   QObject::connect(&Timer, &QTimer::timeout, [&] { Ticks.push_back(AClock.NowUs()); });
   const std::int64_t StartUs = AClock.NowUs();
   Timer.start();
-  AClock.WaitUntil(StartUs + std::int64_t(ATicks + 50) * AIntervalMs * 1000 + 2'000'000,
-                   [&] { return Ticks.size() >= ATicks; });
+  RunUntil(AClock, StartUs + std::int64_t(ATicks + 50) * AIntervalMs * 1000 + 2'000'000,
+           [&] { return Ticks.size() >= ATicks; });
   Timer.stop();
   return Analyse(Ticks, StartUs, AIntervalMs);
 }
 
-void RunWaitUntil(TSteadyClock& AClock, std::int64_t AWaitUs, int AWaits) {
+void RunDeadline(TSteadyClock& AClock, std::int64_t AWaitUs, int AWaits) {
   std::vector<double> Lateness;
+  auto Timer = AClock.CreateTimer();
+  std::int64_t FiredUs = 0;
+  Timer->OnTimeout = [&] { FiredUs = AClock.NowUs(); };
   for (int I = 0; I < AWaits; ++I) {
     const std::int64_t Deadline = AClock.NowUs() + AWaitUs;
-    AClock.WaitUntil(Deadline, nullptr);
-    Lateness.push_back(double(AClock.NowUs() - Deadline));
+    FiredUs = 0;
+    Timer->StartAt(Deadline);
+    while (FiredUs == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Lateness.push_back(double(FiredUs - Deadline));
   }
   std::sort(Lateness.begin(), Lateness.end());
-  std::printf("WaitUntil %6lld us x %4d: late p50 %6.1f us p99 %6.1f us max %7.1f us\n",
+  std::printf("StartAt   %6lld us x %4d: late p50 %6.1f us p99 %6.1f us max %7.1f us\n",
               static_cast<long long>(AWaitUs), AWaits, Lateness[Lateness.size() / 2],
               Lateness[std::min(Lateness.size() - 1, std::size_t(0.99 * Lateness.size()))],
               Lateness.back());
@@ -116,7 +133,7 @@ int main(int AArgc, char** AArgv) {
     Print("QTimer (PreciseTimer)", Run.IntervalMs, Run.Ticks,
           RunQTimer(Clock, Run.IntervalMs, Run.Ticks));
   }
-  RunWaitUntil(Clock, 2000, 500);
-  RunWaitUntil(Clock, 10000, 100);
+  RunDeadline(Clock, 2000, 500);
+  RunDeadline(Clock, 10000, 100);
   return 0;
 }

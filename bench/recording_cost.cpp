@@ -68,9 +68,9 @@ int main() {
   TTempAppData AppData;
   EnsureQtApp();
 
-  TX11MouseHook RealHook(Server.DisplayName());
-  TTimedHook Hook(RealHook);
   TSteadyClock Clock;
+  TX11MouseHook RealHook(Clock, Server.DisplayName());
+  TTimedHook Hook(RealHook);
   TFakePointer Pointer;
   TMacroLibrary Library;
   Library.Load(AppData.MacrosFolder());

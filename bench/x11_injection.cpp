@@ -6,20 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/NormalizeCoordinate.h"
 #include "platform/x11/TX11InputSink.h"
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
 
 namespace {
-
-TMouseInputRecord Record(std::uint32_t AFlags, std::int32_t ADx = 0, std::int32_t ADy = 0) {
-  TMouseInputRecord R;
-  R.dwFlags = AFlags;
-  R.dx = ADx;
-  R.dy = ADy;
-  return R;
-}
 
 double Percentile(std::vector<std::int64_t> AValues, double AP) {
   if (AValues.empty()) return 0;
@@ -43,8 +34,7 @@ int main() {
     return 0;
   }
   TXWatcher Watcher(Server.Display());
-  Sink.SendInput(Record(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | MOUSEEVENTF_MOVE,
-                        NormalizeCoordinate(700, 0, 1920), NormalizeCoordinate(400, 0, 1080)));
+  Sink.MoveTo(TPoint{700, 400});
   Watcher.WaitForEvents(1);
   Watcher.Clear();
 
@@ -59,21 +49,22 @@ int main() {
   });
   const std::int64_t StartUs = TXWatcher::NowUs();
   for (int I = 0; I < Clicks; ++I) {
-    Sink.SendInput(Record(MOUSEEVENTF_LEFTDOWN));
-    Sink.SendInput(Record(MOUSEEVENTF_LEFTUP));
+    Sink.Press(TMouseButton::mbLeft);
+    Sink.Release(TMouseButton::mbLeft);
   }
   const std::int64_t SentUs = TXWatcher::NowUs();
   Reader.join();
-  std::printf("x11_injection: %d clicks (XFlush per record, XSync every 1024 records or 250 ms)\n", Clicks);
-  std::printf("  SendInput calls done:   %.0f clicks/s (%.2f us per click)\n",
+  std::printf("x11_injection: %d clicks (XFlush per call, XSync every 1024 calls or 250 ms)\n",
+              Clicks);
+  std::printf("  Press/Release calls done: %.0f clicks/s (%.2f us per click)\n",
               Clicks * 1e6 / double(SentUs - StartUs), double(SentUs - StartUs) / Clicks);
   if (AllSeen)
-    std::printf("  seen by the watcher:    %.0f clicks/s (all %d presses and releases)\n",
+    std::printf("  seen by the watcher:      %.0f clicks/s (all %d presses and releases)\n",
                 Clicks * 1e6 / double(LastSeenUs - StartUs), 2 * Clicks);
   else
     std::printf("  watcher saw only %zu of %d events\n", Watcher.Events().size(), 2 * Clicks);
 
-  // Latency: one record at a time, from the call to the watcher's read.
+  // Latency: one press or release at a time, from the call to the watcher's read.
   constexpr int Samples = 4000;
   std::vector<std::int64_t> Latency;
   Latency.reserve(Samples);
@@ -81,11 +72,14 @@ int main() {
   for (int I = 0; I < Samples; ++I) {
     const std::size_t Before = Watcher.Events().size();
     const std::int64_t T0 = TXWatcher::NowUs();
-    Sink.SendInput(Record(I % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP));
+    if (I % 2 == 0)
+      Sink.Press(TMouseButton::mbLeft);
+    else
+      Sink.Release(TMouseButton::mbLeft);
     if (!Watcher.WaitForEvents(Before + 1, 2000)) break;
     Latency.push_back(Watcher.Events().back().ReceivedUs - T0);
   }
-  std::printf("  SendInput -> watcher latency over %zu records: p50 %.0f us, p99 %.0f us, max %.0f us\n",
+  std::printf("  call -> watcher latency over %zu calls: p50 %.0f us, p99 %.0f us, max %.0f us\n",
               Latency.size(), Percentile(Latency, 0.50), Percentile(Latency, 0.99),
               Percentile(Latency, 1.0));
   return 0;

@@ -89,9 +89,9 @@ int main(int AArgc, char** AArgv) {
   // download, ends the program here: no main window, no hotkey, no settings.
   if (!RunUpdateCheck(Dialogs, Shell)) return 0;
 
-  const std::unique_ptr<TX11Platform> X11 = TX11Platform::Open(Error);
-  if (!X11) return RefuseToStart(Error);
   TSteadyClock Clock;
+  const std::unique_ptr<TX11Platform> X11 = TX11Platform::Open(Clock, Error);
+  if (!X11) return RefuseToStart(Error);
   const TPlatform Platform{X11->Input(),    X11->Pointer(), X11->Screens(),   X11->Hotkeys(),
                            X11->KeyNames(), Clock,          X11->Placement(), UserStore,
                            Dialogs,         Shell,          X11->MouseHook()};

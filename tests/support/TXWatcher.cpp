@@ -53,6 +53,16 @@ TXWatcher::~TXWatcher() {
 
 bool TXWatcher::IsReady() const { return F->Dpy && F->Mapped; }
 
+void TXWatcher::WatchKeys() {
+  if (!F->Dpy) return;
+  XSelectInput(F->Dpy, F->Win,
+               ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
+                   KeyPressMask | KeyReleaseMask);
+  // A window focused earlier (by another test, say) would take the keys.
+  XSetInputFocus(F->Dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(F->Dpy, False);
+}
+
 void TXWatcher::Pump() {
   if (!F->Dpy) return;
   // XPending reads what the socket holds without blocking.
@@ -70,6 +80,15 @@ void TXWatcher::Pump() {
         Rec.RootX = Ev.xbutton.x_root;
         Rec.RootY = Ev.xbutton.y_root;
         Rec.ServerTime = Ev.xbutton.time;
+        FEvents.push_back(Rec);
+        break;
+      case KeyPress:
+      case KeyRelease:
+        Rec.Kind = Ev.type == KeyPress ? TXEventKind::xekKeyPress : TXEventKind::xekKeyRelease;
+        Rec.Keycode = static_cast<int>(Ev.xkey.keycode);
+        Rec.RootX = Ev.xkey.x_root;
+        Rec.RootY = Ev.xkey.y_root;
+        Rec.ServerTime = Ev.xkey.time;
         FEvents.push_back(Rec);
         break;
       case MotionNotify:

@@ -8,12 +8,13 @@
 // An independent X client for tests: on a connection of its own it maps an
 // override-redirect input window over the whole root window and records the
 // pointer events that reach it, as any application under the pointer would
-// see them.
-enum class TXEventKind { xekPress, xekRelease, xekMotion };
+// see them (and, once asked, the key events).
+enum class TXEventKind { xekPress, xekRelease, xekMotion, xekKeyPress, xekKeyRelease };
 
 struct TXPointerEvent {
   TXEventKind Kind = TXEventKind::xekMotion;
-  int Button = 0;  // X button number: 1 left, 2 middle, 3 right; 0 for motion
+  int Button = 0;   // X button number: 1 left, 2 middle, 3 right; 0 for motion
+  int Keycode = 0;  // key events only
   int RootX = 0;
   int RootY = 0;
   unsigned long ServerTime = 0;  // ms, the server's stamp
@@ -29,6 +30,9 @@ class TXWatcher {
 
   // The connection is open and the window is mapped.
   bool IsReady() const;
+  // Records key events from now on as well: those no grab takes away, for
+  // the window under the pointer (the focus is set to follow the pointer).
+  void WatchKeys();
   // Reads every event already queued or waiting on the socket.
   void Pump();
   // Pumps until at least ACount events are recorded in total or the time-out

@@ -1,8 +1,5 @@
 #include "platform/qt/TSteadyClock.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <cerrno>
 #include <ctime>
 
 #include "platform/qt/TTimerFd.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/TClock.h"
 
-// The production clock: a steady clock for ticks and deadlines, the Qt event
-// loop for messages, and timerfd-backed periodic timers.
+// The production clock: CLOCK_MONOTONIC for ticks and deadlines, and
+// timerfd-backed timers read from the Qt event loop.
 class TSteadyClock : public TClock {
  public:
   std::uint32_t GetTickCount() override;

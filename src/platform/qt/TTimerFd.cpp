@@ -49,30 +49,33 @@ TTimerFd::~TTimerFd() {
   ::close(FFd);
 }
 
+void TTimerFd::Arm(std::int64_t AFirstUs, std::int64_t AIntervalUs) {
+  itimerspec Setting{};
+  // An all-zero value would disarm: a deadline at or before the clock's
+  // origin is simply long past.
+  Setting.it_value = ToTimespec(AFirstUs > 0 ? AFirstUs : 1);
+  Setting.it_interval = ToTimespec(AIntervalUs);
+  // Setting the timer also clears any expirations not yet read.
+  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Setting, nullptr);
+  FActive = true;
+  FNotifier->setEnabled(true);
+}
+
 void TTimerFd::Start(std::uint32_t AIntervalMs) {
   if (AIntervalMs == 0) AIntervalMs = 1;
   timespec Now{};
   clock_gettime(CLOCK_MONOTONIC, &Now);
   const std::int64_t IntervalUs = std::int64_t(AIntervalMs) * 1000;
   const std::int64_t NowUs = std::int64_t(Now.tv_sec) * 1'000'000 + Now.tv_nsec / 1000;
-  itimerspec Setting{};
-  Setting.it_value = ToTimespec(NowUs + IntervalUs);
-  Setting.it_interval = ToTimespec(IntervalUs);
-  // Setting the timer also clears any expirations not yet read.
-  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Setting, nullptr);
-  FActive = true;
   FOneShot = false;
-  FNotifier->setEnabled(true);
+  Arm(NowUs + IntervalUs, IntervalUs);
 }
 
 void TTimerFd::StartAt(std::int64_t ADeadlineUs) {
-  itimerspec Setting{};
-  // A zero value would disarm the timer: a past deadline fires at once.
-  Setting.it_value = ToTimespec(ADeadlineUs > 0 ? ADeadlineUs : 1);
-  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Setting, nullptr);
-  FActive = true;
+  // A deadline already past expires the timerfd at once; the tick still
+  // comes from the event loop, never from inside this call.
   FOneShot = true;
-  FNotifier->setEnabled(true);
+  Arm(ADeadlineUs, 0);
 }
 
 void TTimerFd::Stop() {
@@ -88,22 +91,9 @@ void TTimerFd::Expired() {
   // tick, then the rhythm goes on from the original start.
   if (ReadExpirations(FFd) == 0 || !FActive) return;
   if (FOneShot) {
+    // Done before the call, so the handler may arm the timer again.
     FActive = false;
     FNotifier->setEnabled(false);
   }
   if (OnTimeout) OnTimeout();
-}
-
-TDeadlineFd::TDeadlineFd(std::int64_t ADeadlineUs) : FFd(CreateTimerFd()) {
-  itimerspec Setting{};
-  Setting.it_value = ToTimespec(ADeadlineUs > 0 ? ADeadlineUs : 1);
-  timerfd_settime(FFd, TFD_TIMER_ABSTIME, &Setting, nullptr);
-  FNotifier = std::make_unique<QSocketNotifier>(FFd, QSocketNotifier::Read);
-  // Reading clears the readable state, so the notifier fires once.
-  QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { ReadExpirations(FFd); });
-}
-
-TDeadlineFd::~TDeadlineFd() {
-  FNotifier.reset();
-  ::close(FFd);
 }

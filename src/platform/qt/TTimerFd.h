@@ -5,10 +5,11 @@
 
 class QSocketNotifier;
 
-// A periodic timer on a timerfd (CLOCK_MONOTONIC, absolute deadlines) read
-// from the Qt event loop: tick n is due at start + n * interval, so the
-// rhythm never drifts with event-loop latency. Ticks missed while the
-// thread was busy come out as one.
+// A timer on a timerfd (CLOCK_MONOTONIC, absolute deadlines) read from the
+// Qt event loop. Periodic: tick n is due at start + n * interval, so the
+// rhythm never drifts with event-loop latency, and ticks missed while the
+// thread was busy come out as one. One-shot: due at the deadline given, to
+// the microsecond, which QTimer's millisecond rounding cannot do.
 class TTimerFd : public TTimerSource {
  public:
   TTimerFd();
@@ -21,23 +22,10 @@ class TTimerFd : public TTimerSource {
   bool IsActive() const override { return FActive; }
 
  private:
+  void Arm(std::int64_t AFirstUs, std::int64_t AIntervalUs);
   void Expired();
   int FFd = -1;
   std::unique_ptr<QSocketNotifier> FNotifier;
   bool FActive = false;
   bool FOneShot = false;
-};
-
-// A one-shot timerfd at an absolute CLOCK_MONOTONIC deadline whose notifier
-// wakes the event loop; used for precise waits.
-class TDeadlineFd {
- public:
-  explicit TDeadlineFd(std::int64_t ADeadlineUs);
-  ~TDeadlineFd();
-  TDeadlineFd(const TDeadlineFd&) = delete;
-  TDeadlineFd& operator=(const TDeadlineFd&) = delete;
-
- private:
-  int FFd = -1;
-  std::unique_ptr<QSocketNotifier> FNotifier;
 };

@@ -20,18 +20,19 @@ namespace {
 constexpr unsigned CoreModifiers = ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask |
                                    Mod3Mask | Mod4Mask | Mod5Mask;
 
-unsigned XModifiersFor(std::uint32_t AModifiers) {
+// Where the usual keymaps put Alt and Super; the grab names the mask, not
+// the key, so either side's key matches.
+unsigned XModifiersFor(TKeyModifiers AModifiers) {
   unsigned Mods = 0;
-  if (AModifiers & MOD_ALT) Mods |= Mod1Mask;
-  if (AModifiers & MOD_CONTROL) Mods |= ControlMask;
-  if (AModifiers & MOD_SHIFT) Mods |= ShiftMask;
-  if (AModifiers & MOD_WIN) Mods |= Mod4Mask;
+  if (AModifiers & kmAlt) Mods |= Mod1Mask;
+  if (AModifiers & kmControl) Mods |= ControlMask;
+  if (AModifiers & kmShift) Mods |= ShiftMask;
+  if (AModifiers & kmMeta) Mods |= Mod4Mask;
   return Mods;
 }
 
 struct TEntry {
   int Id = 0;
-  std::uint32_t Modifiers = 0;
   KeySym Sym = 0;
   unsigned XMods = 0;
   KeyCode Code = 0;  // 0 while not grabbed
@@ -173,8 +174,7 @@ void TX11Hotkeys::TImpl::HandleKey(const XKeyEvent& AEvent, bool APress) {
     if (Entry.Code != Code || Entry.XMods != Mods) continue;
     const bool Held = Entry.Down || Repeat;
     Entry.Down = true;
-    if (Held && (Entry.Modifiers & MOD_NOREPEAT)) continue;
-    Deliver(Entry.Id);
+    if (!Held) Deliver(Entry.Id);
   }
 }
 
@@ -244,13 +244,12 @@ TX11Hotkeys::~TX11Hotkeys() {
 
 bool TX11Hotkeys::IsOpen() const { return F->Connection != nullptr; }
 
-bool TX11Hotkeys::Register(int AId, std::uint32_t AModifiers, std::uint32_t AVk) {
+bool TX11Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
   if (!F->Connection) return false;
   TEntry Entry;
   Entry.Id = AId;
-  Entry.Modifiers = AModifiers;
-  Entry.Sym = X11KeysymForVk(AVk);
-  Entry.XMods = XModifiersFor(AModifiers);
+  Entry.Sym = X11KeysymFor(ACombination.Key);
+  Entry.XMods = XModifiersFor(ACombination.Modifiers);
   if (Entry.Sym == 0) return false;
   const KeyCode Code = XKeysymToKeycode(F->Dpy(), Entry.Sym);
   for (const TEntry& Other : F->Entries)

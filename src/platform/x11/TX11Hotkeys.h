@@ -9,7 +9,9 @@
 // grabs can be checked one by one (a refused grab shows only as an X error)
 // and Qt's own connection is left as it is. Each combination is grabbed with
 // every state of CapsLock, NumLock and ScrollLock; a keyboard mapping change
-// grabs again. OnHotkey is called from the event loop, like a posted message.
+// grabs again. A held key gives one OnHotkey per press, whether the server
+// repeats it as release/press pairs or as presses alone. OnHotkey is called
+// from the event loop, like a posted message.
 class TX11Hotkeys : public THotkeys {
  public:
   // ADisplayName empty: $DISPLAY. Check IsOpen afterwards.
@@ -22,7 +24,7 @@ class TX11Hotkeys : public THotkeys {
   // False, with nothing left grabbed, when the key has no X counterpart or
   // no key on this keyboard, when this object already holds the combination,
   // or when another client holds any variant of it.
-  bool Register(int AId, std::uint32_t AModifiers, std::uint32_t AVk) override;
+  bool Register(int AId, const TKeyCombination& ACombination) override;
   // Releases every combination registered under AId; false when none was.
   bool Unregister(int AId) override;
 

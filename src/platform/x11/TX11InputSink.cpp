@@ -1,8 +1,8 @@
 #include "platform/x11/TX11InputSink.h"
 
+#include <algorithm>
 #include <chrono>
 
-#include "engine/NormalizeCoordinate.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11Monitors.h"
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-// A round trip after this many records or this much time, whichever first
-// (every 64 records cost a quarter of the click rate on Xvfb).
-constexpr int SyncEveryRecords = 1024;
+// A round trip after this many calls or this much time, whichever first
+// (every 64 calls cost a quarter of the click rate on Xvfb).
+constexpr int SyncEveryCalls = 1024;
 constexpr std::int64_t SyncEveryUs = 250000;
 
 std::int64_t NowUs() {
@@ -23,18 +23,17 @@ std::int64_t NowUs() {
       .count();
 }
 
-struct TButtonFlag {
-  std::uint32_t Flag;
-  unsigned Button;
-  bool Press;
-};
-
-// In the order of the flag bits, which is the order Windows applies them.
-constexpr TButtonFlag ButtonFlags[] = {
-    {MOUSEEVENTF_LEFTDOWN, 1, true},    {MOUSEEVENTF_LEFTUP, 1, false},
-    {MOUSEEVENTF_RIGHTDOWN, 3, true},   {MOUSEEVENTF_RIGHTUP, 3, false},
-    {MOUSEEVENTF_MIDDLEDOWN, 2, true},  {MOUSEEVENTF_MIDDLEUP, 2, false},
-};
+unsigned XButtonOf(TMouseButton AButton) {
+  switch (AButton) {
+    case TMouseButton::mbLeft:
+      return Button1;
+    case TMouseButton::mbRight:
+      return Button3;
+    case TMouseButton::mbMiddle:
+      return Button2;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -80,33 +79,29 @@ void TX11InputSink::Sync() {
   TakeInEvents();
 }
 
-void TX11InputSink::MoveAbsolute(std::int32_t ADx, std::int32_t ADy, bool AVirtualDesk) {
-  Display* Dpy = FConnection->Handle();
-  // Without the virtual-desktop flag the scale spans the primary monitor.
-  const TRect Area = AVirtualDesk ? FRoot : X11PrimaryMonitor(Dpy);
-  const int X = DenormalizeCoordinate(ADx, Area.Left, Area.Width());
-  const int Y = DenormalizeCoordinate(ADy, Area.Top, Area.Height());
-  XTestFakeMotionEvent(Dpy, -1, X, Y, CurrentTime);
+void TX11InputSink::Sent() {
+  XFlush(FConnection->Handle());
+  if (++FSinceSync >= SyncEveryCalls || NowUs() - FLastSyncUs >= SyncEveryUs) Sync();
 }
 
-void TX11InputSink::SendInput(const TMouseInputRecord& ARecord) {
-  if (!FConnection || ARecord.type != INPUT_MOUSE) return;
-  Display* Dpy = FConnection->Handle();
-  if (++FSinceSync >= SyncEveryRecords || NowUs() - FLastSyncUs >= SyncEveryUs) Sync();
-
-  bool Sent = false;
-  if (ARecord.dwFlags & MOUSEEVENTF_MOVE) {
-    if (ARecord.dwFlags & MOUSEEVENTF_ABSOLUTE)
-      MoveAbsolute(ARecord.dx, ARecord.dy, (ARecord.dwFlags & MOUSEEVENTF_VIRTUALDESK) != 0);
-    else
-      XTestFakeRelativeMotionEvent(Dpy, ARecord.dx, ARecord.dy, CurrentTime);
-    Sent = true;
-  }
-  for (const TButtonFlag& B : ButtonFlags) {
-    if (ARecord.dwFlags & B.Flag) {
-      XTestFakeButtonEvent(Dpy, B.Button, B.Press ? True : False, CurrentTime);
-      Sent = true;
-    }
-  }
-  if (Sent) XFlush(Dpy);
+void TX11InputSink::MoveTo(TPoint APoint) {
+  if (!FConnection || FRoot.Width() <= 0 || FRoot.Height() <= 0) return;
+  // The server clamps too, but the request carries 16-bit coordinates: a
+  // point far off the desktop would wrap round onto some pixel inside it.
+  const int X = std::clamp(APoint.X, FRoot.Left, FRoot.Right - 1);
+  const int Y = std::clamp(APoint.Y, FRoot.Top, FRoot.Bottom - 1);
+  XTestFakeMotionEvent(FConnection->Handle(), -1, X, Y, CurrentTime);
+  Sent();
 }
+
+void TX11InputSink::SendButton(TMouseButton AButton, bool APress) {
+  if (!FConnection) return;
+  const unsigned Button = XButtonOf(AButton);
+  if (Button == 0) return;
+  XTestFakeButtonEvent(FConnection->Handle(), Button, APress ? True : False, CurrentTime);
+  Sent();
+}
+
+void TX11InputSink::Press(TMouseButton AButton) { SendButton(AButton, true); }
+
+void TX11InputSink::Release(TMouseButton AButton) { SendButton(AButton, false); }

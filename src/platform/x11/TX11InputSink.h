@@ -8,10 +8,11 @@
 
 class TX11Connection;
 
-// SendInput on X11: XTest on a connection of its own. Every record is
-// flushed at once (so a click is on its way before SendInput returns); a
-// round trip is made only now and then, to take in errors and changes of the
-// root window's size, since one per record would halve the click rate.
+// Mouse input on X11: XTest on a connection of its own, in root-window
+// pixels. Every call is flushed at once (so a click is on its way before the
+// call returns); a round trip is made only now and then, to take in errors
+// and changes of the root window's size, since one per call would halve the
+// click rate.
 class TX11InputSink : public TInputSink {
  public:
   // ADisplayName empty: $DISPLAY. Check IsOpen afterwards.
@@ -21,13 +22,15 @@ class TX11InputSink : public TInputSink {
   TX11InputSink& operator=(const TX11InputSink&) = delete;
 
   bool IsOpen() const { return FConnection != nullptr; }
-  // Records no button or move flag leaves untouched are sent as nothing.
-  void SendInput(const TMouseInputRecord& ARecord) override;
+  void MoveTo(TPoint APoint) override;
+  void Press(TMouseButton AButton) override;
+  void Release(TMouseButton AButton) override;
   // Waits until the server has handled everything sent so far.
   void Sync();
 
  private:
-  void MoveAbsolute(std::int32_t ADx, std::int32_t ADy, bool AVirtualDesk);
+  void SendButton(TMouseButton AButton, bool APress);
+  void Sent();
   void TakeInEvents();
   std::unique_ptr<TX11Connection> FConnection;
   TRect FRoot;

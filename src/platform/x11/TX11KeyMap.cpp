@@ -1,54 +1,115 @@
 #include "platform/x11/TX11KeyMap.h"
 
+#include <cstdint>
+
 // X11 last: its macros (None, Bool, Status) break Qt headers.
 #include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
 namespace {
 
-struct TVkKeysym {
-  std::uint32_t Vk;
+struct TKeyKeysym {
+  TKey Key;
   unsigned long Keysym;
 };
 
-constexpr TVkKeysym NamedKeys[] = {
-    {0x03, XK_Break},       {0x08, XK_BackSpace},    {0x09, XK_Tab},
-    {0x0C, XK_Clear},       {0x0D, XK_Return},       {0x10, XK_Shift_L},
-    {0x11, XK_Control_L},   {0x12, XK_Alt_L},        {0x13, XK_Pause},
-    {0x14, XK_Caps_Lock},   {0x1B, XK_Escape},       {0x20, XK_space},
-    {0x21, XK_Prior},       {0x22, XK_Next},         {0x23, XK_End},
-    {0x24, XK_Home},        {0x25, XK_Left},         {0x26, XK_Up},
-    {0x27, XK_Right},       {0x28, XK_Down},         {0x29, XK_Select},
-    {0x2A, XK_Print},       {0x2B, XK_Execute},      {0x2C, XK_Print},
-    {0x2D, XK_Insert},      {0x2E, XK_Delete},       {0x2F, XK_Help},
-    {0x5B, XK_Super_L},     {0x5C, XK_Super_R},      {0x5D, XK_Menu},
-    {0x5F, XF86XK_Sleep},   {0x6A, XK_KP_Multiply},  {0x6B, XK_KP_Add},
-    {0x6C, XK_KP_Separator}, {0x6D, XK_KP_Subtract}, {0x6E, XK_KP_Decimal},
-    {0x6F, XK_KP_Divide},   {0x90, XK_Num_Lock},     {0x91, XK_Scroll_Lock},
-    {0xA0, XK_Shift_L},     {0xA1, XK_Shift_R},      {0xA2, XK_Control_L},
-    {0xA3, XK_Control_R},   {0xA4, XK_Alt_L},        {0xA5, XK_Alt_R},
-    {0xA6, XF86XK_Back},    {0xA7, XF86XK_Forward},  {0xA8, XF86XK_Refresh},
-    {0xA9, XF86XK_Stop},    {0xAA, XF86XK_Search},   {0xAB, XF86XK_Favorites},
-    {0xAC, XF86XK_HomePage}, {0xAD, XF86XK_AudioMute}, {0xAE, XF86XK_AudioLowerVolume},
-    {0xAF, XF86XK_AudioRaiseVolume}, {0xB0, XF86XK_AudioNext}, {0xB1, XF86XK_AudioPrev},
-    {0xB2, XF86XK_AudioStop}, {0xB3, XF86XK_AudioPlay}, {0xB4, XF86XK_Mail},
-    {0xB5, XF86XK_AudioMedia}, {0xB6, XF86XK_Launch0}, {0xB7, XF86XK_Launch1},
-    {0xBA, XK_semicolon},   {0xBB, XK_equal},        {0xBC, XK_comma},
-    {0xBD, XK_minus},       {0xBE, XK_period},       {0xBF, XK_slash},
-    {0xC0, XK_grave},       {0xDB, XK_bracketleft},  {0xDC, XK_backslash},
-    {0xDD, XK_bracketright}, {0xDE, XK_apostrophe},  {0xE2, XK_less},
+// A key that stands for both of a pair (Shift, Control, Alt) takes the left
+// one; Print and PrintScreen are one key on X.
+constexpr TKeyKeysym NamedKeys[] = {
+    {TKey::keyBreak, XK_Break},
+    {TKey::keyBackspace, XK_BackSpace},
+    {TKey::keyTab, XK_Tab},
+    {TKey::keyClear, XK_Clear},
+    {TKey::keyReturn, XK_Return},
+    {TKey::keyShift, XK_Shift_L},
+    {TKey::keyControl, XK_Control_L},
+    {TKey::keyAlt, XK_Alt_L},
+    {TKey::keyPause, XK_Pause},
+    {TKey::keyCapsLock, XK_Caps_Lock},
+    {TKey::keyEscape, XK_Escape},
+    {TKey::keySpace, XK_space},
+    {TKey::keyPageUp, XK_Prior},
+    {TKey::keyPageDown, XK_Next},
+    {TKey::keyEnd, XK_End},
+    {TKey::keyHome, XK_Home},
+    {TKey::keyLeft, XK_Left},
+    {TKey::keyUp, XK_Up},
+    {TKey::keyRight, XK_Right},
+    {TKey::keyDown, XK_Down},
+    {TKey::keySelect, XK_Select},
+    {TKey::keyPrint, XK_Print},
+    {TKey::keyExecute, XK_Execute},
+    {TKey::keyPrintScreen, XK_Print},
+    {TKey::keyInsert, XK_Insert},
+    {TKey::keyDelete, XK_Delete},
+    {TKey::keyHelp, XK_Help},
+    {TKey::keySuperLeft, XK_Super_L},
+    {TKey::keySuperRight, XK_Super_R},
+    {TKey::keyMenu, XK_Menu},
+    {TKey::keySleep, XF86XK_Sleep},
+    {TKey::keyMultiply, XK_KP_Multiply},
+    {TKey::keyAdd, XK_KP_Add},
+    {TKey::keySeparator, XK_KP_Separator},
+    {TKey::keySubtract, XK_KP_Subtract},
+    {TKey::keyDecimal, XK_KP_Decimal},
+    {TKey::keyDivide, XK_KP_Divide},
+    {TKey::keyNumLock, XK_Num_Lock},
+    {TKey::keyScrollLock, XK_Scroll_Lock},
+    {TKey::keyShiftLeft, XK_Shift_L},
+    {TKey::keyShiftRight, XK_Shift_R},
+    {TKey::keyControlLeft, XK_Control_L},
+    {TKey::keyControlRight, XK_Control_R},
+    {TKey::keyAltLeft, XK_Alt_L},
+    {TKey::keyAltRight, XK_Alt_R},
+    {TKey::keyBrowserBack, XF86XK_Back},
+    {TKey::keyBrowserForward, XF86XK_Forward},
+    {TKey::keyBrowserRefresh, XF86XK_Refresh},
+    {TKey::keyBrowserStop, XF86XK_Stop},
+    {TKey::keyBrowserSearch, XF86XK_Search},
+    {TKey::keyBrowserFavorites, XF86XK_Favorites},
+    {TKey::keyBrowserHome, XF86XK_HomePage},
+    {TKey::keyVolumeMute, XF86XK_AudioMute},
+    {TKey::keyVolumeDown, XF86XK_AudioLowerVolume},
+    {TKey::keyVolumeUp, XF86XK_AudioRaiseVolume},
+    {TKey::keyMediaNext, XF86XK_AudioNext},
+    {TKey::keyMediaPrevious, XF86XK_AudioPrev},
+    {TKey::keyMediaStop, XF86XK_AudioStop},
+    {TKey::keyMediaPlay, XF86XK_AudioPlay},
+    {TKey::keyLaunchMail, XF86XK_Mail},
+    {TKey::keyLaunchMedia, XF86XK_AudioMedia},
+    {TKey::keyLaunchApp1, XF86XK_Launch0},
+    {TKey::keyLaunchApp2, XF86XK_Launch1},
+    {TKey::keySemicolon, XK_semicolon},
+    {TKey::keyEqual, XK_equal},
+    {TKey::keyComma, XK_comma},
+    {TKey::keyMinus, XK_minus},
+    {TKey::keyPeriod, XK_period},
+    {TKey::keySlash, XK_slash},
+    {TKey::keyGrave, XK_grave},
+    {TKey::keyBracketLeft, XK_bracketleft},
+    {TKey::keyBackslash, XK_backslash},
+    {TKey::keyBracketRight, XK_bracketright},
+    {TKey::keyApostrophe, XK_apostrophe},
+    {TKey::keyLess, XK_less},
 };
+
+// The keysym of a key in one of the contiguous ranges, or 0.
+unsigned long InRange(TKey AKey, TKey AFirst, TKey ALast, unsigned long AFirstKeysym) {
+  const auto Key = static_cast<std::uint16_t>(AKey);
+  const auto First = static_cast<std::uint16_t>(AFirst);
+  if (Key < First || Key > static_cast<std::uint16_t>(ALast)) return 0;
+  return AFirstKeysym + (Key - First);
+}
 
 }  // namespace
 
-unsigned long X11KeysymForVk(std::uint32_t AVk) {
-  const std::uint32_t Vk = AVk & 0xFFFF;
-  if (Vk >= 0x30 && Vk <= 0x39) return XK_0 + (Vk - 0x30);
+unsigned long X11KeysymFor(TKey AKey) {
+  if (unsigned long Sym = InRange(AKey, TKey::key0, TKey::key9, XK_0)) return Sym;
   // The unshifted symbol is the one in the keymap's first column.
-  if (Vk >= 0x41 && Vk <= 0x5A) return XK_a + (Vk - 0x41);
-  if (Vk >= 0x60 && Vk <= 0x69) return XK_KP_0 + (Vk - 0x60);
-  if (Vk >= 0x70 && Vk <= 0x87) return XK_F1 + (Vk - 0x70);
-  for (const TVkKeysym& Entry : NamedKeys)
-    if (Entry.Vk == Vk) return Entry.Keysym;
+  if (unsigned long Sym = InRange(AKey, TKey::keyA, TKey::keyZ, XK_a)) return Sym;
+  if (unsigned long Sym = InRange(AKey, TKey::keyNumpad0, TKey::keyNumpad9, XK_KP_0)) return Sym;
+  if (unsigned long Sym = InRange(AKey, TKey::keyF1, TKey::keyF24, XK_F1)) return Sym;
+  for (const TKeyKeysym& Entry : NamedKeys)
+    if (Entry.Key == AKey) return Entry.Keysym;
   return 0;
 }

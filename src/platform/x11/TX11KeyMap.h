@@ -1,8 +1,8 @@
 #pragma once
-#include <cstdint>
+#include "platform/TKey.h"
 
-// The X key symbol that stands for a Windows virtual-key code: letters,
-// digits, function keys, the editing and cursor keys, the numeric pad,
-// punctuation (US layout positions) and the common media keys. 0 for a code
-// with no counterpart; only the low 16 bits count, as on Windows.
-unsigned long X11KeysymForVk(std::uint32_t AVk);
+// The X key symbol that stands for a key: letters, digits, function keys,
+// the editing and cursor keys, the numeric pad, punctuation (US layout
+// positions) and the common media keys. 0 for keyNone and for values that
+// name no key.
+unsigned long X11KeysymFor(TKey AKey);

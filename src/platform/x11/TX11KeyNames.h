@@ -3,12 +3,12 @@
 
 class TX11Connection;
 
-// The key's name on X11: the name of the key symbol a virtual key stands
-// for ("semicolon", "KP_Multiply"), when the keyboard has a key for it.
+// The key's name on X11: the name of the key symbol it stands for
+// ("semicolon", "KP_Multiply"), when the keyboard has a key for it.
 class TX11KeyNames : public TKeyNames {
  public:
   explicit TX11KeyNames(TX11Connection& AConnection) : FConnection(AConnection) {}
-  QString KeyName(std::uint32_t AVk) override;
+  QString KeyName(TKey AKey) override;
 
  private:
   TX11Connection& FConnection;

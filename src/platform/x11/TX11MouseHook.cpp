@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/x11/TX11ErrorTrap.h"
+#include "platform/x11/TX11ServerClock.h"
 
 // X11 headers last: their macros (None, Bool, Status...) clash with Qt's.
 #include <X11/Xlib.h>
@@ -16,47 +17,33 @@
 
 namespace {
 
-constexpr int HC_ACTION = 0;
-
 // How long Remove waits for the server to confirm the end of the data.
 constexpr auto DrainTimeout = std::chrono::seconds(2);
 
 struct TPendingEvent {
-  std::uint32_t Message;
-  TPoint Point;
+  TMouseEvent Event;
+  std::uint32_t ServerTime;
 };
 
-// Core pointer events as a low-level mouse hook reports them. Buttons 1-3 are
-// left, middle and right; 4-7 are wheel notches (one message per press, the
-// release has no counterpart); 8 and 9 are the side buttons.
-bool MessageForEvent(int AType, int ADetail, std::uint32_t& AMessage) {
+// Core pointer events as the hook reports them. Buttons 1-3 are left,
+// middle and right; 4-7 are wheel notches and 8 on are side buttons, which
+// the hook does not deliver.
+bool TranslateEvent(int AType, int ADetail, TMouseEvent& AEvent) {
   if (AType == MotionNotify) {
-    AMessage = WM_MOUSEMOVE;
+    AEvent.Kind = TMouseEventKind::mkMove;
     return true;
   }
-  const bool Press = AType == ButtonPress;
-  if (!Press && AType != ButtonRelease) return false;
+  if (AType != ButtonPress && AType != ButtonRelease) return false;
+  AEvent.Kind = AType == ButtonPress ? TMouseEventKind::mkPress : TMouseEventKind::mkRelease;
   switch (ADetail) {
     case Button1:
-      AMessage = Press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      AEvent.Button = TMouseButton::mbLeft;
       return true;
     case Button2:
-      AMessage = Press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+      AEvent.Button = TMouseButton::mbMiddle;
       return true;
     case Button3:
-      AMessage = Press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-      return true;
-    case Button4:
-    case Button5:
-      AMessage = WM_MOUSEWHEEL;
-      return Press;
-    case 6:
-    case 7:
-      AMessage = WM_MOUSEHWHEEL;
-      return Press;
-    case 8:
-    case 9:
-      AMessage = Press ? WM_XBUTTONDOWN : WM_XBUTTONUP;
+      AEvent.Button = TMouseButton::mbRight;
       return true;
     default:
       return false;
@@ -66,6 +53,8 @@ bool MessageForEvent(int AType, int ADetail, std::uint32_t& AMessage) {
 }  // namespace
 
 struct TX11MouseHook::TImpl {
+  explicit TImpl(TClock& AClock) : Clock(AClock) {}
+  TClock& Clock;
   QByteArray DisplayName;
   Display* Control = nullptr;
   Display* Data = nullptr;
@@ -77,6 +66,7 @@ struct TX11MouseHook::TImpl {
   int DrainDepth = 0;            // Drain calls under way (the callback may nest)
   THookProc Proc;
   std::vector<TPendingEvent> Pending;
+  TX11ServerClock ServerClock;
   std::unique_ptr<QSocketNotifier> Notifier;
 
   static void Intercept(XPointer AClosure, XRecordInterceptData* AData) {
@@ -93,11 +83,15 @@ struct TX11MouseHook::TImpl {
     }
     if (AData->category != XRecordFromServer || !Delivering) return;
     if (AData->data_len * 4 < sizeof(xEvent)) return;
-    const auto* Event = reinterpret_cast<const xEvent*>(AData->data);
-    std::uint32_t Message = 0;
-    if (!MessageForEvent(Event->u.u.type & 0x7f, Event->u.u.detail, Message)) return;
-    Pending.push_back(
-        {Message, TPoint{Event->u.keyButtonPointer.rootX, Event->u.keyButtonPointer.rootY}});
+    const auto* Raw = reinterpret_cast<const xEvent*>(AData->data);
+    TPendingEvent Event;
+    if (!TranslateEvent(Raw->u.u.type & 0x7f, Raw->u.u.detail, Event.Event)) return;
+    Event.Event.Point = TPoint{Raw->u.keyButtonPointer.rootX, Raw->u.keyButtonPointer.rootY};
+    Event.ServerTime = Raw->u.keyButtonPointer.time;
+    // Xlib hands each event over once it has read it: our tick now is a
+    // moment after the event happened.
+    ServerClock.Observe(Event.ServerTime, Clock.GetTickCount());
+    Pending.push_back(Event);
   }
 
   void Drain() {
@@ -112,11 +106,14 @@ struct TX11MouseHook::TImpl {
     // flag before every event and keep nothing of the batch after that.
     std::vector<TPendingEvent> Batch;
     Batch.swap(Pending);
+    // Mapped with the estimate the whole batch gave, before a callback can
+    // read more, so the batch keeps the server's spacing.
+    for (TPendingEvent& Item : Batch) Item.Event.TimeMs = ServerClock.ToTickCount(Item.ServerTime);
     const std::uint64_t Installation = Generation;
-    for (const TPendingEvent& Event : Batch) {
+    for (const TPendingEvent& Item : Batch) {
       if (!Delivering || Generation != Installation) return;
       THookProc Call = Proc;  // survives a Remove from inside the call
-      Call(HC_ACTION, Event.Message, Event.Point);
+      Call(Item.Event);
     }
   }
 
@@ -148,6 +145,7 @@ struct TX11MouseHook::TImpl {
 
     Delivering = true;
     ++Generation;
+    ServerClock.Reset();
     if (!XRecordEnableContextAsync(Data, Context, &TImpl::Intercept,
                                    reinterpret_cast<XPointer>(this))) {
       Delivering = false;
@@ -205,7 +203,8 @@ struct TX11MouseHook::TImpl {
   }
 };
 
-TX11MouseHook::TX11MouseHook(const QString& ADisplayName) : F(std::make_unique<TImpl>()) {
+TX11MouseHook::TX11MouseHook(TClock& AClock, const QString& ADisplayName)
+    : F(std::make_unique<TImpl>(AClock)) {
   // Taken now, so the hook talks to the display the program started on.
   F->DisplayName = ADisplayName.isEmpty() ? qgetenv("DISPLAY") : ADisplayName.toLocal8Bit();
 }

@@ -2,17 +2,19 @@
 #include <QString>
 #include <memory>
 
+#include "platform/TClock.h"
 #include "platform/TMouseHook.h"
 
-// The low-level mouse hook on X11: the RECORD extension, on two connections
+// The mouse hook on X11: the RECORD extension, on two connections
 // of its own (control and data), so it sees the pointer events of every
 // client, XTest-injected ones included. The data connection is drained from
 // the Qt event loop, so the callback runs on the thread that installed it
-// (which needs a Qt event dispatcher).
+// (which needs a Qt event dispatcher). Event times are the server's time
+// stamps put on AClock's tick count.
 class TX11MouseHook : public TMouseHook {
  public:
   // ADisplayName empty: the DISPLAY environment variable, read here.
-  explicit TX11MouseHook(const QString& ADisplayName = QString());
+  explicit TX11MouseHook(TClock& AClock, const QString& ADisplayName = QString());
   ~TX11MouseHook() override;
   TX11MouseHook(const TX11MouseHook&) = delete;
   TX11MouseHook& operator=(const TX11MouseHook&) = delete;

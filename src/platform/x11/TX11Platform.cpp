@@ -23,7 +23,8 @@ bool X11DisplayAvailable(QString& AError) {
 TX11Platform::TX11Platform() = default;
 TX11Platform::~TX11Platform() = default;
 
-std::unique_ptr<TX11Platform> TX11Platform::Open(QString& AError, const QString& ADisplayName) {
+std::unique_ptr<TX11Platform> TX11Platform::Open(TClock& AClock, QString& AError,
+                                                 const QString& ADisplayName) {
   std::unique_ptr<TX11Platform> P(new TX11Platform());
   P->FQueries = TX11Connection::Open(ADisplayName, AError);
   if (!P->FQueries) return nullptr;
@@ -37,7 +38,7 @@ std::unique_ptr<TX11Platform> TX11Platform::Open(QString& AError, const QString&
   P->FScreens = std::make_unique<TX11ScreenMetrics>(*P->FQueries);
   P->FKeyNames = std::make_unique<TX11KeyNames>(*P->FQueries);
   P->FPlacement = std::make_unique<TX11WindowPlacement>(*P->FQueries);
-  P->FMouseHook = std::make_unique<TX11MouseHook>(ADisplayName);
+  P->FMouseHook = std::make_unique<TX11MouseHook>(AClock, ADisplayName);
   return P;
 }
 

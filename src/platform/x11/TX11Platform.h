@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/TClock.h"
 #include "platform/THotkeys.h"
 #include "platform/TInputSink.h"
 #include "platform/TKeyNames.h"
@@ -32,8 +33,8 @@ class TX11Platform {
  public:
   // ADisplayName empty: $DISPLAY. Null with AError set when a service the
   // program cannot do without (the display, XTEST, the hotkey connection) is
-  // missing.
-  static std::unique_ptr<TX11Platform> Open(QString& AError,
+  // missing. The mouse hook puts event times on AClock's tick count.
+  static std::unique_ptr<TX11Platform> Open(TClock& AClock, QString& AError,
                                             const QString& ADisplayName = QString());
   ~TX11Platform();
   TX11Platform(const TX11Platform&) = delete;

@@ -9,15 +9,16 @@
 #include "XcbApp.h"
 #include "platform/x11/TX11Hotkeys.h"
 #include "support/TXKeyboard.h"
+#include "support/TXWatcher.h"
 #include "support/TXvfb.h"
 
 namespace {
 
 constexpr int StartId = 1001;
 constexpr int StopId = 1002;
-constexpr std::uint32_t VkS = 0x53;
-constexpr std::uint32_t VkX = 0x58;
-constexpr std::uint32_t CtrlShift = MOD_CONTROL | MOD_SHIFT;
+constexpr TKeyModifiers CtrlShift = kmControl | kmShift;
+constexpr TKeyCombination CtrlShiftS{TKey::keyS, CtrlShift};
+constexpr TKeyCombination CtrlShiftX{TKey::keyX, CtrlShift};
 const std::vector<std::string> CtrlShiftKeys = {"Control_L", "Shift_L"};
 
 class THotkeysTest : public ::testing::Test {
@@ -53,8 +54,8 @@ class THotkeysTest : public ::testing::Test {
 };
 
 TEST_F(THotkeysTest, FiresOncePerPressWhateverTheLockKeys) {
-  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
-  ASSERT_TRUE(FHotkeys->Register(StopId, CtrlShift | MOD_NOREPEAT, VkX));
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShiftS));
+  ASSERT_TRUE(FHotkeys->Register(StopId, CtrlShiftX));
   struct TCase {
     const char* Name;
     bool NumLock, CapsLock;
@@ -78,7 +79,7 @@ TEST_F(THotkeysTest, FiresOncePerPressWhateverTheLockKeys) {
 }
 
 TEST_F(THotkeysTest, OtherModifiersOrNoneDoNotFire) {
-  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShiftS));
   Tap("s", {});
   Tap("s", {"Control_L"});
   Tap("s", {"Control_L", "Shift_L", "Alt_L"});
@@ -93,20 +94,25 @@ TEST_F(THotkeysTest, OtherModifiersOrNoneDoNotFire) {
   ASSERT_TRUE(PumpUntil([&] { return FFired.size() >= 2; }));
 }
 
-TEST_F(THotkeysTest, HoldingTheKeysFiresOnceWithNoRepeat) {
+TEST_F(THotkeysTest, HoldingTheKeysFiresOncePerPress) {
   ASSERT_TRUE(FKeys->AutoRepeatOn());
-  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
-  ASSERT_TRUE(FHotkeys->Register(StopId, CtrlShift, VkX));
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShiftS));
   // The server's own auto-repeat (release/press pairs with one time stamp).
   ASSERT_TRUE(FKeys->Hold("s", CtrlShiftKeys, 1100));
   // Presses of a key that is already down.
   ASSERT_TRUE(FKeys->PressRepeatedly("s", CtrlShiftKeys, 5, 10));
   PumpFor(150);
   EXPECT_EQ(Fired(StartId), 2u) << "one per press";
-  // Without the flag a held key repeats, which shows that repeats did come.
-  ASSERT_TRUE(FKeys->Hold("x", CtrlShiftKeys, 1100));
-  PumpFor(150);
-  EXPECT_GE(Fired(StopId), 3u);
+  // Held as long without the hotkey's modifiers, the key reaches a window
+  // as a stream of repeats: so they did come above, and were held back.
+  TXWatcher Watcher(XcbAppServer().Display());
+  ASSERT_TRUE(Watcher.IsReady());
+  Watcher.WatchKeys();
+  ASSERT_TRUE(FKeys->Hold("s", {}, 1100));
+  Watcher.PumpFor(150);
+  EXPECT_GE(Watcher.Count(TXEventKind::xekKeyPress), 3u);
+  PumpFor(50);
+  EXPECT_EQ(Fired(StartId), 2u);
 }
 
 TEST_F(THotkeysTest, ACombinationHeldElsewhereIsRefusedAndLeavesNothingGrabbed) {
@@ -114,7 +120,7 @@ TEST_F(THotkeysTest, ACombinationHeldElsewhereIsRefusedAndLeavesNothingGrabbed) 
   // be granted and must be given back.
   TXKeyboard Other(XcbAppServer().Display());
   ASSERT_TRUE(Other.GrabAsOtherClient("s", {"Control", "Shift", "Mod2"}));
-  EXPECT_FALSE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  EXPECT_FALSE(FHotkeys->Register(StartId, CtrlShiftS));
   // With ours given back, another client can take the plain variant.
   TXKeyboard Third(XcbAppServer().Display());
   EXPECT_TRUE(Third.GrabAsOtherClient("s", {"Control", "Shift"}));
@@ -122,11 +128,11 @@ TEST_F(THotkeysTest, ACombinationHeldElsewhereIsRefusedAndLeavesNothingGrabbed) 
   PumpFor(100);
   EXPECT_TRUE(FFired.empty());
   // A different key is unaffected.
-  EXPECT_TRUE(FHotkeys->Register(StopId, CtrlShift | MOD_NOREPEAT, VkX));
+  EXPECT_TRUE(FHotkeys->Register(StopId, CtrlShiftX));
 }
 
 TEST_F(THotkeysTest, UnregisterStopsAndFreesTheCombination) {
-  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShiftS));
   Tap("s");
   ASSERT_TRUE(PumpUntil([&] { return FFired.size() == 1; }));
   EXPECT_TRUE(FHotkeys->Unregister(StartId));
@@ -139,15 +145,50 @@ TEST_F(THotkeysTest, UnregisterStopsAndFreesTheCombination) {
 }
 
 TEST_F(THotkeysTest, RefusesWhatCannotBeAKey) {
-  EXPECT_FALSE(FHotkeys->Register(1, CtrlShift, 0x07));   // unassigned code
-  EXPECT_FALSE(FHotkeys->Register(2, CtrlShift, 0x153));  // above 255: S with junk
-  ASSERT_TRUE(FHotkeys->Register(3, CtrlShift, VkS));
+  EXPECT_FALSE(FHotkeys->Register(1, {TKey::keyNone, CtrlShift}));
+  // A value beyond every key (a settings file's junk, say).
+  EXPECT_FALSE(FHotkeys->Register(2, {static_cast<TKey>(0x153), CtrlShift}));
+  ASSERT_TRUE(FHotkeys->Register(3, CtrlShiftS));
   // The same combination twice in one program is refused, as on Windows.
-  EXPECT_FALSE(FHotkeys->Register(4, CtrlShift | MOD_NOREPEAT, VkS));
+  EXPECT_FALSE(FHotkeys->Register(4, CtrlShiftS));
+  // Nothing stayed registered under the refused ids.
+  EXPECT_FALSE(FHotkeys->Unregister(1));
+  EXPECT_FALSE(FHotkeys->Unregister(4));
+}
+
+TEST_F(THotkeysTest, EachModifierIsItsOwnXModifier) {
+  // Registered and fired one by one: a combination fires for its own
+  // modifier keys only, not for another's.
+  struct TCase {
+    const char* Name;
+    TKeyModifiers Modifiers;
+    std::vector<std::string> Keys;
+  };
+  const TCase Cases[] = {
+      {"Alt", kmAlt, {"Alt_L"}},
+      {"Control", kmControl, {"Control_L"}},
+      {"Shift", kmShift, {"Shift_L"}},
+      {"Meta is the Super key", kmMeta, {"Super_L"}},
+      {"all four", kmAlt | kmControl | kmShift | kmMeta,
+       {"Alt_L", "Control_L", "Shift_L", "Super_L"}},
+      {"none", 0, {}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    FFired.clear();
+    ASSERT_TRUE(FHotkeys->Register(StartId, {TKey::keyF5, C.Modifiers}));
+    for (const TCase& Other : Cases)
+      if (Other.Modifiers != C.Modifiers) Tap("F5", Other.Keys);
+    PumpFor(50);
+    EXPECT_TRUE(FFired.empty());
+    Tap("F5", C.Keys);
+    EXPECT_TRUE(PumpUntil([&] { return FFired.size() == 1; }));
+    ASSERT_TRUE(FHotkeys->Unregister(StartId));
+  }
 }
 
 TEST_F(THotkeysTest, KeyboardMappingChangeGrabsAgain) {
-  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShift | MOD_NOREPEAT, VkS));
+  ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShiftS));
   ASSERT_NE(FKeys->MoveKeyToFreeKeycode("s"), 0);
   PumpFor(200);
   TXKeyboard Fresh(XcbAppServer().Display());

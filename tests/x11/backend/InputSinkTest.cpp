@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <limits>
 #include <memory>
 #include <vector>
 
-#include "engine/NormalizeCoordinate.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
 #include "platform/x11/TX11Pointer.h"
@@ -13,18 +13,6 @@
 #include "support/TXvfb.h"
 
 namespace {
-
-TMouseInputRecord Record(std::uint32_t AFlags, std::int32_t ADx = 0, std::int32_t ADy = 0) {
-  TMouseInputRecord R;
-  R.type = INPUT_MOUSE;
-  R.dwFlags = AFlags;
-  R.dx = ADx;
-  R.dy = ADy;
-  return R;
-}
-
-constexpr std::uint32_t AbsoluteMove =
-    MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | MOUSEEVENTF_MOVE;
 
 struct TLayout {
   const char* Name;
@@ -48,11 +36,7 @@ class TInjectionTest : public ::testing::TestWithParam<TLayout> {
     FHeight = FServer->RootHeight();
   }
 
-  // What the engine sends for a move to the pixel (X, Y).
-  void MoveTo(int AX, int AY) {
-    FSink->SendInput(Record(AbsoluteMove, NormalizeCoordinate(AX, 0, FWidth),
-                            NormalizeCoordinate(AY, 0, FHeight)));
-  }
+  void MoveTo(int AX, int AY) { FSink->MoveTo(TPoint{AX, AY}); }
 
   TPoint Pointer() {
     TPoint P{-1, -1};
@@ -69,7 +53,7 @@ class TInjectionTest : public ::testing::TestWithParam<TLayout> {
   int FHeight = 0;
 };
 
-TEST_P(TInjectionTest, AbsoluteMovesLandOnTheExactPixel) {
+TEST_P(TInjectionTest, MovesAcrossTheDesktopLandOnTheExactPixel) {
   // Corners, the edges between monitors and a sweep across the whole root.
   std::vector<TPoint> Targets = {{0, 0},
                                  {FWidth - 1, FHeight - 1},
@@ -97,7 +81,7 @@ TEST_P(TInjectionTest, AbsoluteMovesLandOnTheExactPixel) {
   }
 }
 
-TEST_P(TInjectionTest, EveryPixelOfARowAndAColumnRoundTrips) {
+TEST_P(TInjectionTest, EveryPixelOfARowAndAColumnIsReachedInOrder) {
   // Sent back to back, flushed only: order and positions must survive.
   std::vector<TPoint> Targets;
   const int Row = FHeight / 3, Column = FWidth / 3;
@@ -118,12 +102,11 @@ TEST_P(TInjectionTest, EveryPixelOfARowAndAColumnRoundTrips) {
 
 TEST_P(TInjectionTest, ButtonsArriveAsTheirXButtonsAtTheCursor) {
   struct TCase {
-    std::uint32_t Down, Up;
+    TMouseButton Button;
     int XButton;
   };
-  const TCase Cases[] = {{MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1},
-                         {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 3},
-                         {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 2}};
+  const TCase Cases[] = {
+      {TMouseButton::mbLeft, 1}, {TMouseButton::mbRight, 3}, {TMouseButton::mbMiddle, 2}};
   int X = 40;
   for (const TCase& C : Cases) {
     X += 300;
@@ -132,8 +115,8 @@ TEST_P(TInjectionTest, ButtonsArriveAsTheirXButtonsAtTheCursor) {
     MoveTo(Target.X, Target.Y);
     ASSERT_TRUE(FWatcher->WaitForEvents(1));
     FWatcher->Clear();
-    FSink->SendInput(Record(C.Down));
-    FSink->SendInput(Record(C.Up));
+    FSink->Press(C.Button);
+    FSink->Release(C.Button);
     ASSERT_TRUE(FWatcher->WaitForEvents(2)) << "button " << C.XButton;
     FWatcher->PumpFor(50);
     ASSERT_EQ(FWatcher->Events().size(), 2u);
@@ -153,8 +136,8 @@ TEST_P(TInjectionTest, DoubleClickSendsFourEventsInOrder) {
   ASSERT_TRUE(FWatcher->WaitForEvents(1));
   FWatcher->Clear();
   for (int I = 0; I < 2; ++I) {
-    FSink->SendInput(Record(MOUSEEVENTF_LEFTDOWN));
-    FSink->SendInput(Record(MOUSEEVENTF_LEFTUP));
+    FSink->Press(TMouseButton::mbLeft);
+    FSink->Release(TMouseButton::mbLeft);
   }
   ASSERT_TRUE(FWatcher->WaitForEvents(4));
   const TXEventKind Expected[] = {TXEventKind::xekPress, TXEventKind::xekRelease,
@@ -162,51 +145,65 @@ TEST_P(TInjectionTest, DoubleClickSendsFourEventsInOrder) {
   for (int I = 0; I < 4; ++I) EXPECT_EQ(FWatcher->Events()[I].Kind, Expected[I]);
 }
 
-TEST_P(TInjectionTest, ARecordWithoutButtonOrMoveFlagDoesNothing) {
-  MoveTo(321, 123);
-  ASSERT_TRUE(FWatcher->WaitForEvents(1));
-  FWatcher->Clear();
-  // A macro's unknown button value; absolute and virtual-desktop alone are
-  // modifiers of a move, not a move.
-  for (std::uint32_t Flags : {0u, MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK})
-    FSink->SendInput(Record(Flags, 1000, 1000));
-  // Not a mouse record at all.
-  TMouseInputRecord Keyboard = Record(MOUSEEVENTF_LEFTDOWN);
-  Keyboard.type = 1;
-  FSink->SendInput(Keyboard);
-  FSink->Sync();
-  FWatcher->PumpFor(200);
-  EXPECT_TRUE(FWatcher->Events().empty());
-  EXPECT_EQ(Pointer(), TPoint(321, 123));
-}
-
-TEST_P(TInjectionTest, OutOfScaleValuesStopAtTheEdges) {
+TEST_P(TInjectionTest, MovesLandOnExactlyThisPixel) {
+  // The desktop's edges, and points off it on every side, which land on the
+  // nearest edge pixel; far-off points must not wrap round the protocol's
+  // 16-bit coordinates onto some pixel inside.
+  constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+  const int W = FWidth, H = FHeight;
+  const int FirstWidth = GetParam().Screens.front().Width;
   struct TCase {
-    std::int32_t Dx, Dy;
+    const char* Name;
+    TPoint Target;
     TPoint Expected;
   };
-  const TCase Cases[] = {{-5, -70000, {0, 0}},
-                         {70000, 65536, {FWidth - 1, FHeight - 1}},
-                         {65535, 0, {FWidth - 1, 0}}};
-  for (const TCase& C : Cases) {
-    FSink->SendInput(Record(AbsoluteMove, C.Dx, C.Dy));
-    FSink->Sync();
-    EXPECT_EQ(Pointer(), C.Expected) << C.Dx << "," << C.Dy;
+  std::vector<TCase> Cases = {
+      {"top left corner", {0, 0}, {0, 0}},
+      {"top right corner", {W - 1, 0}, {W - 1, 0}},
+      {"bottom left corner", {0, H - 1}, {0, H - 1}},
+      {"bottom right corner", {W - 1, H - 1}, {W - 1, H - 1}},
+      {"centre", {W / 2, H / 2}, {W / 2, H / 2}},
+      {"last column", {W - 1, 333}, {W - 1, 333}},
+      {"last row", {444, H - 1}, {444, H - 1}},
+      {"left of the desktop", {-1, 100}, {0, 100}},
+      {"far left", {Min / 2, 100}, {0, 100}},
+      {"leftmost possible", {Min, 100}, {0, 100}},
+      {"above the desktop", {100, -1}, {100, 0}},
+      {"far above", {100, Min}, {100, 0}},
+      {"right of the desktop", {W, 100}, {W - 1, 100}},
+      {"far right", {Max / 2, 100}, {W - 1, 100}},
+      {"rightmost possible", {Max, 100}, {W - 1, 100}},
+      {"below the desktop", {100, H}, {100, H - 1}},
+      {"far below", {100, Max}, {100, H - 1}},
+      {"one 16-bit turn to the right", {65536 + 10, 20}, {W - 1, 20}},
+      {"one 16-bit turn up", {20, -65536 + 10}, {20, 0}},
+      {"off a corner", {W + 5, -5}, {W - 1, 0}},
+      {"off the other corner", {-5, H + 5}, {0, H - 1}},
+      {"last column of the first monitor", {FirstWidth - 1, 500}, {FirstWidth - 1, 500}},
+  };
+  if (GetParam().Screens.size() > 1) {
+    Cases.push_back({"first column of the second monitor", {FirstWidth, 500}, {FirstWidth, 500}});
+    // The first monitor is shorter: below it lies root, though no monitor.
+    Cases.push_back({"below the shorter monitor", {100, H - 1}, {100, H - 1}});
   }
-}
-
-TEST_P(TInjectionTest, RelativeMoveAndPrimaryMonitorScale) {
-  MoveTo(100, 100);
-  FSink->Sync();
-  FSink->SendInput(Record(MOUSEEVENTF_MOVE, 5, -3));
-  FSink->Sync();
-  EXPECT_EQ(Pointer(), TPoint(105, 97));
-  // Absolute without the virtual-desktop flag spans the primary monitor,
-  // which is the first (leftmost) screen.
-  const TXScreenSize Primary = GetParam().Screens.front();
-  FSink->SendInput(Record(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 65535, 65535));
-  FSink->Sync();
-  EXPECT_EQ(Pointer(), TPoint(Primary.Width - 1, Primary.Height - 1));
+  // Parked away from every target, so each move gives an event.
+  const TPoint Park{W / 3 + 7, H / 3 + 5};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    FWatcher->Clear();
+    FSink->MoveTo(Park);
+    ASSERT_TRUE(FWatcher->WaitForEvents(1));
+    FWatcher->Clear();
+    FSink->MoveTo(C.Target);
+    ASSERT_TRUE(FWatcher->WaitForEvents(1)) << "no motion";
+    FWatcher->PumpFor(20);
+    ASSERT_EQ(FWatcher->Events().size(), 1u);
+    const TXPointerEvent& Ev = FWatcher->Events().back();
+    EXPECT_EQ(Ev.Kind, TXEventKind::xekMotion);
+    EXPECT_EQ(TPoint(Ev.RootX, Ev.RootY), C.Expected);
+    EXPECT_EQ(Pointer(), C.Expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TInjectionTest,

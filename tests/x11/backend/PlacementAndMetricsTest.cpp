@@ -122,13 +122,25 @@ TEST(TX11KeyNamesTest, NamesComeFromTheKeySymbols) {
   ASSERT_TRUE(Connection);
   TX11KeyNames Names(*Connection);
   struct TCase {
-    std::uint32_t Vk;
+    TKey Key;
     const char* Name;
   };
-  const TCase Cases[] = {{0xBA, "semicolon"}, {0x6A, "KP_Multiply"}, {0xBD, "minus"},
-                         {0x91, "Scroll_Lock"}, {0x07, ""},          {0x1BA, ""},
-                         {0xFF, ""}};
-  for (const TCase& C : Cases) EXPECT_EQ(Names.KeyName(C.Vk).toStdString(), C.Name) << C.Vk;
+  const TCase Cases[] = {
+      {TKey::keySemicolon, "semicolon"},
+      {TKey::keyMultiply, "KP_Multiply"},
+      {TKey::keyMinus, "minus"},
+      {TKey::keyScrollLock, "Scroll_Lock"},
+      {TKey::keyA, "a"},
+      {TKey::keyF12, "F12"},
+      // A key with a symbol but none on Xvfb's keyboard.
+      {TKey::keyF24, ""},
+      {TKey::keyNone, ""},
+      // Beyond every key, as junk from a settings file would be.
+      {static_cast<TKey>(0x1BA), ""},
+      {static_cast<TKey>(0xFFFF), ""},
+  };
+  for (const TCase& C : Cases)
+    EXPECT_EQ(Names.KeyName(C.Key).toStdString(), C.Name) << static_cast<int>(C.Key);
 }
 
 TEST(TX11ScreenMetricsTest, TwoMonitorsAndTheWorkArea) {

@@ -45,8 +45,8 @@ TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
   auto Connection = TX11Connection::Open(Server.DisplayName(), Error);
   ASSERT_TRUE(Connection) << Error.toStdString();
   TX11Pointer Pointer(*Connection);
-  TX11MouseHook Hook(Server.DisplayName());
   TSteadyClock Clock;
+  TX11MouseHook Hook(Clock, Server.DisplayName());
   TMacroLibrary Library;
   Library.Load(AppData.MacrosFolder());
   TMacroRecorder Recorder(Hook, Pointer, Clock, Library);
@@ -115,8 +115,8 @@ TEST(X11Recording, EventsReadInOneBatchKeepTheirOwnTimes) {
   auto Connection = TX11Connection::Open(Server.DisplayName(), Error);
   ASSERT_TRUE(Connection) << Error.toStdString();
   TX11Pointer Pointer(*Connection);
-  TX11MouseHook Hook(Server.DisplayName());
   TSteadyClock Clock;
+  TX11MouseHook Hook(Clock, Server.DisplayName());
   TMacroLibrary Library;
   Library.Load(AppData.MacrosFolder());
   TMacroRecorder Recorder(Hook, Pointer, Clock, Library);

@@ -4,10 +4,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include "platform/qt/TSteadyClock.h"
 #include "platform/x11/TX11MouseHook.h"
 #include "support/QtApp.h"
 #include "support/TXvfb.h"
@@ -17,17 +19,48 @@
 
 namespace {
 
+// An event without its time; a move has no button.
 struct THookCall {
-  int Code;
-  std::uint32_t Message;
+  TMouseEventKind Kind;
+  TMouseButton Button;
   TPoint Point;
   bool operator==(const THookCall&) const = default;
 };
 
-void PrintTo(const THookCall& ACall, std::ostream* AOut) {
-  *AOut << "{code " << ACall.Code << ", 0x" << std::hex << ACall.Message << std::dec << ", ("
-        << ACall.Point.X << ", " << ACall.Point.Y << ")}";
+THookCall Move(TPoint APoint) { return {TMouseEventKind::mkMove, TMouseButton::mbLeft, APoint}; }
+THookCall Press(TMouseButton AButton, TPoint APoint) {
+  return {TMouseEventKind::mkPress, AButton, APoint};
 }
+THookCall Release(TMouseButton AButton, TPoint APoint) {
+  return {TMouseEventKind::mkRelease, AButton, APoint};
+}
+
+THookCall CallOf(const TMouseEvent& AEvent) {
+  if (AEvent.Kind == TMouseEventKind::mkMove) return Move(AEvent.Point);
+  return {AEvent.Kind, AEvent.Button, AEvent.Point};
+}
+
+void PrintTo(const THookCall& ACall, std::ostream* AOut) {
+  static const char* const Kinds[] = {"move", "press", "release"};
+  static const char* const Buttons[] = {"left", "right", "middle"};
+  *AOut << "{" << Kinds[int(ACall.Kind)];
+  if (ACall.Kind != TMouseEventKind::mkMove) *AOut << " " << Buttons[int(ACall.Button)];
+  *AOut << " (" << ACall.Point.X << ", " << ACall.Point.Y << ")}";
+}
+
+// The steady clock with its ticks moved far away: Xvfb's time stamps are
+// CLOCK_MONOTONIC milliseconds, the very ticks of TSteadyClock, while
+// another server's clock has a base of its own.
+class TShiftedClock : public TClock {
+ public:
+  static constexpr std::uint32_t Shift = 0x80000000u + 12345u;
+  std::uint32_t GetTickCount() override { return FSteady.GetTickCount() + Shift; }
+  std::int64_t NowUs() override { return FSteady.NowUs(); }
+  std::unique_ptr<TTimerSource> CreateTimer() override { return FSteady.CreateTimer(); }
+
+ private:
+  TSteadyClock FSteady;
+};
 
 // XTest on a connection of its own.
 class TInjector {
@@ -67,8 +100,10 @@ class X11MouseHookTest : public ::testing::Test {
   }
 
   THookProc Collect() {
-    return [this](int ACode, std::uint32_t AMessage, TPoint APoint) {
-      Calls.push_back({ACode, AMessage, APoint});
+    return [this](const TMouseEvent& AEvent) {
+      Calls.push_back(CallOf(AEvent));
+      Times.push_back(AEvent.TimeMs);
+      TicksAtCall.push_back(Clock.GetTickCount());
       CallThreads.push_back(std::this_thread::get_id());
     };
   }
@@ -90,12 +125,15 @@ class X11MouseHookTest : public ::testing::Test {
 
   TXvfb FServer;
   std::unique_ptr<TInjector> FInjector;
+  TShiftedClock Clock;
   std::vector<THookCall> Calls;
+  std::vector<std::uint32_t> Times;        // TimeMs of each call
+  std::vector<std::uint32_t> TicksAtCall;  // our tick when the call came
   std::vector<std::thread::id> CallThreads;
 };
 
 TEST_F(X11MouseHookTest, ReportsMovesAndButtonsInOrderAtRootPositions) {
-  TX11MouseHook Hook(FServer.DisplayName());
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
   ASSERT_TRUE(Hook.Install(Collect()));
   EXPECT_TRUE(Hook.IsInstalled());
 
@@ -106,21 +144,22 @@ TEST_F(X11MouseHookTest, ReportsMovesAndButtonsInOrderAtRootPositions) {
     bool Press;
     THookCall Expected;
   };
+  using enum TMouseButton;
   const TStep Steps[] = {
-      {10, 20, 0, false, {0, WM_MOUSEMOVE, {10, 20}}},
-      {0, 0, 1, true, {0, WM_LBUTTONDOWN, {10, 20}}},
-      {0, 0, 1, false, {0, WM_LBUTTONUP, {10, 20}}},
-      {1279, 1023, 0, false, {0, WM_MOUSEMOVE, {1279, 1023}}},
-      {0, 0, 3, true, {0, WM_RBUTTONDOWN, {1279, 1023}}},
+      {10, 20, 0, false, Move({10, 20})},
+      {0, 0, 1, true, Press(mbLeft, {10, 20})},
+      {0, 0, 1, false, Release(mbLeft, {10, 20})},
+      {1279, 1023, 0, false, Move({1279, 1023})},
+      {0, 0, 3, true, Press(mbRight, {1279, 1023})},
       // On the second monitor: root coordinates, not monitor-relative ones.
-      {1500, 700, 0, false, {0, WM_MOUSEMOVE, {1500, 700}}},
-      {0, 0, 3, false, {0, WM_RBUTTONUP, {1500, 700}}},
-      {0, 0, 2, true, {0, WM_MBUTTONDOWN, {1500, 700}}},
-      {2303, 0, 0, false, {0, WM_MOUSEMOVE, {2303, 0}}},
-      {0, 0, 2, false, {0, WM_MBUTTONUP, {2303, 0}}},
+      {1500, 700, 0, false, Move({1500, 700})},
+      {0, 0, 3, false, Release(mbRight, {1500, 700})},
+      {0, 0, 2, true, Press(mbMiddle, {1500, 700})},
+      {2303, 0, 0, false, Move({2303, 0})},
+      {0, 0, 2, false, Release(mbMiddle, {2303, 0})},
       // The server clamps positions to the root window.
-      {5000, 5000, 0, false, {0, WM_MOUSEMOVE, {2303, 1023}}},
-      {0, 0, 0, false, {0, WM_MOUSEMOVE, {0, 0}}},
+      {5000, 5000, 0, false, Move({2303, 1023})},
+      {0, 0, 0, false, Move({0, 0})},
   };
   std::vector<THookCall> Expected;
   for (const TStep& Step : Steps) {
@@ -138,30 +177,77 @@ TEST_F(X11MouseHookTest, ReportsMovesAndButtonsInOrderAtRootPositions) {
   for (const std::thread::id& Thread : CallThreads) EXPECT_EQ(Thread, std::this_thread::get_id());
 }
 
-TEST_F(X11MouseHookTest, WheelAndSideButtonsGiveNoButtonMessages) {
-  TX11MouseHook Hook(FServer.DisplayName());
+TEST_F(X11MouseHookTest, WheelAndSideButtonsAreNotDelivered) {
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
   ASSERT_TRUE(Hook.Install(Collect()));
   FInjector->Move(100, 100);
   for (unsigned Button : {4u, 5u, 6u, 7u, 8u, 9u, 10u}) FInjector->Click(Button);
   FInjector->Move(101, 100);  // the last message, so all before it have been seen
   FInjector->Sync();
 
-  // One wheel message per notch, none for the release; side buttons come as
-  // the X-button messages; buttons beyond 9 give nothing.
-  const std::vector<THookCall> Expected = {
-      {0, WM_MOUSEMOVE, {100, 100}},   {0, WM_MOUSEWHEEL, {100, 100}},
-      {0, WM_MOUSEWHEEL, {100, 100}},  {0, WM_MOUSEHWHEEL, {100, 100}},
-      {0, WM_MOUSEHWHEEL, {100, 100}}, {0, WM_XBUTTONDOWN, {100, 100}},
-      {0, WM_XBUTTONUP, {100, 100}},   {0, WM_XBUTTONDOWN, {100, 100}},
-      {0, WM_XBUTTONUP, {100, 100}},   {0, WM_MOUSEMOVE, {101, 100}},
-  };
+  // Wheel notches (4-7), side buttons (8, 9) and buttons beyond give
+  // nothing, pressed or released.
+  const std::vector<THookCall> Expected = {Move({100, 100}), Move({101, 100})};
   ASSERT_TRUE(PumpUntil(Expected.size()));
   PumpFor(100);
   EXPECT_EQ(Calls, Expected);
 }
 
+TEST_F(X11MouseHookTest, EventsKeepTheirOwnTimesOnOurTickCount) {
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
+  ASSERT_TRUE(Hook.Install(Collect()));
+  // Read at once: our tick then is within a few ms of the event.
+  FInjector->Move(5, 5);
+  FInjector->Sync();
+  ASSERT_TRUE(PumpUntil(1));
+  const std::uint32_t Before = Clock.GetTickCount();
+  // Two events 80 ms apart that the hook reads together, well after both:
+  // no event loop runs until then.
+  FInjector->Move(10, 10);
+  FInjector->Sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  FInjector->Button(1, true);
+  FInjector->Sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  ASSERT_TRUE(PumpUntil(3));
+  ASSERT_EQ(Calls, (std::vector<THookCall>{Move({5, 5}), Move({10, 10}),
+                                           Press(TMouseButton::mbLeft, {10, 10})}));
+  // The server's spacing, not the moment of reading (1 ms for the rounding
+  // of either clock).
+  const std::uint32_t Spacing = Times[2] - Times[1];
+  EXPECT_GE(Spacing, 79u);
+  EXPECT_LT(Spacing, 80u + 40u);
+  // When it happened: the estimate from the prompt read holds.
+  EXPECT_GE(std::int32_t(Times[1] - Before), -1);
+  EXPECT_LT(std::int32_t(Times[1] - Before), 30);
+  // Read some 200 ms late, yet with its own time.
+  EXPECT_GE(std::int32_t(TicksAtCall[1] - Times[1]), 150);
+  // Never after it was read.
+  for (std::size_t I = 0; I < Times.size(); ++I)
+    EXPECT_LE(std::int32_t(Times[I] - TicksAtCall[I]), 0) << "event " << I;
+}
+
+TEST_F(X11MouseHookTest, EventsReadLateFirstStillKeepTheirSpacing) {
+  // Nothing read promptly yet: the estimate is only as good as this batch,
+  // but the spacing holds and no time lies after its reading.
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
+  ASSERT_TRUE(Hook.Install(Collect()));
+  FInjector->Move(10, 10);
+  FInjector->Sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  FInjector->Move(20, 10);
+  FInjector->Sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  ASSERT_TRUE(PumpUntil(2));
+  ASSERT_EQ(Calls.size(), 2u);
+  EXPECT_GE(std::uint32_t(Times[1] - Times[0]), 59u);
+  EXPECT_LT(std::uint32_t(Times[1] - Times[0]), 60u + 40u);
+  for (std::size_t I = 0; I < Times.size(); ++I)
+    EXPECT_LE(std::int32_t(Times[I] - TicksAtCall[I]), 0) << "event " << I;
+}
+
 TEST_F(X11MouseHookTest, NothingArrivesAfterRemove) {
-  TX11MouseHook Hook(FServer.DisplayName());
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
   ASSERT_TRUE(Hook.Install(Collect()));
   FInjector->Move(50, 50);
   FInjector->Sync();
@@ -177,14 +263,14 @@ TEST_F(X11MouseHookTest, NothingArrivesAfterRemove) {
   FInjector->Click(3);
   FInjector->Sync();
   PumpFor(300);
-  EXPECT_EQ(Calls, (std::vector<THookCall>{{0, WM_MOUSEMOVE, {50, 50}}}));
+  EXPECT_EQ(Calls, (std::vector<THookCall>{Move({50, 50})}));
   Hook.Remove();  // a second Remove does nothing
 }
 
 TEST_F(X11MouseHookTest, RemoveFromInsideTheCallbackStopsAtOnce) {
-  TX11MouseHook Hook(FServer.DisplayName());
-  ASSERT_TRUE(Hook.Install([&](int ACode, std::uint32_t AMessage, TPoint APoint) {
-    Calls.push_back({ACode, AMessage, APoint});
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
+  ASSERT_TRUE(Hook.Install([&](const TMouseEvent& AEvent) {
+    Calls.push_back(CallOf(AEvent));
     Hook.Remove();
   }));
   // Several events in one read from the server: the rest of it is dropped.
@@ -192,7 +278,7 @@ TEST_F(X11MouseHookTest, RemoveFromInsideTheCallbackStopsAtOnce) {
   FInjector->Sync();
   ASSERT_TRUE(PumpUntil(1));
   PumpFor(300);
-  EXPECT_EQ(Calls, (std::vector<THookCall>{{0, WM_MOUSEMOVE, {10, 5}}}));
+  EXPECT_EQ(Calls, (std::vector<THookCall>{Move({10, 5})}));
   EXPECT_FALSE(Hook.IsInstalled());
 }
 
@@ -201,7 +287,7 @@ TEST_F(X11MouseHookTest, InstallsAndRemovesRepeatedly) {
   const char* Old = std::getenv("DISPLAY");
   const std::string Saved = Old ? Old : "";
   setenv("DISPLAY", FServer.Display().c_str(), 1);
-  TX11MouseHook Hook;
+  TX11MouseHook Hook(Clock);
   if (Old)
     setenv("DISPLAY", Saved.c_str(), 1);
   else
@@ -220,27 +306,27 @@ TEST_F(X11MouseHookTest, InstallsAndRemovesRepeatedly) {
     FInjector->Sync();
     PumpFor(100);
     const TPoint At{200 + Round, 300};
-    EXPECT_EQ(Calls, (std::vector<THookCall>{
-                         {0, WM_MOUSEMOVE, At}, {0, WM_LBUTTONDOWN, At}, {0, WM_LBUTTONUP, At}}));
+    EXPECT_EQ(Calls, (std::vector<THookCall>{Move(At), Press(TMouseButton::mbLeft, At),
+                                             Release(TMouseButton::mbLeft, At)}));
   }
 }
 
 TEST_F(X11MouseHookTest, InstallReplacesTheCallback) {
-  TX11MouseHook Hook(FServer.DisplayName());
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
   int OldCalls = 0;
-  ASSERT_TRUE(Hook.Install([&](int, std::uint32_t, TPoint) { ++OldCalls; }));
+  ASSERT_TRUE(Hook.Install([&](const TMouseEvent&) { ++OldCalls; }));
   ASSERT_TRUE(Hook.Install(Collect()));
   FInjector->Move(30, 40);
   FInjector->Sync();
   ASSERT_TRUE(PumpUntil(1));
   PumpFor(100);
   EXPECT_EQ(OldCalls, 0);
-  EXPECT_EQ(Calls, (std::vector<THookCall>{{0, WM_MOUSEMOVE, {30, 40}}}));
+  EXPECT_EQ(Calls, (std::vector<THookCall>{Move({30, 40})}));
 }
 
 TEST_F(X11MouseHookTest, DestroyingAnInstalledHookStopsIt) {
   {
-    TX11MouseHook Hook(FServer.DisplayName());
+    TX11MouseHook Hook(Clock, FServer.DisplayName());
     ASSERT_TRUE(Hook.Install(Collect()));
     FInjector->Move(90, 90);
     FInjector->Sync();
@@ -254,10 +340,11 @@ TEST_F(X11MouseHookTest, DestroyingAnInstalledHookStopsIt) {
 
 TEST(X11MouseHookWithoutServer, InstallFailsQuietly) {
   EnsureQtApp();
+  TSteadyClock Clock;
   // A display number nothing listens on.
-  TX11MouseHook Hook(QStringLiteral(":65000"));
+  TX11MouseHook Hook(Clock, QStringLiteral(":65000"));
   int Count = 0;
-  EXPECT_FALSE(Hook.Install([&](int, std::uint32_t, TPoint) { ++Count; }));
+  EXPECT_FALSE(Hook.Install([&](const TMouseEvent&) { ++Count; }));
   EXPECT_FALSE(Hook.IsInstalled());
   Hook.Remove();
   EXPECT_EQ(Count, 0);
