@@ -88,7 +88,9 @@ TEST(X11HoldStop, AStopDuringAHoldReleasesAtOnceAndClicksNothingMore) {
     EXPECT_EQ(Release.Button, 1);
     EXPECT_LT(Release.ReceivedUs - StopUs, 150'000) << "released at the stop, not at its end";
     EXPECT_FALSE(Form.IsRunning());
-    if (*Case.Status) EXPECT_EQ(Form.Label1->text(), Case.Status);
+    if (*Case.Status) {
+      EXPECT_EQ(Form.Label1->text(), Case.Status);
+    }
     // Past the hold's own end and several intervals: nothing more.
     RunFor(Case.HoldMs / 2 + 600);
     Watcher.PumpFor(100);
