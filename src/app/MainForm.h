@@ -11,7 +11,6 @@
 
 #include "engine/TClickOptions.h"
 #include "engine/TClickSession.h"
-#include "engine/TTimer.h"
 #include "hotkeys/HotkeyText.h"
 #include "kivo/Version.h"
 #include "macros/RecordedMacro.h"

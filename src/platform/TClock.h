@@ -10,7 +10,8 @@ class TTimerSource {
   virtual ~TTimerSource() = default;
   // Ticks every AIntervalMs from now on.
   virtual void Start(std::uint32_t AIntervalMs) = 0;
-  // Fires once when TClock::NowUs reaches ADeadlineUs (at once when past).
+  // Fires once when TClock::NowUs reaches ADeadlineUs; a past deadline fires
+  // on the next turn of the event loop, never inside this call.
   virtual void StartAt(std::int64_t ADeadlineUs) = 0;
   virtual void Stop() = 0;
   virtual bool IsActive() const = 0;

@@ -16,6 +16,27 @@ void TFakeInputSink::Release(TMouseButton AButton) {
   Log.push_back({FClock.NowUs(), TSentInput::Release(AButton)});
 }
 
+void PrintTo(const TSentInput& AInput, std::ostream* AOut) {
+  static const char* const Kinds[] = {"move", "press", "release"};
+  *AOut << Kinds[AInput.Kind] << " ";
+  if (AInput.Kind == TSentInput::siMove)
+    *AOut << AInput.Point.X << "," << AInput.Point.Y;
+  else
+    *AOut << "button " << int(AInput.Button);
+}
+
+void PrintTo(const TSentAt& ASent, std::ostream* AOut) {
+  *AOut << "{" << ASent.Ms << " ms ";
+  PrintTo(ASent.Input, AOut);
+  *AOut << "}";
+}
+
+std::vector<TSentAt> TFakeInputSink::SentSince(std::int64_t AFromMs) const {
+  std::vector<TSentAt> Result;
+  for (const auto& Entry : Log) Result.push_back({Entry.AtUs / 1000 - AFromMs, Entry.Input});
+  return Result;
+}
+
 std::vector<TSentInput> TFakeInputSink::Inputs() const {
   std::vector<TSentInput> Result;
   for (const auto& Entry : Log) Result.push_back(Entry.Input);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <utility>
 #include <vector>
@@ -28,6 +29,17 @@ struct TSentInput {
   static TSentInput Release(TMouseButton AButton) { return {siRelease, {}, AButton}; }
 };
 
+// gtest prints a sent input as its kind and what it carries.
+void PrintTo(const TSentInput& AInput, std::ostream* AOut);
+
+// A sent input with the virtual time it was sent at, in ms.
+struct TSentAt {
+  std::int64_t Ms;
+  TSentInput Input;
+  bool operator==(const TSentAt&) const = default;
+};
+void PrintTo(const TSentAt& ASent, std::ostream* AOut);
+
 class TFakeInputSink : public TInputSink {
  public:
   explicit TFakeInputSink(TFakeClock& AClock) : FClock(AClock) {}
@@ -40,6 +52,8 @@ class TFakeInputSink : public TInputSink {
   };
   std::vector<TEntry> Log;
   std::vector<TSentInput> Inputs() const;
+  // The log with times in ms counted from AFromMs.
+  std::vector<TSentAt> SentSince(std::int64_t AFromMs) const;
   void Clear() { Log.clear(); }
 
  private:

@@ -13,21 +13,7 @@ namespace {
 
 using TTimes = std::vector<std::int64_t>;
 
-struct TSent {
-  std::int64_t Ms;
-  TSentInput Input;
-  bool operator==(const TSent&) const = default;
-};
-
-void PrintTo(const TSent& ASent, std::ostream* AOut) {
-  static const char* const Kinds[] = {"move", "press", "release"};
-  *AOut << "{" << ASent.Ms << " ms " << Kinds[ASent.Input.Kind] << " ";
-  if (ASent.Input.Kind == TSentInput::siMove)
-    *AOut << ASent.Input.Point.X << "," << ASent.Input.Point.Y;
-  else
-    *AOut << "button " << int(ASent.Input.Button);
-  *AOut << "}";
-}
+using TSent = TSentAt;
 
 TMacroMouseEvent Move(std::uint32_t AMs, std::int32_t AX = 10) {
   return {AMs, mekMove, AX, 20, -1};
@@ -65,11 +51,7 @@ class TMacroPlayerTest : public ::testing::Test {
     Player.Play(Macro, AUntilStopped, ARuns);
     Clock.Advance(100'000);
   }
-  std::vector<TSent> Sent() const {
-    std::vector<TSent> Result;
-    for (const auto& Entry : Input.Log) Result.push_back({Entry.AtUs / 1000, Entry.Input});
-    return Result;
-  }
+  std::vector<TSent> Sent() const { return Input.SentSince(0); }
   TTimes SentTimes() const {
     TTimes Result;
     for (const auto& Entry : Input.Log) Result.push_back(Entry.AtUs / 1000);

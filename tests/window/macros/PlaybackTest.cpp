@@ -18,17 +18,7 @@ constexpr auto Left = TMouseButton::mbLeft;
 constexpr auto Right = TMouseButton::mbRight;
 constexpr auto Middle = TMouseButton::mbMiddle;
 
-struct TSent {
-  std::int64_t Ms;
-  TSentInput Input;
-  bool operator==(const TSent&) const = default;
-};
-
-void PrintTo(const TSent& ASent, std::ostream* AOut) {
-  static const char* const Kinds[] = {"move", "press", "release"};
-  *AOut << "{" << ASent.Ms << " ms, " << Kinds[ASent.Input.Kind] << " " << ASent.Input.Point.X
-        << "," << ASent.Input.Point.Y << " button " << int(ASent.Input.Button) << "}";
-}
+using TSent = TSentAt;
 
 // Where the events below move to.
 const TSentInput MoveTo56 = TIn::Move(5, 6);
@@ -75,12 +65,7 @@ class TPlaybackTest : public TMacroWindowTest {
     for (std::int64_t I = 0; I < ALimitMs && Form->IsRunning(); ++I) Fake.Clock.Advance(1);
   }
   std::int64_t Elapsed() const { return Fake.Clock.NowMs() - FStartMs; }
-  std::vector<TSent> Sent() const {
-    std::vector<TSent> Result;
-    for (const auto& Entry : Fake.Input.Log)
-      Result.push_back({Entry.AtUs / 1000 - FStartMs, Entry.Input});
-    return Result;
-  }
+  std::vector<TSent> Sent() const { return Fake.Input.SentSince(FStartMs); }
   std::vector<std::int64_t> SentTimes() const {
     std::vector<std::int64_t> Result;
     for (const TSent& Entry : Sent()) Result.push_back(Entry.Ms);

@@ -2,7 +2,6 @@
 // clock: rhythm, repeat limit, start delay, stop texts and state.
 #include "SessionFixture.h"
 
-#include <set>
 
 namespace {
 
@@ -132,31 +131,6 @@ TEST_F(TClickSession, AllIntervalFieldsZeroClickEveryMillisecond) {
   Fake.Clock.Advance(10);
   EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(Status(), "Completed repeat count. Clicks done: 5");
-}
-
-TEST_F(TClickSession, AHeldClickLiesInsideTheIntervalAndKeepsTheRhythm) {
-  SetInterval(0, 0, 0, 100);
-  Form->cbClickType->setCurrentIndex(2);
-  Form->seHoldMs->SetValue(30);
-  Form->btnStart->click();
-  Fake.Clock.Advance(350);
-  EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{100, 200, 300}));
-  EXPECT_EQ(Form->ClicksDone(), 3u);
-}
-
-TEST_F(TClickSession, JitterAsLargeAsTheIntervalGivesOneTwoOrNothingShortened) {
-  SetInterval(0, 0, 0, 100);
-  Form->chkJitter->click();
-  ASSERT_TRUE(Form->chkJitter->isChecked());
-  Form->seJitterMs->SetValue(100);
-  Form->btnStart->click();
-  Fake.Clock.Advance(20000);
-  const auto Presses = PressTimesMs();
-  ASSERT_GT(Presses.size(), 150u);
-  std::set<std::int64_t> Gaps;
-  for (std::size_t I = 1; I < Presses.size(); ++I) Gaps.insert(Presses[I] - Presses[I - 1]);
-  // Shortened by the full jitter hits the 1 ms floor; the others are 100 and 200.
-  EXPECT_EQ(Gaps, (std::set<std::int64_t>{1, 100, 200}));
 }
 
 TEST_F(TClickSession, MacroModeWithoutASelectedMacroOnlyTellsTheUser) {

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "macros/TMacroLibrary.h"
@@ -31,28 +32,47 @@ void PumpFor(int AMs) {
   while (Timer.elapsed() < AMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
-  TXvfb Server({{1280, 1024}, {1024, 768}});
-  ASSERT_TRUE(Server.IsRunning()) << Server.Error();
-  TTempAppData AppData;
-  EnsureQtApp();
-  Display* Injector = XOpenDisplay(Server.Display().c_str());
-  ASSERT_NE(Injector, nullptr);
-  XTestFakeMotionEvent(Injector, -1, 400, 300, 0);
-  XSync(Injector, False);
+// A private X server, another client that injects, and a recorder on the
+// real hook and pointer.
+class TX11RecordingTest : public ::testing::Test {
+ protected:
+  void Begin(std::vector<TXScreenSize> AScreens, TPoint AStart) {
+    FServer = std::make_unique<TXvfb>(std::move(AScreens));
+    ASSERT_TRUE(FServer->IsRunning()) << FServer->Error();
+    EnsureQtApp();
+    Injector = XOpenDisplay(FServer->Display().c_str());
+    ASSERT_NE(Injector, nullptr);
+    XTestFakeMotionEvent(Injector, -1, AStart.X, AStart.Y, 0);
+    XSync(Injector, False);
+    QString Error;
+    FConnection = TX11Connection::Open(FServer->DisplayName(), Error);
+    ASSERT_TRUE(FConnection) << Error.toStdString();
+    FPointer = std::make_unique<TX11Pointer>(*FConnection);
+    Hook = std::make_unique<TX11MouseHook>(FClock, FServer->DisplayName());
+    Library.Load(FAppData.MacrosFolder());
+    Recorder = std::make_unique<TMacroRecorder>(*Hook, *FPointer, FClock, Library);
+    ASSERT_EQ(Recorder->BeginRecording(), TMacroRecorder::srStarted);
+    ASSERT_EQ(Recorder->State(), TRecorderState::rsRecording);
+    ASSERT_TRUE(Hook->IsInstalled());
+  }
+  void TearDown() override {
+    Recorder.reset();
+    if (Injector) XCloseDisplay(Injector);
+  }
 
-  QString Error;
-  auto Connection = TX11Connection::Open(Server.DisplayName(), Error);
-  ASSERT_TRUE(Connection) << Error.toStdString();
-  TX11Pointer Pointer(*Connection);
-  TSteadyClock Clock;
-  TX11MouseHook Hook(Clock, Server.DisplayName());
+  TTempAppData FAppData;
+  std::unique_ptr<TXvfb> FServer;
+  std::unique_ptr<TX11Connection> FConnection;
+  std::unique_ptr<TX11Pointer> FPointer;
+  TSteadyClock FClock;
+  std::unique_ptr<TX11MouseHook> Hook;
   TMacroLibrary Library;
-  Library.Load(AppData.MacrosFolder());
-  TMacroRecorder Recorder(Hook, Pointer, Clock, Library);
-  ASSERT_EQ(Recorder.BeginRecording(), TMacroRecorder::srStarted);
-  ASSERT_EQ(Recorder.State(), TRecorderState::rsRecording);
-  ASSERT_TRUE(Hook.IsInstalled());
+  std::unique_ptr<TMacroRecorder> Recorder;
+  Display* Injector = nullptr;
+};
+
+TEST_F(TX11RecordingTest, InjectedInputBecomesTheSavedMacro) {
+  Begin({{1280, 1024}, {1024, 768}}, {400, 300});
 
   const auto Click = [&](unsigned AButton) {
     XTestFakeButtonEvent(Injector, AButton, True, 0);
@@ -72,14 +92,13 @@ TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
   XTestFakeButtonEvent(Injector, 2, True, 0);
   XSync(Injector, False);
   PumpFor(300);
-  Recorder.EndRecording();
-  EXPECT_FALSE(Hook.IsInstalled());
+  Recorder->EndRecording();
+  EXPECT_FALSE(Hook->IsInstalled());
   // Let the middle button go again.
   XTestFakeButtonEvent(Injector, 2, False, 0);
   XSync(Injector, False);
-  XCloseDisplay(Injector);
 
-  const TRecordedMacro& Macro = Recorder.SaveRecording(QDateTime::currentDateTime());
+  const TRecordedMacro& Macro = Recorder->SaveRecording(QDateTime::currentDateTime());
   ASSERT_EQ(Library.Count(), 1u);
   std::vector<TMacroMouseEvent> Events = Macro.Events();
   ASSERT_EQ(Events.size(), 8u);
@@ -104,23 +123,8 @@ TEST(X11Recording, InjectedInputBecomesTheSavedMacro) {
 
 // Events that reach the program together, because it was busy while they
 // happened, keep the times the server gave them.
-TEST(X11Recording, EventsReadInOneBatchKeepTheirOwnTimes) {
-  TXvfb Server;
-  ASSERT_TRUE(Server.IsRunning()) << Server.Error();
-  TTempAppData AppData;
-  EnsureQtApp();
-  Display* Injector = XOpenDisplay(Server.Display().c_str());
-  ASSERT_NE(Injector, nullptr);
-  QString Error;
-  auto Connection = TX11Connection::Open(Server.DisplayName(), Error);
-  ASSERT_TRUE(Connection) << Error.toStdString();
-  TX11Pointer Pointer(*Connection);
-  TSteadyClock Clock;
-  TX11MouseHook Hook(Clock, Server.DisplayName());
-  TMacroLibrary Library;
-  Library.Load(AppData.MacrosFolder());
-  TMacroRecorder Recorder(Hook, Pointer, Clock, Library);
-  ASSERT_EQ(Recorder.BeginRecording(), TMacroRecorder::srStarted);
+TEST_F(TX11RecordingTest, EventsReadInOneBatchKeepTheirOwnTimes) {
+  Begin({{1280, 1024}}, {10, 20});
   PumpFor(100);
 
   // The events wait on the hook's socket while this thread sleeps between them.
@@ -132,10 +136,9 @@ TEST(X11Recording, EventsReadInOneBatchKeepTheirOwnTimes) {
     XSync(Injector, False);
   }
   PumpFor(200);
-  Recorder.EndRecording();
-  XCloseDisplay(Injector);
+  Recorder->EndRecording();
 
-  const auto& Events = Recorder.Events();
+  const auto& Events = Recorder->Events();
   ASSERT_EQ(Events.size(), 4u);
   for (std::size_t I = 1; I < Events.size(); ++I) {
     SCOPED_TRACE(I);
