@@ -202,6 +202,7 @@ bool TWaylandConnection::Flush() {
       return false;
     }
     // The socket is full: wait until the compositor has read some of it.
+    ++FFullSocketWaits;
     pollfd Fd{wl_display_get_fd(FDisplay), POLLOUT, 0};
     const std::int64_t Left = Deadline - NowMs();
     if (Left <= 0) {

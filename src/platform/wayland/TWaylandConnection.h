@@ -51,6 +51,8 @@ class TWaylandConnection {
   // before returning: libwayland must never be handed more than its own
   // buffer holds, or it stalls for good.
   bool Flush();
+  // How often Flush found the socket full and waited (for measurements).
+  std::uint64_t FullSocketWaits() const { return FFullSocketWaits; }
   // Reads events from the Qt event loop from now on (needs a
   // QCoreApplication on this thread).
   void WatchFromEventLoop();
@@ -80,4 +82,5 @@ class TWaylandConnection {
   TWaylandOutputLayout FOutputs;
   std::unique_ptr<QSocketNotifier> FNotifier;
   bool FBroken = false;
+  std::uint64_t FFullSocketWaits = 0;
 };

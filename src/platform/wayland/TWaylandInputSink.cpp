@@ -15,7 +15,7 @@ namespace {
 constexpr int CapabilityTimeoutMs = 3000;
 // sway 1.7 crashes when a virtual pointer goes within a few ms of its
 // creation; keep every pointer at least this long.
-constexpr std::int64_t MinLifetimeUs = 200'000;
+constexpr std::int64_t MinLifetimeUs = 100'000;
 // Absolute positions are sent in 1/Subpixel steps, aimed just past the top
 // left corner of the pixel: the compositor's x / extent * width then cannot
 // round to just below the pixel, which on an output's left edge would be the
@@ -57,8 +57,10 @@ TWaylandInputSink::TWaylandInputSink(TWaylandConnection& AConnection, QString& A
   zwlr_virtual_pointer_v1* Pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(
       FConnection.VirtualPointerManager(), FConnection.Seat());
   FCreatedUs = NowUs();
-  // The compositor adds the device to the seat on its own time; events sent
-  // before it is there are dropped.
+  // Events sent before the device has joined the seat would be dropped. On
+  // sway 1.7 it has joined once the creation is handled (the round trip
+  // brings the new capability; no settle time is needed), but another
+  // compositor may add it later, so wait for the capability.
   const bool HasPointer = FConnection.Roundtrip() && FConnection.DispatchUntil(
       [this] { return (FConnection.SeatCapabilities() & WL_SEAT_CAPABILITY_POINTER) != 0; },
       CapabilityTimeoutMs);
@@ -73,8 +75,6 @@ TWaylandInputSink::TWaylandInputSink(TWaylandConnection& AConnection, QString& A
     Destroy(Pointer);
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(SettleMs));
-  FConnection.TakeInEvents();
   FPointer = Pointer;
 }
 

@@ -15,7 +15,7 @@ struct zwlr_virtual_pointer_v1;
 class TWaylandInputSink : public TInputSink {
  public:
   // Makes the virtual pointer and waits until the compositor routes its
-  // events (the seat shows a pointer, then a short settle). Check IsReady.
+  // events (the seat shows a pointer). Check IsReady.
   TWaylandInputSink(TWaylandConnection& AConnection, QString& AError);
   ~TWaylandInputSink() override;
   TWaylandInputSink(const TWaylandInputSink&) = delete;
@@ -28,9 +28,6 @@ class TWaylandInputSink : public TInputSink {
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;
-
-  // Time after the seat shows the pointer before events are sure to count.
-  static constexpr int SettleMs = 20;
 
  private:
   void SendButton(TMouseButton AButton, bool APressed);
