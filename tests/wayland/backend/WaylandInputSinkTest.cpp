@@ -104,13 +104,19 @@ TEST(WaylandInputSink, FollowsTheLayoutWhenAnOutputMoves) {
   while (Metrics.VirtualScreen() != Moved && std::chrono::steady_clock::now() < Deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_EQ(Metrics.VirtualScreen(), Moved);
-  // With the old layout in mind, 600,400 would land at 1100,700.
-  const TWlPointerEvent Seen = S.MoveAndSee({600, 400});
-  EXPECT_EQ(Seen.X, 600);
-  EXPECT_EQ(Seen.Y, 400);
-  const TWlPointerEvent Clamped = S.MoveAndSee({0, 0});
-  EXPECT_EQ(Clamped.X, 500);
-  EXPECT_EQ(Clamped.Y, 300);
+  // Sway itself puts the pointer back inside the moved output, at a time of
+  // its own; so wait for our point rather than take the next event. With
+  // the old layout in mind, 600,400 would land at 1100,700.
+  const auto LandsAt = [&](TPoint ATarget, TPoint AExpected) {
+    const std::size_t From = S.Watcher->Count();
+    S.Sink->MoveTo(ATarget);
+    return S.Watcher->WaitFor(From, [&](const TWlPointerEvent& AEvent) {
+      return AEvent.IsPosition() && AEvent.X == AExpected.X && AEvent.Y == AExpected.Y;
+    });
+  };
+  EXPECT_TRUE(LandsAt({600, 400}, {600, 400}));
+  EXPECT_TRUE(LandsAt({0, 0}, {500, 300}));
+  EXPECT_TRUE(LandsAt({1779, 1019}, {1779, 1019}));
 }
 
 namespace {
