@@ -230,6 +230,13 @@ bool TSway::IsAlive() {
   return true;
 }
 
+void TSway::Kill() {
+  if (FPid <= 0) return;
+  kill(FPid, SIGKILL);
+  waitpid(FPid, nullptr, 0);
+  FPid = -1;
+}
+
 pid_t TSway::SpawnClient(const std::vector<std::string>& AArgv, int AStdout) const {
   if (AArgv.empty()) return -1;
   std::vector<std::string> Args = AArgv;

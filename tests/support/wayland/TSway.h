@@ -36,6 +36,8 @@ class TSway {
   const std::vector<TSwayOutput>& Outputs() const { return FOutputs; }
   // Whether sway is still there (it has not crashed).
   bool IsAlive();
+  // Ends sway at once, as a crash would (its clients stay).
+  void Kill();
 
   // Starts AArgv as a client of this compositor, as its user, with only the
   // compositor's variables set; AStdout becomes its standard output (-1:
