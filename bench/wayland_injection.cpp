@@ -67,10 +67,11 @@ int main() {
       2000);
   Watcher.WaitPointer();
   std::printf("wayland_injection: headless sway 1920x1080, one virtual pointer\n");
-  std::printf("  connect + globals: %.1f ms; virtual pointer usable after %.2f ms "
-              "(seat capability after %.2f ms, no settle)\n",
-              (ConnectedUs - OpenUs) / 1000.0, (ReadyUs - ConnectedUs) / 1000.0,
-              Sink.CapabilityWaitUs() / 1000.0);
+  std::printf(
+      "  connect + globals: %.1f ms; virtual pointer usable after %.2f ms "
+      "(seat capability after %.2f ms, no settle)\n",
+      (ConnectedUs - OpenUs) / 1000.0, (ReadyUs - ConnectedUs) / 1000.0,
+      Sink.CapabilityWaitUs() / 1000.0);
   std::printf("  first move right after creation %s\n",
               FirstLanded ? "landed" : "was lost (within 2 s)");
 
@@ -96,10 +97,11 @@ int main() {
   for (const TWlPointerEvent& E : Watcher.EventsFrom(From))
     if (E.Kind == TWlEventKind::wekButton) LastSeenUs = E.ReceivedUs;
   std::printf("  %d clicks (button + frame + flush per event):\n", Clicks);
-  std::printf("    Press/Release calls done: %.0f clicks/s (%.2f us per click), "
-              "socket full %llu times\n",
-              Clicks * 1e6 / double(SentUs - StartUs), double(SentUs - StartUs) / Clicks,
-              static_cast<unsigned long long>(Connection->FullSocketWaits() - WaitsBefore));
+  std::printf(
+      "    Press/Release calls done: %.0f clicks/s (%.2f us per click), "
+      "socket full %llu times\n",
+      Clicks * 1e6 / double(SentUs - StartUs), double(SentUs - StartUs) / Clicks,
+      static_cast<unsigned long long>(Connection->FullSocketWaits() - WaitsBefore));
   if (AllSeen)
     std::printf("    seen by the watcher:      %.0f clicks/s (all %d presses and releases)\n",
                 Clicks * 1e6 / double(LastSeenUs - StartUs), 2 * Clicks);
@@ -125,7 +127,8 @@ int main() {
     else
       Sink.Release(TMouseButton::mbLeft);
     if (!Watcher.WaitFor(
-            From, [](const TWlPointerEvent& AEvent) { return AEvent.Kind == TWlEventKind::wekButton; },
+            From,
+            [](const TWlPointerEvent& AEvent) { return AEvent.Kind == TWlEventKind::wekButton; },
             2000))
       break;
     ButtonLatency.push_back(Watcher.EventsFrom(From).front().ReceivedUs - T0);

@@ -2,6 +2,7 @@
 
 #include <wayland-client.h>
 
+#include <poll.h>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QtGlobal>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <poll.h>
 
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -225,8 +225,7 @@ bool TWaylandConnection::Flush() {
 
 void TWaylandConnection::WatchFromEventLoop() {
   if (FNotifier || FBroken || !QCoreApplication::instance()) return;
-  FNotifier = std::make_unique<QSocketNotifier>(wl_display_get_fd(FDisplay),
-                                                QSocketNotifier::Read);
+  FNotifier = std::make_unique<QSocketNotifier>(wl_display_get_fd(FDisplay), QSocketNotifier::Read);
   QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { TakeInEvents(); });
 }
 

@@ -18,6 +18,7 @@ class QSocketNotifier;
 // output layout. Events are read either from the Qt event loop
 // (WatchFromEventLoop) or while a caller waits (Roundtrip, DispatchUntil,
 // Flush, TakeInEvents), so the state stays current with or without a loop.
+// Used from one thread.
 class TWaylandConnection {
  public:
   // ADisplayName empty: $WAYLAND_DISPLAY (libwayland's rules); an absolute

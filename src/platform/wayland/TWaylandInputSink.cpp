@@ -33,9 +33,12 @@ std::uint32_t EventTimeMs() { return static_cast<std::uint32_t>(NowUs() / 1000);
 
 std::uint32_t ButtonCode(TMouseButton AButton) {
   switch (AButton) {
-    case TMouseButton::mbLeft: return BTN_LEFT;
-    case TMouseButton::mbRight: return BTN_RIGHT;
-    case TMouseButton::mbMiddle: return BTN_MIDDLE;
+    case TMouseButton::mbLeft:
+      return BTN_LEFT;
+    case TMouseButton::mbRight:
+      return BTN_RIGHT;
+    case TMouseButton::mbMiddle:
+      return BTN_MIDDLE;
   }
   return BTN_LEFT;
 }
@@ -45,8 +48,9 @@ std::uint32_t ButtonCode(TMouseButton AButton) {
 TWaylandInputSink::TWaylandInputSink(TWaylandConnection& AConnection, QString& AError)
     : FConnection(AConnection) {
   if (!FConnection.VirtualPointerManager()) {
-    AError = QStringLiteral("the compositor at %1 offers no virtual pointer "
-                            "(zwlr_virtual_pointer_manager_v1)")
+    AError = QStringLiteral(
+                 "the compositor at %1 offers no virtual pointer "
+                 "(zwlr_virtual_pointer_manager_v1)")
                  .arg(FConnection.Name());
     return;
   }
@@ -61,14 +65,17 @@ TWaylandInputSink::TWaylandInputSink(TWaylandConnection& AConnection, QString& A
   // sway 1.7 it has joined once the creation is handled (the round trip
   // brings the new capability; no settle time is needed), but another
   // compositor may add it later, so wait for the capability.
-  const bool HasPointer = FConnection.Roundtrip() && FConnection.DispatchUntil(
-      [this] { return (FConnection.SeatCapabilities() & WL_SEAT_CAPABILITY_POINTER) != 0; },
-      CapabilityTimeoutMs);
+  const bool HasPointer =
+      FConnection.Roundtrip() &&
+      FConnection.DispatchUntil(
+          [this] { return (FConnection.SeatCapabilities() & WL_SEAT_CAPABILITY_POINTER) != 0; },
+          CapabilityTimeoutMs);
   FCapabilityWaitUs = NowUs() - FCreatedUs;
   if (!HasPointer) {
     AError = FConnection.IsAlive()
-                 ? QStringLiteral("the compositor at %1 did not add the virtual pointer to its "
-                                  "seat within %2 ms")
+                 ? QStringLiteral(
+                       "the compositor at %1 did not add the virtual pointer to its "
+                       "seat within %2 ms")
                        .arg(FConnection.Name())
                        .arg(CapabilityTimeoutMs)
                  : QStringLiteral("lost the connection to %1").arg(FConnection.Name());
@@ -84,7 +91,7 @@ TWaylandInputSink::~TWaylandInputSink() {
 
 void TWaylandInputSink::Destroy(zwlr_virtual_pointer_v1* APointer) {
   const std::int64_t Age = NowUs() - FCreatedUs;
-  if (Age < MinLifetimeUs)
+  if (FConnection.IsAlive() && Age < MinLifetimeUs)
     std::this_thread::sleep_for(std::chrono::microseconds(MinLifetimeUs - Age));
   zwlr_virtual_pointer_v1_destroy(APointer);
   FConnection.Flush();
@@ -104,10 +111,10 @@ void TWaylandInputSink::MoveTo(TPoint APoint) {
   if (Box.Width() <= 0 || Box.Height() <= 0) return;
   const TPoint Target = Layout.Nearest(APoint);
   constexpr std::uint64_t Limit = std::numeric_limits<std::uint32_t>::max();
-  const std::uint64_t Step =
-      std::uint64_t(Box.Width()) * Subpixel <= Limit && std::uint64_t(Box.Height()) * Subpixel <= Limit
-          ? Subpixel
-          : 1;
+  const std::uint64_t Step = std::uint64_t(Box.Width()) * Subpixel <= Limit &&
+                                     std::uint64_t(Box.Height()) * Subpixel <= Limit
+                                 ? Subpixel
+                                 : 1;
   const std::uint64_t Nudge = Step > 1 ? 1 : 0;
   zwlr_virtual_pointer_v1_motion_absolute(
       FPointer, EventTimeMs(),

@@ -63,7 +63,7 @@ void OnName(void* AData, wl_output*, const char* AName) {
 
 void OnDescription(void*, wl_output*, const char*) {}
 
-const wl_output_listener OutputListener = {OnGeometry, OnMode,  OnDone,
+const wl_output_listener OutputListener = {OnGeometry, OnMode, OnDone,
                                            OnScale,    OnName, OnDescription};
 
 void OnLogicalPosition(void* AData, zxdg_output_v1*, std::int32_t AX, std::int32_t AY) {
@@ -87,8 +87,8 @@ void OnXdgName(void* AData, zxdg_output_v1*, const char* AName) {
 
 void OnXdgDescription(void*, zxdg_output_v1*, const char*) {}
 
-const zxdg_output_v1_listener XdgListener = {OnLogicalPosition, OnLogicalSize, OnXdgDone,
-                                             OnXdgName, OnXdgDescription};
+const zxdg_output_v1_listener XdgListener = {OnLogicalPosition, OnLogicalSize, OnXdgDone, OnXdgName,
+                                             OnXdgDescription};
 
 std::int64_t DistanceSquared(TPoint AFrom, TPoint ATo) {
   const std::int64_t Dx = std::int64_t(AFrom.X) - ATo.X;

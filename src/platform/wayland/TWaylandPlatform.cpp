@@ -20,8 +20,9 @@ bool WaylandVirtualPointerAvailable(QString& AWhy) {
     return false;
   }
   if (!Connection->VirtualPointerManager()) {
-    AWhy = QStringLiteral("the compositor at %1 offers no wlroots virtual pointer "
-                          "(zwlr_virtual_pointer_manager_v1)")
+    AWhy = QStringLiteral(
+               "the compositor at %1 offers no wlroots virtual pointer "
+               "(zwlr_virtual_pointer_manager_v1)")
                .arg(Connection->Name());
     return false;
   }

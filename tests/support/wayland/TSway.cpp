@@ -97,8 +97,8 @@ bool LayoutMatches(const std::string& ASocket, const std::vector<TSwayOutput>& A
       [](void*, zxdg_output_v1*, const char*) {}};
   wl_registry* Registry = wl_display_get_registry(Display);
   wl_registry_add_listener(Registry, &RegistryListener, &Probe);
-  bool Ok = wl_display_roundtrip(Display) >= 0 && Probe.Manager &&
-            Probe.Outputs.size() == AWanted.size();
+  bool Ok =
+      wl_display_roundtrip(Display) >= 0 && Probe.Manager && Probe.Outputs.size() == AWanted.size();
   if (Ok) {
     for (auto& Out : Probe.Outputs) {
       Out.Xdg = zxdg_output_manager_v1_get_xdg_output(Probe.Manager, Out.Output);

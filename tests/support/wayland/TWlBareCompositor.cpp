@@ -18,7 +18,8 @@ void Release(wl_client*, wl_resource* AResource) { wl_resource_destroy(AResource
 const struct wl_seat_interface SeatRequests = {NoPointer, NoPointer, NoPointer, Release};
 
 void BindSeat(wl_client* AClient, void*, std::uint32_t AVersion, std::uint32_t AId) {
-  wl_resource* Seat = wl_resource_create(AClient, &wl_seat_interface, static_cast<int>(AVersion), AId);
+  wl_resource* Seat =
+      wl_resource_create(AClient, &wl_seat_interface, static_cast<int>(AVersion), AId);
   if (!Seat) {
     wl_client_post_no_memory(AClient);
     return;

@@ -1,11 +1,11 @@
 #pragma once
+#include <sys/types.h>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -18,11 +18,11 @@ enum class TWlEventKind { wekEnter, wekLeave, wekMotion, wekButton, wekFrame };
 
 struct TWlPointerEvent {
   TWlEventKind Kind = TWlEventKind::wekMotion;
-  int Output = -1;            // index into TWlWatcher::Outputs()
-  double X = 0, Y = 0;        // layout coordinates (enter, motion)
-  std::uint32_t Button = 0;   // Linux code (button)
-  bool Pressed = false;       // (button)
-  std::uint32_t TimeMs = 0;   // the compositor's event time (motion, button)
+  int Output = -1;              // index into TWlWatcher::Outputs()
+  double X = 0, Y = 0;          // layout coordinates (enter, motion)
+  std::uint32_t Button = 0;     // Linux code (button)
+  bool Pressed = false;         // (button)
+  std::uint32_t TimeMs = 0;     // the compositor's event time (motion, button)
   std::int64_t ReceivedUs = 0;  // CLOCK_MONOTONIC when the watcher read it
   bool IsPosition() const {
     return Kind == TWlEventKind::wekEnter || Kind == TWlEventKind::wekMotion;

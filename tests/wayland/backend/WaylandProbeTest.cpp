@@ -56,8 +56,11 @@ TEST_P(TWaylandProbeTest, SaysWhetherTheVirtualPointerCanBeHad) {
   std::optional<TWlBareCompositor> Bare;
   std::optional<std::string> Display;
   switch (Case.Server) {
-    case TServer::sNone: break;
-    case TServer::sMissingSocket: Display = "/nonexistent/kivo/wayland-9"; break;
+    case TServer::sNone:
+      break;
+    case TServer::sMissingSocket:
+      Display = "/nonexistent/kivo/wayland-9";
+      break;
     case TServer::sBare:
       Bare.emplace();
       ASSERT_TRUE(Bare->IsRunning());
@@ -91,12 +94,13 @@ TEST_P(TWaylandProbeTest, SaysWhetherTheVirtualPointerCanBeHad) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Compositors, TWaylandProbeTest,
-    ::testing::Values(
-        TProbeCase{"NotAWaylandSession", TServer::sNone, false, "WAYLAND_DISPLAY is not set"},
-        TProbeCase{"NoSocket", TServer::sMissingSocket, false, "No such file or directory"},
-        TProbeCase{"WithoutVirtualPointer", TServer::sBare, false,
-                   "zwlr_virtual_pointer_manager_v1"},
-        TProbeCase{"Sway", TServer::sSway, true, "virtual pointer (version 2)"}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Compositors, TWaylandProbeTest,
+                         ::testing::Values(TProbeCase{"NotAWaylandSession", TServer::sNone, false,
+                                                      "WAYLAND_DISPLAY is not set"},
+                                           TProbeCase{"NoSocket", TServer::sMissingSocket, false,
+                                                      "No such file or directory"},
+                                           TProbeCase{"WithoutVirtualPointer", TServer::sBare,
+                                                      false, "zwlr_virtual_pointer_manager_v1"},
+                                           TProbeCase{"Sway", TServer::sSway, true,
+                                                      "virtual pointer (version 2)"}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });

@@ -137,10 +137,9 @@ const zwlr_layer_surface_v1_listener LayerListener = {OnLayerConfigure, OnLayerC
 void CoverOutput(TWatcher& AWatcher, TOutput& AOutput) {
   AOutput.Surface = wl_compositor_create_surface(AWatcher.Compositor);
   wl_surface_set_user_data(AOutput.Surface, &AOutput);
-  AOutput.Layer = zwlr_layer_shell_v1_get_layer_surface(AWatcher.LayerShell, AOutput.Surface,
-                                                       AOutput.Output,
-                                                       ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-                                                       "kivo-watcher");
+  AOutput.Layer =
+      zwlr_layer_shell_v1_get_layer_surface(AWatcher.LayerShell, AOutput.Surface, AOutput.Output,
+                                            ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "kivo-watcher");
   zwlr_layer_surface_v1_add_listener(AOutput.Layer, &LayerListener, &AOutput);
   zwlr_layer_surface_v1_set_anchor(
       AOutput.Layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
@@ -190,10 +189,9 @@ void OnAxisSource(void*, wl_pointer*, std::uint32_t) {}
 void OnAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
 void OnAxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
 void OnAxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
-const wl_pointer_listener PointerListener = {OnEnter,      OnLeave,    OnMotion,
-                                             OnButton,     OnAxis,     OnFrame,
-                                             OnAxisSource, OnAxisStop, OnAxisDiscrete,
-                                             OnAxisValue120};
+const wl_pointer_listener PointerListener = {
+    OnEnter, OnLeave,      OnMotion,   OnButton,       OnAxis,
+    OnFrame, OnAxisSource, OnAxisStop, OnAxisDiscrete, OnAxisValue120};
 
 // "pointer" only once the compositor has handled get_pointer, so that
 // everything sent after the line is read reaches us.
@@ -248,7 +246,8 @@ void OnGlobal(void* AData, wl_registry* ARegistry, std::uint32_t AName, const ch
     Output->Output = static_cast<wl_output*>(Bind(&wl_output_interface, 3));
     W->Outputs.push_back(std::move(Output));
   } else if (!std::strcmp(AInterface, zxdg_output_manager_v1_interface.name)) {
-    W->XdgManager = static_cast<zxdg_output_manager_v1*>(Bind(&zxdg_output_manager_v1_interface, 3));
+    W->XdgManager =
+        static_cast<zxdg_output_manager_v1*>(Bind(&zxdg_output_manager_v1_interface, 3));
   } else if (!std::strcmp(AInterface, zwlr_layer_shell_v1_interface.name)) {
     W->LayerShell = static_cast<zwlr_layer_shell_v1*>(Bind(&zwlr_layer_shell_v1_interface, 1));
   }
