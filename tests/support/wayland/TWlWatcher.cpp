@@ -119,10 +119,6 @@ bool TWlWatcher::WaitPointer(int ATimeoutMs) {
   return Wait([this] { return FPointer; }, ATimeoutMs);
 }
 
-bool TWlWatcher::WaitForEvents(std::size_t ACount, int ATimeoutMs) {
-  return Wait([&] { return FEvents.size() >= ACount; }, ATimeoutMs);
-}
-
 bool TWlWatcher::WaitFor(std::size_t AFrom,
                          const std::function<bool(const TWlPointerEvent&)>& APredicate,
                          int ATimeoutMs) {
@@ -153,11 +149,6 @@ bool TWlWatcher::WaitForPosition(std::size_t AFrom, TWlPointerEvent& AEvent, int
         return false;
       },
       ATimeoutMs);
-}
-
-std::vector<TWlPointerEvent> TWlWatcher::Events() const {
-  std::lock_guard<std::mutex> Guard(FLock);
-  return FEvents;
 }
 
 std::vector<TWlPointerEvent> TWlWatcher::EventsFrom(std::size_t AFrom, bool AWithFrames) const {

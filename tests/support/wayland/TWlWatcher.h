@@ -44,8 +44,6 @@ class TWlWatcher {
   bool WaitReady(int ATimeoutMs = 10000);
   // It holds the seat's pointer: what is sent from now on reaches it.
   bool WaitPointer(int ATimeoutMs = 10000);
-  // Waits until at least ACount events are recorded.
-  bool WaitForEvents(std::size_t ACount, int ATimeoutMs = 5000);
   // Waits until some event after the first AFrom ones satisfies APredicate.
   bool WaitFor(std::size_t AFrom, const std::function<bool(const TWlPointerEvent&)>& APredicate,
                int ATimeoutMs = 5000);
@@ -53,7 +51,6 @@ class TWlWatcher {
   // that closes its group has come; false on time-out.
   bool WaitForPosition(std::size_t AFrom, TWlPointerEvent& AEvent, int ATimeoutMs = 5000);
 
-  std::vector<TWlPointerEvent> Events() const;
   // Events without frames, from AFrom on.
   std::vector<TWlPointerEvent> EventsFrom(std::size_t AFrom, bool AWithFrames = false) const;
   std::size_t Count() const;

@@ -273,8 +273,9 @@ int main() {
   }
   wl_display_roundtrip(W.Display);
   for (auto& Output : W.Outputs) {
-    std::printf("output %d %s %d %d %d %d\n", Output->Index, Output->Name.c_str(), Output->X,
-                Output->Y, Output->Width, Output->Height);
+    std::printf("output %d %s %d %d %d %d\n", Output->Index,
+                Output->Name.empty() ? "-" : Output->Name.c_str(), Output->X, Output->Y,
+                Output->Width, Output->Height);
     CoverOutput(W, *Output);
   }
   // The pointer only after the surfaces, so its first enter finds them.
