@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+#include "platform/TInputSink.h"
+
+class TWaylandConnection;
+struct zwlr_virtual_pointer_v1;
+
+// Input on wlroots compositors: one virtual pointer (wlr-virtual-pointer),
+// made once and kept, since sway 1.7 crashes when one goes soon after it came.
+// Moves are absolute over the whole output layout; every event is closed by
+// a frame and flushed at once. Desktop pixels here are the layout's logical
+// pixels (device pixels on outputs of scale 1).
+class TWaylandInputSink : public TInputSink {
+ public:
+  // Makes the virtual pointer and waits until the compositor routes its
+  // events (the seat shows a pointer). Check IsReady.
+  TWaylandInputSink(TWaylandConnection& AConnection, QString& AError);
+  ~TWaylandInputSink() override;
+  TWaylandInputSink(const TWaylandInputSink&) = delete;
+  TWaylandInputSink& operator=(const TWaylandInputSink&) = delete;
+
+  bool IsReady() const { return FPointer != nullptr; }
+  // How long construction waited until the seat had a pointer, in µs.
+  std::int64_t CapabilityWaitUs() const { return FCapabilityWaitUs; }
+
+  void MoveTo(TPoint APoint) override;
+  void Press(TMouseButton AButton) override;
+  void Release(TMouseButton AButton) override;
+
+ private:
+  void SendButton(TMouseButton AButton, bool APressed);
+  void Finish();
+  void Destroy(zwlr_virtual_pointer_v1* APointer);
+  TWaylandConnection& FConnection;
+  zwlr_virtual_pointer_v1* FPointer = nullptr;
+  std::int64_t FCreatedUs = 0;
+  std::int64_t FCapabilityWaitUs = 0;
+};

@@ -1,0 +1,3 @@
+#include "platform/wayland/TWaylandPointer.h"
+
+bool TWaylandPointer::GetCursorPos(TPoint&) { return false; }
