@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
-#   1. all ctest tiers (unit, window, x11, e2e) in the developer build (build-dev/),
+#   1. all ctest tiers (unit, window, x11, wayland, e2e) in the developer build (build-dev/),
 #   2. the unit and window tiers again under AddressSanitizer + UBSan (build-asan/),
 #   3. each libFuzzer target for a short run on its seed corpus (build-fuzz/, clang).
 # Goes on after a failure so one run shows everything, and exits non-zero if
@@ -79,7 +79,7 @@ step "install dependencies" bash scripts/install-deps.sh || exit 1
 if step "configure build-dev" quiet "$logs/configure-dev.log" cmake --preset dev -DKIVO_WERROR="$werror"; then
   # Keep going past a failed target, and test whatever did build.
   step "build build-dev" cmake --build build-dev -j "$jobs" -- --quiet -k 0
-  step "ctest: unit, window, x11, e2e" \
+  step "ctest: every tier (unit, window, x11, wayland, e2e)" \
     run_ctest "$logs/ctest-dev.log" --test-dir build-dev -j "$test_jobs" --timeout 300
 fi
 
