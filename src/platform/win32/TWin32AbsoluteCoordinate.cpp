@@ -1,14 +1,10 @@
 #include "platform/win32/TWin32AbsoluteCoordinate.h"
 
+#include <algorithm>
+
 std::int32_t NormalizeAbsolute(std::int32_t APixel, std::int32_t AOrigin, std::int32_t ASize) {
-  if (ASize <= 1) return 0;
-  const std::int64_t Offset = std::int64_t(APixel) - AOrigin;
-  if (Offset <= 0) return 0;
-  if (Offset >= ASize - 1) return KAbsoluteMax;
-  const std::int64_t Numerator = Offset * KAbsoluteMax;
-  const std::int64_t Denominator = ASize - 1;
-  std::int64_t Quotient = Numerator / Denominator;
-  const std::int64_t Twice = 2 * (Numerator % Denominator);
-  if (Twice > Denominator || (Twice == Denominator && (Quotient & 1) != 0)) ++Quotient;
-  return static_cast<std::int32_t>(Quotient);
+  if (ASize <= 0) return 0;
+  const std::int64_t Offset = std::clamp<std::int64_t>(std::int64_t(APixel) - AOrigin, 0, ASize - 1);
+  // Below 65536 for every offset inside the axis.
+  return static_cast<std::int32_t>((Offset * (KAbsoluteMax + 1) + (KAbsoluteMax + 1) / 2) / ASize);
 }

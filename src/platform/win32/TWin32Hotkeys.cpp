@@ -10,21 +10,30 @@ namespace {
 // be anything, so they are mapped.
 constexpr int KFirstNativeId = 1;
 constexpr int KLastNativeId = 0xBFFF;
+constexpr UINT_PTR KPollTimer = 1;
+constexpr UINT KPollMs = 10;
 }  // namespace
 
 TWin32Hotkeys::TWin32Hotkeys()
     : FWindow(std::make_unique<TWin32MessageWindow>([this](UINT AMsg, WPARAM AWParam, LPARAM) {
-        return AMsg == WM_HOTKEY && HandleHotkey(static_cast<int>(AWParam));
+        if (AMsg == WM_HOTKEY) return HandleHotkey(static_cast<int>(AWParam));
+        if (AMsg == WM_TIMER && AWParam == KPollTimer) {
+          PollHeldKeys();
+          return true;
+        }
+        return false;
       })) {}
 
 TWin32Hotkeys::~TWin32Hotkeys() {
-  for (const auto& [Id, NativeId] : FNativeIds) ::UnregisterHotKey(FWindow->Handle(), NativeId);
+  for (const auto& [Id, Registration] : FRegistrations)
+    ::UnregisterHotKey(FWindow->Handle(), Registration.NativeId);
 }
 
 int TWin32Hotkeys::FreeNativeId() const {
   for (int Candidate = KFirstNativeId; Candidate <= KLastNativeId; ++Candidate) {
     bool Used = false;
-    for (const auto& [Id, NativeId] : FNativeIds) Used = Used || NativeId == Candidate;
+    for (const auto& [Id, Registration] : FRegistrations)
+      Used = Used || Registration.NativeId == Candidate;
     if (!Used) return Candidate;
   }
   return 0;
@@ -43,25 +52,42 @@ bool TWin32Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
     FLastError = ::GetLastError();
     return false;
   }
-  FNativeIds[AId] = NativeId;
+  FRegistrations[AId] = {NativeId, VirtualKey, false};
   return true;
 }
 
 bool TWin32Hotkeys::Unregister(int AId) {
-  const auto It = FNativeIds.find(AId);
-  if (It == FNativeIds.end()) return false;
-  ::UnregisterHotKey(FWindow->Handle(), It->second);
-  FNativeIds.erase(It);
+  const auto It = FRegistrations.find(AId);
+  if (It == FRegistrations.end()) return false;
+  ::UnregisterHotKey(FWindow->Handle(), It->second.NativeId);
+  FRegistrations.erase(It);
   return true;
 }
 
 bool TWin32Hotkeys::HandleHotkey(int ANativeId) {
-  for (const auto& [Id, NativeId] : FNativeIds) {
-    if (NativeId != ANativeId) continue;
+  for (auto& [Id, Registration] : FRegistrations) {
+    if (Registration.NativeId != ANativeId) continue;
+    if (Registration.Held) return true;  // an auto-repeat
+    Registration.Held = true;
+    if (!FPolling) FPolling = ::SetTimer(FWindow->Handle(), KPollTimer, KPollMs, nullptr) != 0;
     // A copy: the handler may unregister or replace the very hotkey.
     const int Fired = Id;
     if (OnHotkey) OnHotkey(Fired);
     return true;
   }
   return false;
+}
+
+void TWin32Hotkeys::PollHeldKeys() {
+  bool AnyHeld = false;
+  for (auto& [Id, Registration] : FRegistrations) {
+    if (!Registration.Held) continue;
+    if ((::GetAsyncKeyState(int(Registration.VirtualKey)) & 0x8000) == 0)
+      Registration.Held = false;
+    AnyHeld = AnyHeld || Registration.Held;
+  }
+  if (!AnyHeld && FPolling) {
+    ::KillTimer(FWindow->Handle(), KPollTimer);
+    FPolling = false;
+  }
 }

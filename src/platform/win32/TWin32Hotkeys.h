@@ -6,8 +6,10 @@
 
 class TWin32MessageWindow;
 
-// RegisterHotKey on a message-only window of our own, with MOD_NOREPEAT so
-// that a held combination gives one WM_HOTKEY per press.
+// RegisterHotKey on a message-only window of our own. MOD_NOREPEAT asks
+// Windows for one WM_HOTKEY per press; Wine ignores it and sends one per
+// auto-repeat, so a hotkey also stays quiet from its first WM_HOTKEY until
+// its key is seen released (polled while any is held).
 class TWin32Hotkeys : public THotkeys {
  public:
   TWin32Hotkeys();
@@ -21,9 +23,16 @@ class TWin32Hotkeys : public THotkeys {
   unsigned long LastError() const { return FLastError; }
 
  private:
+  struct TRegistration {
+    int NativeId = 0;
+    unsigned VirtualKey = 0;
+    bool Held = false;
+  };
   bool HandleHotkey(int ANativeId);
+  void PollHeldKeys();
   int FreeNativeId() const;
   std::unique_ptr<TWin32MessageWindow> FWindow;
-  std::map<int, int> FNativeIds;  // our id -> RegisterHotKey's id
+  std::map<int, TRegistration> FRegistrations;  // by our id
+  bool FPolling = false;
   unsigned long FLastError = 0;
 };
