@@ -151,3 +151,39 @@ kivo_build_qt() {
   echo "$ver $(kivo_gcc_major) $((SECONDS - t0)) s" >"$(kivo_qt_stamp)"
   kivo_log "Qt for Windows built in $((SECONDS - t0)) s: $prefix"
 }
+
+# The mingw runtime DLLs a program built with the toolchain needs.
+kivo_mingw_runtime_dlls() {
+  local dll path
+  for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    path=$("$KIVO_MINGW-g++-posix" -print-file-name="$dll")
+    [ -f "$path" ] || path=/usr/$KIVO_MINGW/lib/$dll
+    [ -f "$path" ] || { kivo_log "missing $dll"; return 1; }
+    echo "$path"
+  done
+}
+
+# Copies what a Qt Widgets program needs at run time beside it in ADest:
+# the Qt DLLs named, the platform, style, image and TLS plugins, the
+# mingw runtime.
+kivo_copy_runtime() {
+  local dest=$1
+  shift
+  local prefix module
+  prefix=$(kivo_qt_prefix)
+  mkdir -p "$dest"
+  for module in "$@"; do
+    cp -u "$prefix/bin/Qt6$module.dll" "$dest/"
+  done
+  local plugin_dir
+  for plugin_dir in platforms styles imageformats tls; do
+    [ -d "$prefix/plugins/$plugin_dir" ] || continue
+    mkdir -p "$dest/$plugin_dir"
+  done
+  cp -u "$prefix/plugins/platforms/qwindows.dll" "$dest/platforms/"
+  [ -d "$prefix/plugins/styles" ] && cp -u "$prefix/plugins/styles/"*.dll "$dest/styles/"
+  [ -d "$prefix/plugins/imageformats" ] && cp -u "$prefix/plugins/imageformats/"*.dll "$dest/imageformats/"
+  [ -d "$prefix/plugins/tls" ] && cp -u "$prefix/plugins/tls/qschannelbackend.dll" "$dest/tls/"
+  local dll
+  while read -r dll; do cp -u "$dll" "$dest/"; done < <(kivo_mingw_runtime_dlls)
+}
