@@ -12,6 +12,7 @@ PKGS=(
   clang libclang-rt-14-dev llvm
   xvfb xauth x11-utils xdotool
   libssl-dev openssl osslsigncode
+  wine64
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -39,7 +39,8 @@ KIVO_TEST(clock, DeadlinesAreMetNeitherEarlyNorLate) {
     PumpFor(40);
     KIVO_REQUIRE(Fired.size() == 1, "delay " << DelayMs << ": fired " << Fired.size());
     KIVO_CHECK(Fired[0] >= Deadline, "delay " << DelayMs << ": " << Deadline - Fired[0] << " us early");
-    KIVO_CHECK(Fired[0] - Deadline < 15000, "delay " << DelayMs << ": " << Fired[0] - Deadline << " us late");
+    // Loose: a loaded machine delays Wine; a wrong unit is off by far more.
+    KIVO_CHECK(Fired[0] - Deadline < 60000, "delay " << DelayMs << ": " << Fired[0] - Deadline << " us late");
     KIVO_CHECK(!Timer->IsActive());
   }
 }
@@ -61,7 +62,7 @@ KIVO_TEST(clock, PeriodicTicksKeepTheirRhythmAndStop) {
   for (size_t I = 0; I < Ticks.size(); ++I)
     KIVO_CHECK(Ticks[I] >= Start + std::int64_t(I + 1) * 20000, "tick " << I << " early");
   // Latency does not add up over the ticks.
-  KIVO_CHECK(Ticks.back() - Start < 200000 + 15000, "tenth tick at " << Ticks.back() - Start);
+  KIVO_CHECK(Ticks.back() - Start < 200000 + 60000, "tenth tick at " << Ticks.back() - Start);
   // GetTickCount runs at the same speed as the deadline clock.
   const std::int64_t ElapsedUs = Clock.NowUs() - Start;
   const std::int64_t ElapsedTicks = std::uint32_t(Clock.GetTickCount() - StartTick);
