@@ -103,8 +103,10 @@ kivo_fetch_qt_source() {
   }
 }
 
-# Everything the program does not use is left out (measured on 15 cores:
-# see the Windows notes).
+# Everything the program does not use is left out: Sql, Xml, Concurrent,
+# PrintSupport and Test go, 1210 build steps instead of 1313, about 52
+# CPU-minutes instead of 66 (measured side by side on a busy 15-core
+# machine; about 6 minutes there, half an hour on 2 cores).
 KIVO_QT_CONFIGURE=(
   -release -shared -xplatform win32-g++ -qt-host-path /usr
   -nomake examples -nomake tests
