@@ -13,6 +13,7 @@ PKGS=(
   xvfb xauth x11-utils xdotool
   libssl-dev openssl osslsigncode
   libwayland-dev libwayland-bin wayland-protocols qt6-wayland sway xwayland
+  wine64
 )
 missing=()
 for p in "${PKGS[@]}"; do

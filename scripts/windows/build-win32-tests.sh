@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Cross-builds the Win32 backend's test programs (tests/win32) into
+# build-win32-tests/, with the Qt and mingw DLLs beside them, ready to run
+# under Wine. Builds the cross toolchain and Qt first when needed.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+root=$PWD
+source scripts/windows/common.sh
+
+out=${KIVO_WIN32_TESTS_DIR:-$root/build-win32-tests}
+kivo_install_cross_toolchain
+kivo_build_qt
+prefix=$(kivo_qt_prefix)
+if [ ! -f "$out/build.ninja" ]; then
+  mkdir -p "$out"
+  "$prefix/bin/qt-cmake" -S tests/win32 -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; exit 1; }
+fi
+cmake --build "$out" --parallel "$KIVO_JOBS"
+kivo_copy_runtime "$out" Core Gui Widgets

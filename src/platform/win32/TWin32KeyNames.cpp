@@ -1,0 +1,18 @@
+#include "platform/win32/TWin32KeyNames.h"
+
+#include <windows.h>
+
+#include "platform/win32/TWin32VirtualKeys.h"
+
+QString TWin32KeyNames::KeyName(TKey AKey) {
+  const unsigned VirtualKey = VirtualKeyOf(AKey);
+  if (VirtualKey == 0) return {};
+  const UINT ScanCode = ::MapVirtualKeyW(VirtualKey, MAPVK_VK_TO_VSC);
+  if (ScanCode == 0) return {};
+  LONG Param = LONG(ScanCode & 0xFF) << 16;
+  if (IsExtendedVirtualKey(VirtualKey)) Param |= 1L << 24;
+  wchar_t Name[64] = {};
+  const int Length = ::GetKeyNameTextW(Param, Name, int(std::size(Name)));
+  if (Length <= 0) return {};
+  return QString::fromWCharArray(Name, Length);
+}

@@ -1,0 +1,37 @@
+#include "platform/win32/TWin32Platform.h"
+
+#include "platform/win32/TWin32Clock.h"
+#include "platform/win32/TWin32Hotkeys.h"
+#include "platform/win32/TWin32InputSink.h"
+#include "platform/win32/TWin32KeyNames.h"
+#include "platform/win32/TWin32MouseHook.h"
+#include "platform/win32/TWin32Pointer.h"
+#include "platform/win32/TWin32ScreenMetrics.h"
+#include "platform/win32/TWin32Shell.h"
+#include "platform/win32/TWin32UserStore.h"
+#include "platform/win32/TWin32WindowPlacement.h"
+
+TWin32Platform::TWin32Platform()
+    : FInput(std::make_unique<TWin32InputSink>()),
+      FPointer(std::make_unique<TWin32Pointer>()),
+      FScreens(std::make_unique<TWin32ScreenMetrics>()),
+      FHotkeys(std::make_unique<TWin32Hotkeys>()),
+      FKeyNames(std::make_unique<TWin32KeyNames>()),
+      FPlacement(std::make_unique<TWin32WindowPlacement>()),
+      FMouseHook(std::make_unique<TWin32MouseHook>()),
+      FUserStore(std::make_unique<TWin32UserStore>()),
+      FShell(std::make_unique<TWin32Shell>()),
+      FClock(std::make_unique<TWin32Clock>()) {}
+
+TWin32Platform::~TWin32Platform() = default;
+
+TInputSink& TWin32Platform::Input() { return *FInput; }
+TPointer& TWin32Platform::Pointer() { return *FPointer; }
+TScreenMetrics& TWin32Platform::Screens() { return *FScreens; }
+THotkeys& TWin32Platform::Hotkeys() { return *FHotkeys; }
+TKeyNames& TWin32Platform::KeyNames() { return *FKeyNames; }
+TWindowPlacement& TWin32Platform::Placement() { return *FPlacement; }
+TMouseHook& TWin32Platform::MouseHook() { return *FMouseHook; }
+TUserStore& TWin32Platform::UserStore() { return *FUserStore; }
+TShell& TWin32Platform::Shell() { return *FShell; }
+TClock& TWin32Platform::Clock() { return *FClock; }

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/TWindowPlacement.h"
+
+class TWin32WindowPlacement : public TWindowPlacement {
+ public:
+  void SetTopMost(QWidget* AWindow, bool ATopMost) override;
+  void BringToFront(QWidget* AWindow) override;
+};

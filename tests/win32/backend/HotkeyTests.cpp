@@ -1,0 +1,80 @@
+// RegisterHotKey through the backend, pressed with keyboard input injected
+// the way another program (or the user's keyboard) would.
+#include <windows.h>
+
+#include <vector>
+
+#include "TTestRunner.h"
+#include "TWatcherProcess.h"
+#include "TestEnvironment.h"
+#include "platform/win32/TWin32Hotkeys.h"
+
+namespace {
+
+// Holds the combination down; AKeyDowns > 1 is the keyboard's auto-repeat.
+void PressCombination(const std::vector<WORD>& AModifiers, WORD AKey, int AKeyDowns = 1) {
+  for (const WORD Modifier : AModifiers) ForeignKey(Modifier, true);
+  for (int I = 0; I < AKeyDowns; ++I) ForeignKey(AKey, true);
+  ForeignKey(AKey, false);
+  for (auto It = AModifiers.rbegin(); It != AModifiers.rend(); ++It) ForeignKey(*It, false);
+}
+
+}  // namespace
+
+KIVO_TEST(hotkeys, OneActionPerPressEvenWhenHeld) {
+  TWin32Hotkeys Hotkeys;
+  std::vector<int> Fired;
+  Hotkeys.OnHotkey = [&](int AId) { Fired.push_back(AId); };
+  KIVO_REQUIRE(Hotkeys.Register(7, {TKey::keyF7, kmControl | kmAlt}),
+               "error " << Hotkeys.LastError());
+  KIVO_REQUIRE(Hotkeys.Register(8, {TKey::keyF8, 0}), "error " << Hotkeys.LastError());
+  PressCombination({VK_CONTROL, VK_MENU}, VK_F7, 5);
+  KIVO_CHECK(PumpUntil([&] { return !Fired.empty(); }, 2000), "no WM_HOTKEY");
+  PumpFor(200);
+  KIVO_CHECK_EQ(Fired, std::vector<int>{7});
+  PressCombination({}, VK_F8);
+  PressCombination({VK_CONTROL, VK_MENU}, VK_F7);
+  PumpUntil([&] { return Fired.size() >= 3; }, 2000);
+  PumpFor(200);
+  KIVO_CHECK_EQ(Fired, (std::vector<int>{7, 8, 7}));
+  // Without its modifiers the key is no hotkey.
+  PressCombination({}, VK_F7);
+  PumpFor(200);
+  KIVO_CHECK_EQ(Fired.size(), size_t(3));
+  KIVO_CHECK(Hotkeys.Unregister(7));
+  KIVO_CHECK(!Hotkeys.Unregister(7));
+  PressCombination({VK_CONTROL, VK_MENU}, VK_F7);
+  PumpFor(300);
+  KIVO_CHECK_EQ(Fired.size(), size_t(3));
+}
+
+KIVO_TEST(hotkeys, RefusedRegistrationsAreReported) {
+  // Another program holds Ctrl+Shift+F9.
+  TWatcherProcess Holder({900, 700, 1000, 760}, MOD_CONTROL | MOD_SHIFT, VK_F9);
+  KIVO_REQUIRE(Holder.IsReady());
+  TWin32Hotkeys Hotkeys;
+  std::vector<int> Fired;
+  Hotkeys.OnHotkey = [&](int AId) { Fired.push_back(AId); };
+  KIVO_CHECK(!Hotkeys.Register(1, {TKey::keyF9, kmControl | kmShift}));
+  KIVO_CHECK_EQ(Hotkeys.LastError(), (unsigned long)ERROR_HOTKEY_ALREADY_REGISTERED);
+  KIVO_CHECK(!Hotkeys.Unregister(1), "a refused id holds nothing");
+
+  // The same combination twice: the second is refused, the first still works.
+  KIVO_REQUIRE(Hotkeys.Register(2, {TKey::keyF10, kmShift}), "error " << Hotkeys.LastError());
+  KIVO_CHECK(!Hotkeys.Register(3, {TKey::keyF10, kmShift}));
+  KIVO_CHECK_EQ(Hotkeys.LastError(), (unsigned long)ERROR_HOTKEY_ALREADY_REGISTERED);
+  KIVO_CHECK(!Hotkeys.Register(4, {TKey::keyNone, kmShift}), "no key");
+  PressCombination({VK_SHIFT}, VK_F10);
+  PumpUntil([&] { return !Fired.empty(); }, 2000);
+  PumpFor(200);
+  KIVO_CHECK_EQ(Fired, std::vector<int>{2});
+
+  // Registering an id again moves it to the new combination.
+  KIVO_REQUIRE(Hotkeys.Register(2, {TKey::keyF11, kmShift}), "error " << Hotkeys.LastError());
+  KIVO_CHECK(Hotkeys.Register(5, {TKey::keyF10, kmShift}), "F10 is free again");
+  PressCombination({VK_SHIFT}, VK_F11);
+  PressCombination({VK_SHIFT}, VK_F10);
+  PumpUntil([&] { return Fired.size() >= 3; }, 2000);
+  PumpFor(200);
+  KIVO_CHECK_EQ(Fired, (std::vector<int>{2, 2, 5}));
+}

@@ -1,0 +1,69 @@
+#include "TestEnvironment.h"
+
+#include <QCoreApplication>
+
+TTestEnvironment& TestEnvironment() {
+  static TTestEnvironment Environment;
+  return Environment;
+}
+
+bool PumpUntil(const std::function<bool()>& APredicate, unsigned ATimeoutMs) {
+  const DWORD Start = GetTickCount();
+  for (;;) {
+    QCoreApplication::processEvents();
+    if (APredicate()) return true;
+    if (GetTickCount() - Start >= ATimeoutMs) return APredicate();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+  }
+}
+
+void PumpFor(unsigned AMs) {
+  PumpUntil([] { return false; }, AMs);
+}
+
+void ForeignMoveTo(TPoint APoint) {
+  // The test's own scale (pixel centres), independent of the sink's.
+  const int Left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int Top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int Width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int Height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  INPUT Input{};
+  Input.type = INPUT_MOUSE;
+  Input.mi.dx = LONG(((APoint.X - Left) * 65536LL + 32768) / Width);
+  Input.mi.dy = LONG(((APoint.Y - Top) * 65536LL + 32768) / Height);
+  Input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+  SendInput(1, &Input, sizeof(Input));
+}
+
+void ForeignButton(DWORD AFlag) {
+  INPUT Input{};
+  Input.type = INPUT_MOUSE;
+  Input.mi.dwFlags = AFlag;
+  SendInput(1, &Input, sizeof(Input));
+}
+
+void ForeignKey(WORD AVirtualKey, bool ADown) {
+  INPUT Input{};
+  Input.type = INPUT_KEYBOARD;
+  Input.ki.wVk = AVirtualKey;
+  Input.ki.wScan = WORD(MapVirtualKeyW(AVirtualKey, MAPVK_VK_TO_VSC));
+  Input.ki.dwFlags = ADown ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &Input, sizeof(Input));
+}
+
+std::ostream& operator<<(std::ostream& AStream, const TPoint& APoint) {
+  return AStream << "(" << APoint.X << "," << APoint.Y << ")";
+}
+
+std::ostream& operator<<(std::ostream& AStream, const TRect& ARect) {
+  return AStream << "[" << ARect.Left << "," << ARect.Top << " - " << ARect.Right << ","
+                 << ARect.Bottom << ")";
+}
+
+std::ostream& operator<<(std::ostream& AStream, const TMouseEvent& AEvent) {
+  static const char* const Kinds[] = {"move", "press", "release"};
+  static const char* const Buttons[] = {"left", "right", "middle"};
+  AStream << Kinds[int(AEvent.Kind)];
+  if (AEvent.Kind != TMouseEventKind::mkMove) AStream << " " << Buttons[int(AEvent.Button)];
+  return AStream << " " << AEvent.Point << " @" << AEvent.TimeMs;
+}

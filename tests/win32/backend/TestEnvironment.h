@@ -1,0 +1,40 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/TGeometry.h"
+#include "platform/TMouseHook.h"
+
+// What the driver told the test program, and helpers every test shares.
+struct TTestEnvironment {
+  TRect Screen;              // the display's size, from --screen WxH
+  std::wstring WorkFolder;   // where logs go (the executable's folder)
+  std::wstring WatcherExe;
+};
+TTestEnvironment& TestEnvironment();
+
+// Handles Qt's and this thread's messages until APredicate holds or
+// ATimeoutMs passes; returns APredicate's last answer.
+bool PumpUntil(const std::function<bool()>& APredicate, unsigned ATimeoutMs);
+// Handles messages for AMs.
+void PumpFor(unsigned AMs);
+
+// Input as another program would send it: no tag of ours.
+void ForeignMoveTo(TPoint APoint);
+void ForeignButton(DWORD AFlag);
+void ForeignKey(WORD AVirtualKey, bool ADown);
+
+std::ostream& operator<<(std::ostream& AStream, const TPoint& APoint);
+std::ostream& operator<<(std::ostream& AStream, const TRect& ARect);
+std::ostream& operator<<(std::ostream& AStream, const TMouseEvent& AEvent);
+
+template <class T>
+std::ostream& operator<<(std::ostream& AStream, const std::vector<T>& AList) {
+  AStream << "{";
+  for (const T& Item : AList) AStream << " " << Item;
+  return AStream << " }";
+}

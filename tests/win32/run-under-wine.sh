@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs the Win32 backend's tests under Wine: a private Xvfb, a private Wine
+# prefix and temporary folder, the test program built by
+# scripts/windows/build-win32-tests.sh, and afterwards a look at the
+# registry that Wine wrote to disk. Prints "N passed, N failed" last.
+#   tests/win32/run-under-wine.sh [test build folder] [--only group,...]
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+root=$PWD
+tests=${1:-$root/build-win32-tests}
+shift || true
+wine=/usr/lib/wine/wine64
+screen_w=1024
+screen_h=768
+
+for need in "$wine" "$tests/kivo-win32-backend-tests.exe" "$tests/kivo-mouse-watcher.exe"; do
+  if [ ! -e "$need" ]; then
+    echo "run-under-wine: missing $need (scripts/install-deps.sh, scripts/windows/build-win32-tests.sh)"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kivo-wine.XXXXXX")
+xvfb_pid=
+cleanup() {
+  # Wine programs and wineserver of this prefix only.
+  WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and says which on the descriptor given.
+Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  cat "$work/xvfb.log"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+export DISPLAY=:$(head -n 1 "$work/display")
+mkdir -p "$work/tmp"
+export WINEPREFIX=$work/prefix TMPDIR=$work/tmp
+export WINEDEBUG=-all
+# No Mono or Gecko installers: nothing here needs .NET or HTML.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset WAYLAND_DISPLAY
+
+# Output to files: wineboot never returns when it writes to a pipe.
+t0=$SECONDS
+if ! timeout 120 "$wine" wineboot -u >"$work/wineboot.log" 2>&1 </dev/null; then
+  tail -n 20 "$work/wineboot.log"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+timeout 60 wineserver -w
+echo "run-under-wine: prefix ready in $((SECONDS - t0)) s on $DISPLAY"
+
+# The programs run from a copy inside the prefix's drive, so their logs stay
+# in this run's folder.
+cp -r "$tests/." "$work/bin/" 2>/dev/null || { mkdir -p "$work/bin" && cp -r "$tests/." "$work/bin/"; }
+rm -f "$work/bin/"*.log
+timeout 600 "$wine" "$work/bin/kivo-win32-backend-tests.exe" --screen "${screen_w}x${screen_h}" "$@" \
+  >"$work/tests.log" 2>&1 </dev/null
+rc=$?
+cat "$work/tests.log"
+summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$work/tests.log" | tail -n 1)
+passed=0
+failed=1
+if [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+  passed=${BASH_REMATCH[1]}
+  failed=${BASH_REMATCH[2]}
+  [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1
+else
+  echo "run-under-wine: the test program ended (status $rc) without its summary"
+fi
+
+# The registry reaches disk when wineserver ends.
+if [ -z "${1:-}" ] || [[ ${2:-} == *userstore* ]]; then
+  wineserver -k >/dev/null 2>&1
+  timeout 30 wineserver -w
+  if grep -q 'Kivo Auto Clicker Test' "$WINEPREFIX/user.reg" 2>/dev/null &&
+     grep -q '"Written"="by the backend"' "$WINEPREFIX/user.reg"; then
+    echo "[  ok  ] driver: the backend's registry value is in user.reg"
+    passed=$((passed + 1))
+  else
+    echo "[ FAIL ] driver: the backend's registry value is not in user.reg"
+    failed=$((failed + 1))
+  fi
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
