@@ -57,6 +57,16 @@ std::vector<TEisRecord> TTestEisServer::Records() const {
   return FRecords;
 }
 
+std::size_t TTestEisServer::RecordCount() const {
+  std::lock_guard Lock(FLock);
+  return FRecords.size();
+}
+
+TEisRecord TTestEisServer::RecordAt(std::size_t AIndex) const {
+  std::lock_guard Lock(FLock);
+  return FRecords.at(AIndex);
+}
+
 void TTestEisServer::ClearRecords() {
   std::lock_guard Lock(FLock);
   FRecords.clear();

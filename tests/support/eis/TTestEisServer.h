@@ -58,6 +58,8 @@ class TTestEisServer : public QObject {
   void ReplaceDevices();
 
   std::vector<TEisRecord> Records() const;
+  std::size_t RecordCount() const;
+  TEisRecord RecordAt(std::size_t AIndex) const;
   void ClearRecords();
   int ConnectedClients() const;
 
