@@ -93,7 +93,8 @@ void Intervals(TEisInputSink& ASink, TTestEisServer& AServer, std::uint32_t AInt
   SpinUntil([&] { return Presses(AServer, Before).size() >= std::size_t(AClicks); }, 5000);
   const std::vector<std::int64_t> Times = Presses(AServer, Before);
   std::vector<double> Gaps;
-  for (std::size_t I = 1; I < Times.size(); ++I) Gaps.push_back(double(Times[I] - Times[I - 1]) / 1000);
+  for (std::size_t I = 1; I < Times.size(); ++I)
+    Gaps.push_back(double(Times[I] - Times[I - 1]) / 1000);
   double Sum = 0;
   for (double G : Gaps) Sum += G;
   const double Span = Times.size() > 1 ? double(Times.back() - Times.front()) / 1000 : 0;

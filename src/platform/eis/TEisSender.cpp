@@ -20,9 +20,8 @@ struct TEisSender::TDevice {
 
 TEisSender::TEisSender() {
   FTimeout.setSingleShot(true);
-  connect(&FTimeout, &QTimer::timeout, this, [this] {
-    Finish(false, QStringLiteral("The desktop offered no pointer for input."));
-  });
+  connect(&FTimeout, &QTimer::timeout, this,
+          [this] { Finish(false, QStringLiteral("The desktop offered no pointer for input.")); });
 }
 
 TEisSender::~TEisSender() {
@@ -198,9 +197,15 @@ bool TEisSender::Button(TMouseButton AButton, bool APress) {
   if (!IsReady()) return false;
   std::uint32_t Code = BTN_LEFT;
   switch (AButton) {
-    case TMouseButton::mbLeft: Code = BTN_LEFT; break;
-    case TMouseButton::mbRight: Code = BTN_RIGHT; break;
-    case TMouseButton::mbMiddle: Code = BTN_MIDDLE; break;
+    case TMouseButton::mbLeft:
+      Code = BTN_LEFT;
+      break;
+    case TMouseButton::mbRight:
+      Code = BTN_RIGHT;
+      break;
+    case TMouseButton::mbMiddle:
+      Code = BTN_MIDDLE;
+      break;
   }
   TDevice* D = ButtonDevice();
   Emulate(D);

@@ -56,15 +56,15 @@ bool RemoteDesktopPortalAvailable(const QDBusConnection& ABus, QString& AWhy, in
   }
   AVersion = Version > 0x7fffffffu ? 0x7fffffff : static_cast<int>(Version);
   if (Version < MinRemoteDesktopVersion) {
-    AWhy = QStringLiteral("The desktop's remote desktop portal is version %1; input needs "
-                          "version %2 (ConnectToEIS).")
+    AWhy = QStringLiteral(
+               "The desktop's remote desktop portal is version %1; input needs "
+               "version %2 (ConnectToEIS).")
                .arg(Version)
                .arg(MinRemoteDesktopVersion);
     return false;
   }
   // Older portals leave this property out; its absence does not rule them out.
-  if (GetProperty(ABus, Owner.value(), "AvailableDeviceTypes", Reply) &&
-      Reply.signature() == "v") {
+  if (GetProperty(ABus, Owner.value(), "AvailableDeviceTypes", Reply) && Reply.signature() == "v") {
     const QVariant Types = Reply.arguments().at(0).value<QDBusVariant>().variant();
     if (Types.typeId() == QMetaType::UInt && !(Types.toUInt() & DevicePointer)) {
       AWhy = QStringLiteral("The desktop's remote desktop portal offers no pointer.");

@@ -24,16 +24,14 @@ TPortalRequest::~TPortalRequest() {
   if (FAnswered) return;
   Subscribe(false);
   // The user may still see the dialog of a request nobody waits for.
-  QDBusMessage Close =
-      QDBusMessage::createMethodCall(FPortal, FPath, RequestInterface, "Close");
+  QDBusMessage Close = QDBusMessage::createMethodCall(FPortal, FPath, RequestInterface, "Close");
   Close.setAutoStartService(false);
   FBus.send(Close);
 }
 
 void TPortalRequest::Subscribe(bool AOn) {
   if (AOn)
-    FBus.connect(FPortal, FPath, RequestInterface, "Response", this,
-                 SLOT(Received(QDBusMessage)));
+    FBus.connect(FPortal, FPath, RequestInterface, "Response", this, SLOT(Received(QDBusMessage)));
   else
     FBus.disconnect(FPortal, FPath, RequestInterface, "Response", this,
                     SLOT(Received(QDBusMessage)));
@@ -58,8 +56,7 @@ void TPortalRequest::Received(const QDBusMessage& AMessage) {
     return;
   const QList<QVariant> Args = AMessage.arguments();
   QVariantMap Results;
-  if (Args.size() != 2 || Args[0].typeId() != QMetaType::UInt ||
-      !DBusVariantMap(Args[1], Results))
+  if (Args.size() != 2 || Args[0].typeId() != QMetaType::UInt || !DBusVariantMap(Args[1], Results))
     return;
   FAnswered = true;
   Subscribe(false);

@@ -102,7 +102,7 @@ void TRemoteDesktopPortal::Ask(const QString& AMethod, const QList<QVariant>& AA
   FRequest = new TPortalRequest(
       FBus, FPortal, Token,
       [this, Gen = FGeneration, AAnswered = std::move(AAnswered)](uint AResponse,
-                                                                   const QVariantMap& AResults) {
+                                                                  const QVariantMap& AResults) {
         if (Gen == FGeneration) AAnswered(AResponse, AResults);
       },
       this);
@@ -204,8 +204,8 @@ void TRemoteDesktopPortal::StartSession() {
 }
 
 void TRemoteDesktopPortal::ConnectToEis() {
-  QDBusMessage Message = QDBusMessage::createMethodCall(FPortal, PortalObject,
-                                                        RemoteDesktopInterface, "ConnectToEIS");
+  QDBusMessage Message =
+      QDBusMessage::createMethodCall(FPortal, PortalObject, RemoteDesktopInterface, "ConnectToEIS");
   Message << QVariant::fromValue(QDBusObjectPath(FSession)) << QVariantMap();
   Call(Message, [this](const QDBusMessage& AReply) {
     if (AReply.type() != QDBusMessage::ReplyMessage || AReply.signature() != "h") {

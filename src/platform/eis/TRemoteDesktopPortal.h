@@ -17,9 +17,9 @@ struct TPortalOutcome {
   bool Ok = false;
   TInputFailure Failure = TInputFailure::ifUnavailable;
   QString Reason;
-  bool AtStart = false;          // Start refused, or granted no pointer: a token may be why
-  QDBusUnixFileDescriptor Eis;   // the compositor's EIS socket when Ok
-  QString RestoreToken;          // for the next session, when the portal gave one
+  bool AtStart = false;         // Start refused, or granted no pointer: a token may be why
+  QDBusUnixFileDescriptor Eis;  // the compositor's EIS socket when Ok
+  QString RestoreToken;         // for the next session, when the portal gave one
 };
 
 // A RemoteDesktop portal session for a pointer: CreateSession, SelectDevices

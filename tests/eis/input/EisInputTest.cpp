@@ -21,8 +21,8 @@ class EisInput : public ::testing::Test {
 
 TEST_F(EisInput, MovesLandOnTheExactPixelOfEachRegion) {
   // Regions: (0,0) 1920x1080 and (1920,0) 1280x1024, side by side.
-  const std::vector<TPoint> Points{{0, 0},       {1919, 1079}, {1920, 0},  {3199, 1023},
-                                   {2500, 500},  {0, 1079},    {1919, 0},  {1920, 1023}};
+  const std::vector<TPoint> Points{{0, 0},      {1919, 1079}, {1920, 0}, {3199, 1023},
+                                   {2500, 500}, {0, 1079},    {1919, 0}, {1920, 1023}};
   TLines Expected;
   for (TPoint P : Points) {
     H.Sink->MoveTo(P);
@@ -34,7 +34,7 @@ TEST_F(EisInput, MovesLandOnTheExactPixelOfEachRegion) {
 
 TEST_F(EisInput, PositionsOutsideEveryRegionAreRefusedAndNotSent) {
   // Right and bottom edges lie outside; the gap under the narrower region too.
-  const std::vector<TPoint> Outside{{3200, 0}, {1920, 1024}, {0, 1080},  {2000, 1050},
+  const std::vector<TPoint> Outside{{3200, 0}, {1920, 1024}, {0, 1080},     {2000, 1050},
                                     {-1, 0},   {0, -1},      {-5000, -5000}};
   for (TPoint P : Outside) {
     SCOPED_TRACE(std::to_string(P.X) + "," + std::to_string(P.Y));
@@ -52,9 +52,9 @@ TEST_F(EisInput, PositionsOutsideEveryRegionAreRefusedAndNotSent) {
 }
 
 TEST_F(EisInput, ButtonsWithoutMotionCarryNoMotionEachInItsFrame) {
-  const std::pair<TMouseButton, int> Buttons[] = {
-      {TMouseButton::mbLeft, BTN_LEFT}, {TMouseButton::mbRight, BTN_RIGHT},
-      {TMouseButton::mbMiddle, BTN_MIDDLE}};
+  const std::pair<TMouseButton, int> Buttons[] = {{TMouseButton::mbLeft, BTN_LEFT},
+                                                  {TMouseButton::mbRight, BTN_RIGHT},
+                                                  {TMouseButton::mbMiddle, BTN_MIDDLE}};
   TLines Expected;
   for (auto [Button, Code] : Buttons) {
     H.Sink->Press(Button);

@@ -23,8 +23,8 @@ TEST(EisRegions, AnnouncedRegionsBecomeRectanglesOnlyWhenTheyFit) {
       {0, 0, 0xffffffffu, 10, std::nullopt},
   };
   for (const TCase& C : Cases) {
-    SCOPED_TRACE(std::to_string(C.X) + "," + std::to_string(C.Y) + " " + std::to_string(C.W) +
-                 "x" + std::to_string(C.H));
+    SCOPED_TRACE(std::to_string(C.X) + "," + std::to_string(C.Y) + " " + std::to_string(C.W) + "x" +
+                 std::to_string(C.H));
     EXPECT_EQ(EisRegionRect(C.X, C.Y, C.W, C.H), C.Expected);
   }
 }

@@ -50,7 +50,8 @@ QString TFakePortal::introspect(const QString&) const { return QString(); }
 bool TFakePortal::handleMessage(const QDBusMessage& AMessage, const QDBusConnection&) {
   // Qt may call this on its own D-Bus thread; the portal's state lives on ours.
   if (QThread::currentThread() != thread())
-    QMetaObject::invokeMethod(this, [this, AMessage] { Handle(AMessage); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, AMessage] { Handle(AMessage); }, Qt::QueuedConnection);
   else
     Handle(AMessage);
   return true;
@@ -225,7 +226,8 @@ void TFakePortal::HandlePortal(const QDBusMessage& AMessage) {
         Refuse(AMessage, QStringLiteral("%1 must be u").arg(Key));
         return;
       }
-    if (Call.OptionTypes.contains("restore_token") && Call.OptionTypes.value("restore_token") != "s") {
+    if (Call.OptionTypes.contains("restore_token") &&
+        Call.OptionTypes.value("restore_token") != "s") {
       Refuse(AMessage, "restore_token must be s");
       return;
     }
@@ -292,7 +294,8 @@ void TFakePortal::HandlePortal(const QDBusMessage& AMessage) {
 
 void TFakePortal::CloseSessions() {
   std::lock_guard Lock(FLock);
-  for (const TSession& S : FSessions) SendSignal(FBus, S.Path, SessionIface, "Closed", {QVariantMap()});
+  for (const TSession& S : FSessions)
+    SendSignal(FBus, S.Path, SessionIface, "Closed", {QVariantMap()});
   FSessions.clear();
 }
 

@@ -58,7 +58,7 @@ class TFakePortal : public QDBusVirtualObject {
   void ImpostorCloseSessions();
 
   std::vector<TPortalCall> Calls() const;
-  int Dialogs() const;        // consent dialogs shown
+  int Dialogs() const;  // consent dialogs shown
   int OpenSessions() const;
   int ClosedByClient() const;  // Session.Close calls
   QString CurrentToken() const;

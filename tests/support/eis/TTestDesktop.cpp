@@ -4,8 +4,7 @@
 #include <QDeadlineTimer>
 #include <atomic>
 
-TTestDesktop::TTestDesktop(TFakePortalConfig APortal, TEisServerConfig AServer,
-                           bool AWithPortal) {
+TTestDesktop::TTestDesktop(TFakePortalConfig APortal, TEisServerConfig AServer, bool AWithPortal) {
   FThread.start();
   FContext = new QObject;
   FContext->moveToThread(&FThread);
@@ -23,7 +22,8 @@ TTestDesktop::~TTestDesktop() {
     FPortal.reset();
     FServer.reset();
   });
-  QMetaObject::invokeMethod(FContext, [C = FContext] { delete C; }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      FContext, [C = FContext] { delete C; }, Qt::BlockingQueuedConnection);
   FThread.quit();
   FThread.wait();
 }

@@ -16,8 +16,14 @@ struct eis_seat;
 class QSocketNotifier;
 
 enum class TEisRecordKind : std::uint8_t {
-  rkConnected, rkDisconnected, rkStartEmulating, rkStopEmulating, rkMotionAbsolute,
-  rkMotionRelative, rkButton, rkFrame,
+  rkConnected,
+  rkDisconnected,
+  rkStartEmulating,
+  rkStopEmulating,
+  rkMotionAbsolute,
+  rkMotionRelative,
+  rkButton,
+  rkFrame,
 };
 
 // One thing the server received, with the time it was read (CLOCK_MONOTONIC µs).
