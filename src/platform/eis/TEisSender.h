@@ -1,0 +1,69 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/TGeometry.h"
+#include "platform/TMouseButton.h"
+
+struct ei;
+struct ei_device;
+struct ei_event;
+class QSocketNotifier;
+
+// A libei sender on a socket of the compositor's EIS server: binds the
+// pointer capabilities of the first seat that has them, and sends absolute
+// motion and buttons through the devices the server adds, each event in a
+// frame of its own. Driven by the event loop of the thread that made it.
+class TEisSender : public QObject {
+  Q_OBJECT
+ public:
+  using TConnected = std::function<void(bool AOk, const QString& AReason)>;
+  TEisSender();
+  ~TEisSender() override;
+  TEisSender(const TEisSender&) = delete;
+  TEisSender& operator=(const TEisSender&) = delete;
+
+  // Works on a duplicate of AFd (the caller keeps AFd). ADone runs once from
+  // the event loop: when an absolute pointer with regions and a device with
+  // buttons are resumed, or on failure (disconnect, none within ATimeoutMs).
+  void Connect(int AFd, int ATimeoutMs, TConnected ADone);
+  // Ready to send: connected, with resumed devices.
+  bool IsReady() const;
+  bool IsConnected() const { return FConnected; }
+  // The regions of the absolute pointer, as the server announced them.
+  const std::vector<TRect>& Regions() const { return FRegions; }
+  // False when nothing could be sent (not ready, or outside every region).
+  bool MoveTo(TPoint APoint);
+  bool Button(TMouseButton AButton, bool APress);
+  // The server went away, or disconnected us, after Connect succeeded.
+  std::function<void(const QString& AReason)> OnLost;
+
+ private:
+  struct TDevice;
+  void Dispatch();
+  void Handle(ei_event* AEvent);
+  void DeviceAdded(ei_device* ADevice);
+  void DeviceRemoved(ei_device* ADevice);
+  void DeviceResumed(ei_device* ADevice, bool AResumed);
+  void CheckReady();
+  void Finish(bool AOk, const QString& AReason);
+  void Disconnected(const QString& AReason);
+  TDevice* Find(ei_device* ADevice);
+  TDevice* MotionDevice();
+  TDevice* ButtonDevice();
+  bool Emulate(TDevice* ADevice);
+
+  ei* FEi = nullptr;
+  std::unique_ptr<QSocketNotifier> FNotifier;
+  QTimer FTimeout;
+  TConnected FDone;
+  bool FConnected = false;
+  bool FGone = false;
+  std::vector<std::unique_ptr<TDevice>> FDevices;
+  std::vector<TRect> FRegions;
+  std::uint32_t FSequence = 0;
+};

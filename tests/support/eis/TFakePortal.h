@@ -1,0 +1,99 @@
+#pragma once
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+enum class TPortalConsent : std::uint8_t { pcGrant, pcRefuse };
+// How Start turns down a restore token it does not know.
+enum class TTokenRefusal : std::uint8_t { trFails, trNoDevices };
+
+struct TFakePortalConfig {
+  bool RemoteDesktop = true;  // false: an older portal without the interface
+  uint Version = 2;
+  uint AvailableDeviceTypes = 3;  // keyboard | pointer
+  TPortalConsent Consent = TPortalConsent::pcGrant;
+  TTokenRefusal TokenRefusal = TTokenRefusal::trFails;
+  // A portal may answer before its method returns; subscribing late misses it.
+  bool RespondBeforeReply = true;
+  // Another peer on the bus sends a granting Response just before Start's own.
+  bool ImpostorBeforeStart = false;
+};
+
+// A call the portal took: its method, caller, and each option with its
+// D-Bus signature ("u", "s"...).
+struct TPortalCall {
+  QString Method;
+  QString Sender;
+  QVariantMap Options;
+  QMap<QString, QString> OptionTypes;
+};
+
+// A fake org.freedesktop.portal.Desktop with the RemoteDesktop interface, on
+// a bus of the test's own. Start stands for the consent dialog: it grants or
+// refuses as configured, issues restore tokens (each good for one later
+// session) and lets a session in without a dialog when given the current one.
+// ConnectToEIS hands over a socket from AConnectEis. Lives on the thread
+// that made it; the getters may be used from any thread.
+class TFakePortal : public QDBusVirtualObject {
+  Q_OBJECT
+ public:
+  TFakePortal(const QString& ABusAddress, TFakePortalConfig AConfig,
+              std::function<int()> AConnectEis);
+  ~TFakePortal() override;
+
+  bool handleMessage(const QDBusMessage& AMessage, const QDBusConnection& AConnection) override;
+  QString introspect(const QString& APath) const override;
+
+  void SetConfig(const TFakePortalConfig& AConfig);
+  // The desktop ends every open session (Session.Closed).
+  void CloseSessions();
+  // Someone else on the bus sends Closed for every open session.
+  void ImpostorCloseSessions();
+
+  std::vector<TPortalCall> Calls() const;
+  int Dialogs() const;  // consent dialogs shown
+  int OpenSessions() const;
+  int ClosedByClient() const;  // Session.Close calls
+  QString CurrentToken() const;
+  void SetCurrentToken(const QString& AToken);
+  QString UniqueName() const { return FBus.baseService(); }
+
+ private:
+  struct TSession {
+    QString Path;
+    QString Owner;
+    QString RestoreToken;
+    uint PersistMode = 0;
+    bool Selected = false;
+    bool Started = false;
+  };
+  void Handle(const QDBusMessage& AMessage);
+  void HandlePortal(const QDBusMessage& AMessage);
+  void Respond(const QDBusMessage& ACall, const QString& AToken, uint AResponse,
+               const QVariantMap& AResults);
+  void Refuse(const QDBusMessage& ACall, const QString& AWhy);
+  bool Options(const QDBusMessage& ACall, int AIndex, TPortalCall& ARecord);
+  QString ObjectPath(const QString& AKind, const QString& ASender, const QString& AToken) const;
+  void SendSignal(QDBusConnection& ABus, const QString& APath, const char* AInterface,
+                  const char* AName, const QList<QVariant>& AArgs);
+  TSession* Session(const QDBusMessage& ACall, const QVariant& APath);
+
+  QDBusConnection FBus;
+  QDBusConnection FImpostor;
+  std::function<int()> FConnectEis;
+  mutable std::mutex FLock;
+  TFakePortalConfig FConfig;
+  std::vector<TPortalCall> FCalls;
+  std::vector<TSession> FSessions;
+  QString FCurrentToken;
+  int FTokens = 0;
+  int FDialogs = 0;
+  int FClosedByClient = 0;
+};

@@ -1,0 +1,220 @@
+#include "eis/TTestEisServer.h"
+
+#include <libeis.h>
+#include <time.h>
+
+#include <QSocketNotifier>
+#include <stdexcept>
+
+struct TTestEisServer::TClient {
+  eis_client* Client = nullptr;
+  eis_seat* Seat = nullptr;
+  std::vector<eis_device*> Devices;
+};
+
+namespace {
+std::int64_t NowUs() {
+  timespec T{};
+  clock_gettime(CLOCK_MONOTONIC, &T);
+  return std::int64_t(T.tv_sec) * 1000000 + T.tv_nsec / 1000;
+}
+}  // namespace
+
+TTestEisServer::TTestEisServer(TEisServerConfig AConfig) : FConfig(std::move(AConfig)) {
+  FEis = eis_new(this);
+  if (!FEis || eis_setup_backend_fd(FEis) != 0) throw std::runtime_error("libeis setup failed");
+  FNotifier = std::make_unique<QSocketNotifier>(eis_get_fd(FEis), QSocketNotifier::Read);
+  connect(FNotifier.get(), &QSocketNotifier::activated, this, [this] { Dispatch(); });
+}
+
+TTestEisServer::~TTestEisServer() {
+  FNotifier.reset();
+  for (auto& C : FClients) {
+    RemoveDevices(*C);
+    if (C->Seat) eis_seat_unref(C->Seat);
+    eis_client_unref(C->Client);
+  }
+  FClients.clear();
+  eis_unref(FEis);
+}
+
+int TTestEisServer::AddClient() { return eis_backend_fd_add_client(FEis); }
+
+void TTestEisServer::DisconnectClients() {
+  for (auto& C : FClients) eis_client_disconnect(C->Client);
+}
+
+void TTestEisServer::ReplaceDevices() {
+  for (auto& C : FClients) {
+    if (C->Devices.empty()) continue;
+    RemoveDevices(*C);
+    AddDevices(*C);
+  }
+}
+
+std::vector<TEisRecord> TTestEisServer::Records() const {
+  std::lock_guard Lock(FLock);
+  return FRecords;
+}
+
+std::size_t TTestEisServer::RecordCount() const {
+  std::lock_guard Lock(FLock);
+  return FRecords.size();
+}
+
+TEisRecord TTestEisServer::RecordAt(std::size_t AIndex) const {
+  std::lock_guard Lock(FLock);
+  return FRecords.at(AIndex);
+}
+
+void TTestEisServer::ClearRecords() {
+  std::lock_guard Lock(FLock);
+  FRecords.clear();
+}
+
+int TTestEisServer::ConnectedClients() const {
+  std::lock_guard Lock(FLock);
+  return FConnected;
+}
+
+void TTestEisServer::Record(TEisRecord ARecord) {
+  ARecord.ReceivedUs = NowUs();
+  std::lock_guard Lock(FLock);
+  if (ARecord.Kind == TEisRecordKind::rkConnected) ++FConnected;
+  if (ARecord.Kind == TEisRecordKind::rkDisconnected) --FConnected;
+  FRecords.push_back(std::move(ARecord));
+}
+
+TTestEisServer::TClient* TTestEisServer::Find(eis_client* AClient) {
+  for (auto& C : FClients)
+    if (C->Client == AClient) return C.get();
+  return nullptr;
+}
+
+void TTestEisServer::Dispatch() {
+  eis_dispatch(FEis);
+  while (eis_event* Event = eis_get_event(FEis)) {
+    Handle(Event);
+    eis_event_unref(Event);
+  }
+}
+
+void TTestEisServer::Handle(eis_event* AEvent) {
+  eis_client* Client = eis_event_get_client(AEvent);
+  eis_device* Device = eis_event_get_device(AEvent);
+  TEisRecord R;
+  if (Device) R.Device = eis_device_get_name(Device);
+  switch (eis_event_get_type(AEvent)) {
+    case EIS_EVENT_CLIENT_CONNECT: {
+      if (!eis_client_is_sender(Client)) {
+        eis_client_disconnect(Client);
+        return;
+      }
+      eis_client_connect(Client);
+      auto C = std::make_unique<TClient>();
+      C->Client = eis_client_ref(Client);
+      C->Seat = eis_client_new_seat(Client, "seat0");
+      eis_seat_configure_capability(C->Seat, EIS_DEVICE_CAP_POINTER);
+      eis_seat_configure_capability(C->Seat, EIS_DEVICE_CAP_POINTER_ABSOLUTE);
+      eis_seat_configure_capability(C->Seat, EIS_DEVICE_CAP_BUTTON);
+      eis_seat_add(C->Seat);
+      FClients.push_back(std::move(C));
+      R.Kind = TEisRecordKind::rkConnected;
+      Record(R);
+      return;
+    }
+    case EIS_EVENT_CLIENT_DISCONNECT:
+      for (auto It = FClients.begin(); It != FClients.end(); ++It)
+        if ((*It)->Client == Client) {
+          RemoveDevices(**It);
+          if ((*It)->Seat) eis_seat_unref((*It)->Seat);
+          eis_client_unref((*It)->Client);
+          FClients.erase(It);
+          R.Kind = TEisRecordKind::rkDisconnected;
+          Record(R);
+          break;
+        }
+      return;
+    case EIS_EVENT_SEAT_BIND:
+      if (TClient* C = Find(Client)) {
+        if (eis_event_seat_has_capability(AEvent, EIS_DEVICE_CAP_POINTER_ABSOLUTE)) {
+          if (C->Devices.empty()) AddDevices(*C);
+        } else {
+          RemoveDevices(*C);
+        }
+      }
+      return;
+    case EIS_EVENT_DEVICE_CLOSED:
+      if (TClient* C = Find(Client))
+        for (auto It = C->Devices.begin(); It != C->Devices.end(); ++It)
+          if (*It == Device) {
+            eis_device_remove(*It);
+            eis_device_unref(*It);
+            C->Devices.erase(It);
+            break;
+          }
+      return;
+    case EIS_EVENT_DEVICE_START_EMULATING:
+      R.Kind = TEisRecordKind::rkStartEmulating;
+      break;
+    case EIS_EVENT_DEVICE_STOP_EMULATING:
+      R.Kind = TEisRecordKind::rkStopEmulating;
+      break;
+    case EIS_EVENT_POINTER_MOTION_ABSOLUTE:
+      R.Kind = TEisRecordKind::rkMotionAbsolute;
+      R.X = eis_event_pointer_get_absolute_x(AEvent);
+      R.Y = eis_event_pointer_get_absolute_y(AEvent);
+      break;
+    case EIS_EVENT_POINTER_MOTION:
+      R.Kind = TEisRecordKind::rkMotionRelative;
+      R.X = eis_event_pointer_get_dx(AEvent);
+      R.Y = eis_event_pointer_get_dy(AEvent);
+      break;
+    case EIS_EVENT_BUTTON_BUTTON:
+      R.Kind = TEisRecordKind::rkButton;
+      R.Button = eis_event_button_get_button(AEvent);
+      R.Press = eis_event_button_get_is_press(AEvent);
+      break;
+    case EIS_EVENT_FRAME:
+      R.Kind = TEisRecordKind::rkFrame;
+      break;
+    default:
+      return;
+  }
+  Record(std::move(R));
+}
+
+void TTestEisServer::AddDevices(TClient& AClient) {
+  eis_device* Abs = eis_seat_new_device(AClient.Seat);
+  eis_device_configure_name(Abs, AbsoluteName);
+  eis_device_configure_type(Abs, EIS_DEVICE_TYPE_VIRTUAL);
+  eis_device_configure_capability(Abs, EIS_DEVICE_CAP_POINTER_ABSOLUTE);
+  eis_device_configure_capability(Abs, EIS_DEVICE_CAP_BUTTON);
+  for (const TRect& Rect : FConfig.Regions) {
+    eis_region* Region = eis_device_new_region(Abs);
+    eis_region_set_offset(Region, std::uint32_t(Rect.Left), std::uint32_t(Rect.Top));
+    eis_region_set_size(Region, std::uint32_t(Rect.Width()), std::uint32_t(Rect.Height()));
+    eis_region_add(Region);
+    eis_region_unref(Region);
+  }
+  eis_device_add(Abs);
+  eis_device_resume(Abs);
+  AClient.Devices.push_back(Abs);
+  if (!FConfig.RelativeDevice) return;
+  eis_device* Rel = eis_seat_new_device(AClient.Seat);
+  eis_device_configure_name(Rel, RelativeName);
+  eis_device_configure_type(Rel, EIS_DEVICE_TYPE_VIRTUAL);
+  eis_device_configure_capability(Rel, EIS_DEVICE_CAP_POINTER);
+  eis_device_configure_capability(Rel, EIS_DEVICE_CAP_BUTTON);
+  eis_device_add(Rel);
+  eis_device_resume(Rel);
+  AClient.Devices.push_back(Rel);
+}
+
+void TTestEisServer::RemoveDevices(TClient& AClient) {
+  for (eis_device* D : AClient.Devices) {
+    eis_device_remove(D);
+    eis_device_unref(D);
+  }
+  AClient.Devices.clear();
+}

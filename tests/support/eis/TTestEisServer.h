@@ -1,0 +1,88 @@
+#pragma once
+#include <QObject>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/TGeometry.h"
+
+struct eis;
+struct eis_client;
+struct eis_device;
+struct eis_event;
+struct eis_seat;
+class QSocketNotifier;
+
+enum class TEisRecordKind : std::uint8_t {
+  rkConnected,
+  rkDisconnected,
+  rkStartEmulating,
+  rkStopEmulating,
+  rkMotionAbsolute,
+  rkMotionRelative,
+  rkButton,
+  rkFrame,
+};
+
+// One thing the server received, with the time it was read (CLOCK_MONOTONIC µs).
+struct TEisRecord {
+  TEisRecordKind Kind = TEisRecordKind::rkFrame;
+  std::string Device;   // the device's name, empty for client events
+  double X = 0, Y = 0;  // absolute position or relative delta
+  std::uint32_t Button = 0;
+  bool Press = false;
+  std::int64_t ReceivedUs = 0;
+};
+
+struct TEisServerConfig {
+  // Regions of the absolute pointer; offsets are unsigned in libei.
+  std::vector<TRect> Regions{{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
+  // GNOME and KDE add a relative pointer beside the absolute one.
+  bool RelativeDevice = true;
+};
+
+// An EIS server of our own on libeis, offering one seat with an absolute
+// (and a relative) pointer, and recording every event its clients send.
+// Lives on the thread that made it; Records may be read from any thread.
+class TTestEisServer : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr const char* AbsoluteName = "test absolute pointer";
+  static constexpr const char* RelativeName = "test relative pointer";
+  explicit TTestEisServer(TEisServerConfig AConfig = {});
+  ~TTestEisServer() override;
+  TTestEisServer(const TTestEisServer&) = delete;
+  TTestEisServer& operator=(const TTestEisServer&) = delete;
+
+  // A connected socket for a new client (ConnectToEIS); the caller owns it.
+  int AddClient();
+  // Drops every client, as a compositor that goes away.
+  void DisconnectClients();
+  // Removes the clients' devices and adds fresh ones in their place.
+  void ReplaceDevices();
+
+  std::vector<TEisRecord> Records() const;
+  std::size_t RecordCount() const;
+  TEisRecord RecordAt(std::size_t AIndex) const;
+  void ClearRecords();
+  int ConnectedClients() const;
+
+ private:
+  struct TClient;
+  void Dispatch();
+  void Handle(eis_event* AEvent);
+  void AddDevices(TClient& AClient);
+  void RemoveDevices(TClient& AClient);
+  TClient* Find(eis_client* AClient);
+  void Record(TEisRecord ARecord);
+
+  TEisServerConfig FConfig;
+  eis* FEis = nullptr;
+  std::unique_ptr<QSocketNotifier> FNotifier;
+  std::vector<std::unique_ptr<TClient>> FClients;
+  mutable std::mutex FLock;
+  std::vector<TEisRecord> FRecords;
+  int FConnected = 0;
+};
