@@ -42,7 +42,9 @@ TRemoteService::TClaim TRemoteService::Claim() {
 }
 
 void TRemoteService::Release() {
-  if (FNameOwned) FConnection.interface()->unregisterService(RemoteServiceName());
+  // A bus that has gone took the name with it.
+  if (FNameOwned && FConnection.interface())
+    FConnection.interface()->unregisterService(RemoteServiceName());
   if (FObjectRegistered) FConnection.unregisterObject(RemoteObjectPath());
   FNameOwned = false;
   FObjectRegistered = false;
