@@ -11,6 +11,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
   xvfb xauth x11-utils xdotool
+  dbus
   libssl-dev openssl osslsigncode
   libwayland-dev libwayland-bin wayland-protocols qt6-wayland sway xwayland
   wine64

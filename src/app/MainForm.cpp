@@ -30,6 +30,7 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     // No destructor runs for a window that failed to come up: nothing may
     // keep calling it.
     FPlatform.Hotkeys.OnHotkey = nullptr;
+    if (THotkeyStatus* Status = HotkeyStatus()) Status->OnHotkeyStatusChanged = nullptr;
     throw;
   }
 }
@@ -43,6 +44,7 @@ TFrmMain::~TFrmMain() {
   // Before FormDestroy: an error box it shows runs an event loop, in which a
   // hotkey already on its way would otherwise still arrive.
   FPlatform.Hotkeys.OnHotkey = nullptr;
+  if (THotkeyStatus* Status = HotkeyStatus()) Status->OnHotkeyStatusChanged = nullptr;
   RunGuarded([this] { FormDestroy(); });
 }
 
@@ -156,6 +158,8 @@ void TFrmMain::FormCreate() {
   FStartMacrosHK = THotkeyData{0x52, MOD_CONTROL | MOD_SHIFT};
 
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
+  if (THotkeyStatus* Status = HotkeyStatus())
+    Status->OnHotkeyStatusChanged = [this] { RunGuarded([this] { ShowHotkeyStatus(); }); };
   RegisterHotkeys();
   LoadSettings();
   LoadMacroList();

@@ -18,7 +18,9 @@
 #include "macros/TMacroPlayer.h"
 #include "macros/TMacroRecorder.h"
 #include "platform/TGeometry.h"
+#include "platform/THotkeyStatus.h"
 #include "platform/TPlatform.h"
+#include "remote/TRemoteCommand.h"
 
 class QCheckBox;
 class QComboBox;
@@ -130,7 +132,12 @@ class TFrmMain : public QWidget {
   QString HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) const;
   // A hotkey press with its identifier.
   void WMHotKey(int AId);
+  // A command of the remote control, acted on as the hotkeys act.
+  void RemoteCommand(TRemoteCommand ACommand);
   QString HotkeyLineText() const;
+  // What the hotkey backend says of itself when the desktop assigns the
+  // keys; nullptr for a backend that grabs them.
+  THotkeyStatus* HotkeyStatus() const;
 
   // --- Language (app/MainFormLanguage.cpp) ---
   void UpdateLanguageMenu();
@@ -158,6 +165,9 @@ class TFrmMain : public QWidget {
   void ReportHookFailure();
   // Runs a handler; an error escaping it is shown and the program goes on.
   void RunGuarded(const std::function<void()>& AHandler);
+  // The hotkey line again, and the status line when the desktop's
+  // shortcuts turned out not to be had.
+  void ShowHotkeyStatus();  // app/MainFormHotkeys.cpp
   // Tells the window placement top-most on/off and remembers what it said.
   void ApplyTopMost(bool ATopMost);  // app/OptionRules.cpp
 
@@ -238,6 +248,7 @@ class TFrmMain : public QWidget {
   std::int32_t FStartHotkeyID = 0;
   std::int32_t FStpHotkeyID = 0;
   std::int32_t FStartMacrosHotkeyID = 0;
+  THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
 
   friend class TSettingsTable;  // app/SettingsTable.cpp: the stored fields
 };

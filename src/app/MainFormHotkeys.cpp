@@ -1,5 +1,6 @@
 // The three global hotkeys: their registration from the stored codes, and
 // what each one does.
+#include <QLabel>
 #include <QRadioButton>
 
 #include "app/MainForm.h"
@@ -7,6 +8,9 @@
 #include "i18n/Translation.h"
 
 namespace {
+
+// What a desktop shortcut runs when the program cannot have its own keys.
+constexpr const char* RemoteToggleCommand = "kivo-autoclicker --toggle";
 
 TKeyCombination CombinationOf(const THotkeyData& AHotkey) {
   return {KeyFromVk(AHotkey.Vk), ModifiersFromHotkeyFlags(AHotkey.Modifiers)};
@@ -51,8 +55,77 @@ void TFrmMain::WMHotKey(int AId) {
   }
 }
 
+void TFrmMain::RemoteCommand(TRemoteCommand ACommand) {
+  RunGuarded([this, ACommand] {
+    switch (ACommand) {
+      case TRemoteCommand::rcStart:
+        WMHotKey(FStartHotkeyID);
+        break;
+      case TRemoteCommand::rcStop:
+        WMHotKey(FStpHotkeyID);
+        break;
+      case TRemoteCommand::rcToggle:
+        // One desktop shortcut may be all a user binds: it also ends a
+        // recording.
+        WMHotKey(IsRunning() || IsRecording() ? FStpHotkeyID : FStartHotkeyID);
+        break;
+      case TRemoteCommand::rcRecord:
+        // Create, then at once the record-start hotkey.
+        if (!IsWaitingForRecordStart() && !IsRunning() && !IsRecording()) btnCreateMacrosClick();
+        WMHotKey(FStartMacrosHotkeyID);
+        break;
+      case TRemoteCommand::rcActivate:
+        RestoreFromTray();
+        break;
+    }
+  });
+}
+
+THotkeyStatus* TFrmMain::HotkeyStatus() const {
+  return dynamic_cast<THotkeyStatus*>(&FPlatform.Hotkeys);
+}
+
 QString TFrmMain::HotkeyLineText() const {
-  return FormatText(Translate(QString::fromUtf8("Hotkeys \u2014 Start: %s  |  Stop: %s")),
-                    {HotkeyToText(FStartHK.Vk, FStartHK.Modifiers),
-                     HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)});
+  const THotkeyStatus* Status = HotkeyStatus();
+  if (!Status)
+    return FormatText(Translate(QString::fromUtf8("Hotkeys \u2014 Start: %s  |  Stop: %s")),
+                      {HotkeyToText(FStartHK.Vk, FStartHK.Modifiers),
+                       HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)});
+  switch (Status->HotkeyState()) {
+    case THotkeyStatus::hsPending:
+      return Translate(QStringLiteral("Asking the desktop for shortcuts..."));
+    case THotkeyStatus::hsBound: {
+      const auto Assigned = [Status](int AId) {
+        const QString Trigger = Status->AssignedTrigger(AId);
+        return Trigger.isEmpty() ? Translate(QStringLiteral("not assigned")) : Trigger;
+      };
+      return FormatText(
+          Translate(QString::fromUtf8("Shortcuts from the desktop \u2014 Start: %s  |  Stop: %s")),
+          {Assigned(StartHotkeyId), Assigned(StopHotkeyId)});
+    }
+    case THotkeyStatus::hsRefused:
+    case THotkeyStatus::hsUnavailable:
+      break;
+  }
+  return FormatText(Translate(QStringLiteral("Bind a desktop shortcut to: %s")),
+                    {QString::fromLatin1(RemoteToggleCommand)});
+}
+
+void TFrmMain::ShowHotkeyStatus() {
+  const THotkeyStatus* Status = HotkeyStatus();
+  if (!Status) return;
+  lblHotkeys->setText(HotkeyLineText());
+  const THotkeyStatus::TState State = Status->HotkeyState();
+  // The status line tells once, when the shortcuts are lost.
+  if (State == FShownHotkeyState) return;
+  FShownHotkeyState = State;
+  const QStringList Command{QString::fromLatin1(RemoteToggleCommand)};
+  if (State == THotkeyStatus::hsRefused)
+    SetStatus(FormatText(
+        Translate(QStringLiteral("The desktop did not grant the shortcuts. Bind a desktop shortcut to: %s")),
+        Command));
+  else if (State == THotkeyStatus::hsUnavailable)
+    SetStatus(FormatText(
+        Translate(QStringLiteral("This desktop offers no global shortcuts. Bind a desktop shortcut to: %s")),
+        Command));
 }

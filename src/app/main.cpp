@@ -1,6 +1,10 @@
-// The program: checks for an X display, brings up the platform services and
-// the main window, and runs the event loop until the window has closed.
+// The program: hands a remote command to the running instance, or checks for
+// an X display, brings the running instance to the front or else brings up
+// the platform services and the main window, and runs the event loop until
+// the window has closed.
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QSessionManager>
@@ -20,6 +24,10 @@
 #include "platform/qt/TQtUserStore.h"
 #include "platform/qt/TSteadyClock.h"
 #include "platform/x11/TX11Platform.h"
+#include "remote/RemoteArguments.h"
+#include "remote/RemoteFailureText.h"
+#include "remote/TRemoteClient.h"
+#include "remote/TRemoteService.h"
 #include "update/NewVersionCheck.h"
 #include "update/TfrmNewVersion.h"
 #include "update/signature/TAuthenticode.h"
@@ -30,6 +38,25 @@ int RefuseToStart(const QString& AReason) {
   std::fprintf(stderr, "%s needs an X11 (or XWayland) session: %s\n", ApplicationTitle,
                AReason.toLocal8Bit().constData());
   return 1;
+}
+
+void PrintLine(const QString& AText) {
+  std::fprintf(stderr, "kivo-autoclicker: %s\n", AText.toLocal8Bit().constData());
+}
+
+// --start, --stop, --toggle or --record: sent to the running instance; no
+// window, no display needed.
+int RunRemoteCommand(int AArgc, char** AArgv, const TRemoteArguments& AArguments) {
+  QCoreApplication App(AArgc, AArgv);
+  TQtUserStore UserStore;
+  LoadTranslations(UserStore);
+  if (AArguments.Conflict) {
+    PrintLine(RemoteConflictText());
+    return RemoteUsageExitCode;
+  }
+  const TSendResult Result = SendRemoteCommand(QDBusConnection::sessionBus(), *AArguments.Command);
+  if (Result.Outcome != TSendOutcome::soDelivered) PrintLine(RemoteFailureText(Result));
+  return RemoteExitCode(Result);
 }
 
 // Ends the event loop once the main window has closed. Qt's own rule (quit
@@ -64,6 +91,11 @@ bool RunUpdateCheck(TQtDialogs& ADialogs, TQtShell& AShell) {
 }  // namespace
 
 int main(int AArgc, char** AArgv) {
+  QStringList Arguments;
+  for (int I = 0; I < AArgc; ++I) Arguments << QString::fromLocal8Bit(AArgv[I]);
+  const TRemoteArguments Remote = RemoteArgumentsOf(Arguments);
+  if (Remote.Command || Remote.Conflict) return RunRemoteCommand(AArgc, AArgv, Remote);
+
   // The backend is X11: under Wayland the program runs through XWayland.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
 
@@ -82,6 +114,25 @@ int main(int AArgc, char** AArgv) {
 
   TQtUserStore UserStore;
   LoadTranslations(UserStore);
+
+  // One instance a session: a second plain start brings the first one to the
+  // front. Without a session bus the program runs without remote control.
+  TRemoteService RemoteService(QDBusConnection::sessionBus());
+  switch (RemoteService.Claim()) {
+    case TRemoteService::clTaken: {
+      const TSendResult Result =
+          SendRemoteCommand(QDBusConnection::sessionBus(), TRemoteCommand::rcActivate);
+      if (Result.Outcome != TSendOutcome::soDelivered) PrintLine(RemoteFailureText(Result));
+      return RemoteExitCode(Result);
+    }
+    case TRemoteService::clFailed:
+      PrintLine(FormatText(Translate(QStringLiteral("Remote control unavailable: %s")),
+                           {RemoteService.Error()}));
+      break;
+    case TRemoteService::clOwned:
+    case TRemoteService::clNoBus:
+      break;
+  }
 
   TQtDialogs Dialogs;
   TQtShell Shell;
@@ -108,6 +159,9 @@ int main(int AArgc, char** AArgv) {
   }
   Dialogs.SetOwner(Window.get());
   X11->SetReferenceWindow(Window->winId());
+  RemoteService.OnCommand = [&Window](TRemoteCommand ACommand) {
+    if (Window) Window->RemoteCommand(ACommand);
+  };
 
   TQuitWhenClosed QuitWhenClosed;
   Window->installEventFilter(&QuitWhenClosed);
@@ -122,6 +176,7 @@ int main(int AArgc, char** AArgv) {
 
   Window->show();
   const int Result = TKivoApplication::exec();
+  RemoteService.OnCommand = nullptr;
   Window.reset();  // saves the settings
   return Result;
 }

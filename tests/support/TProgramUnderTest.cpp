@@ -94,6 +94,8 @@ TProgramUnderTest::TEnvironment TProgramUnderTest::IsolatedEnvironment(const std
           {"XDG_DATA_HOME", AFolder + "/data"},
           {"XDG_RUNTIME_DIR", Runtime},
           {"WAYLAND_DISPLAY", std::nullopt},
+          // Off the user's session bus: a test that wants one starts its own.
+          {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Runtime + "/bus"},
           {"QT_QPA_PLATFORM", std::string("xcb")}};
 }
 

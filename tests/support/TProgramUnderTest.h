@@ -20,7 +20,8 @@ class TProgramUnderTest {
 
   // The program's files kept inside AFolder: APPDATA (so the data folder is
   // AFolder/Kivo Auto Clicker), the XDG folders and a private runtime
-  // folder; QT_QPA_PLATFORM=xcb and no Wayland. The caller adds DISPLAY.
+  // folder; QT_QPA_PLATFORM=xcb, no Wayland, and a session bus address
+  // where no bus listens. The caller adds DISPLAY.
   static TEnvironment IsolatedEnvironment(const std::string& AFolder);
 
   // Copies AExecutable and the transl.dt beside it into AFolder, with a
