@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "hotkeys/HotkeyCodes.h"
 #include "i18n/Translation.h"
+#include "platform/THotkeyStatus.h"
 
 namespace {
 
@@ -52,7 +53,12 @@ void TFrmMain::WMHotKey(int AId) {
 }
 
 QString TFrmMain::HotkeyLineText() const {
-  return FormatText(Translate(QString::fromUtf8("Hotkeys \u2014 Start: %s  |  Stop: %s")),
-                    {HotkeyToText(FStartHK.Vk, FStartHK.Modifiers),
-                     HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)});
+  // Without global hotkeys a desktop shortcut is the way to start and stop.
+  const auto* Status = dynamic_cast<const THotkeyStatus*>(&FPlatform.Hotkeys);
+  if (Status && Status->HotkeyState() == THotkeyStatus::hsUnavailable)
+    return FormatText(Translate(QStringLiteral("Bind a desktop shortcut to: %s")),
+                      {QStringLiteral("kivo-autoclicker --toggle")});
+  return FormatText(
+      Translate(QString::fromUtf8("Hotkeys \u2014 Start: %s  |  Stop: %s")),
+      {HotkeyToText(FStartHK.Vk, FStartHK.Modifiers), HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)});
 }
