@@ -99,6 +99,8 @@ struct TRefusedCase {
   const char* Says;
 };
 
+void PrintTo(const TRefusedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
 class TWaylandRefusedTest : public ::testing::TestWithParam<TRefusedCase> {};
 
 }  // namespace
