@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ClickFigures.h"
 #include "support/TProgramUnderTest.h"
 #include "support/TXKeyboard.h"
 #include "support/TXWatcher.h"
@@ -37,42 +38,11 @@ struct TRun {
 // is not simply the worst one.
 constexpr TRun Runs[] = {{1, 5000}, {10, 1000}, {100, 200}};
 
-struct TFigures {
-  std::size_t Clicks = 0;
-  double RateFraction = 0;   // achieved rate / requested rate
-  double MeanErrorUs = 0;    // mean interval - requested interval
-  double P99AbsErrorUs = 0;  // 99th percentile of |interval - requested|
-  double CpuPer1000Ms = -1;  // clicker CPU time per 1000 clicks
-};
-
 TFigures Analyse(const TXWatcher& AWatcher, int AIntervalMs) {
   std::vector<std::int64_t> Times;
   for (const TXPointerEvent& Event : AWatcher.Events())
     if (Event.Kind == TXEventKind::xekPress) Times.push_back(Event.ReceivedUs);
-  TFigures Result;
-  Result.Clicks = Times.size();
-  if (Times.size() < 2) return Result;
-  const double Requested = AIntervalMs * 1000.0;
-  const double Mean = double(Times.back() - Times.front()) / double(Times.size() - 1);
-  Result.RateFraction = Requested / Mean;
-  Result.MeanErrorUs = Mean - Requested;
-  std::vector<double> Errors;
-  for (std::size_t I = 1; I < Times.size(); ++I)
-    Errors.push_back(std::fabs(double(Times[I] - Times[I - 1]) - Requested));
-  std::sort(Errors.begin(), Errors.end());
-  Result.P99AbsErrorUs = Errors[std::min(Errors.size() - 1, Errors.size() * 99 / 100)];
-  return Result;
-}
-
-void PrintRow(const char* AClicker, int AIntervalMs, int ARequested, const TFigures& AF) {
-  std::printf("%-17s %4d ms %6zu/%-6d %8.2f %% %+10.1f us (%+.3f %%) %9.1f us ", AClicker,
-              AIntervalMs, AF.Clicks, ARequested, AF.RateFraction * 100.0, AF.MeanErrorUs,
-              AF.MeanErrorUs / (AIntervalMs * 10.0), AF.P99AbsErrorUs);
-  if (AF.CpuPer1000Ms >= 0)
-    std::printf("%9.1f ms\n", AF.CpuPer1000Ms);
-  else
-    std::printf("%9s\n", "-");
-  std::fflush(stdout);
+  return AnalysePresses(Times, AIntervalMs);
 }
 
 // Pumps until ACount presses have come, or nothing has come for a while.
@@ -118,7 +88,8 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs 
   const std::string Executable =
       TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, AppData.Base().toStdString() + "/bin");
   TProgramUnderTest Program;
-  if (Executable.empty() || !Program.Start(Executable, Env) || !Program.WaitForWindow(AXvfb.Display(), 20000)) {
+  if (Executable.empty() || !Program.Start(Executable, Env) ||
+      !Program.WaitForWindow(AXvfb.Display(), 20000)) {
     std::printf("kivo-autoclicker did not start:\n%s\n", Program.Output().c_str());
     return;
   }
@@ -194,8 +165,7 @@ int main(int AArgc, char** AArgv) {
   }
   std::printf("Click timing under Xvfb %s, presses stamped on receipt by an independent client\n",
               Xvfb.Display().c_str());
-  std::printf("%-17s %7s %13s %10s %24s %12s %12s\n", "clicker", "asked", "clicks", "rate",
-              "mean interval error", "p99 |error|", "CPU/1000");
+  PrintHeader();
   for (const TRun& Run : Selected) MeasureProgram(Xvfb, Run);
   for (const TRun& Run : Selected) {
     if (Xdotool.empty()) {

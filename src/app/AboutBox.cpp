@@ -22,6 +22,15 @@ const char* const LegalNotice[] = {
     "so use it with care and at your own risk.",
 };
 
+// The backend that sends the clicks, and where they can land.
+QString InputBackendText(const TPlatform& APlatform) {
+  if (APlatform.InputBackend == TInputBackend::ibWayland)
+    return Translate(QStringLiteral("Wayland (virtual pointer)"));
+  if (APlatform.X11Reach == TX11Reach::xrX11Windows)
+    return Translate(QStringLiteral("X11 through XWayland (X11 windows only)"));
+  return QStringLiteral("X11");
+}
+
 }  // namespace
 
 void TFrmMain::Button1Click() {
@@ -36,6 +45,7 @@ void TFrmMain::Button1Click() {
     First = false;
     Lines << Text;
   }
+  Lines << QString() << Translate(QStringLiteral("Input: ")) + InputBackendText(FPlatform);
   FPlatform.Dialogs.MessageDlg(Lines.join('\n'), TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
 }
 

@@ -18,7 +18,8 @@
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     : QWidget(AParent),
       FPlatform(APlatform),
-      FSession(std::make_unique<TClickSession>(APlatform.Input, APlatform.Pointer, APlatform.Clock)),
+      FSession(
+          std::make_unique<TClickSession>(APlatform.Input, APlatform.Pointer, APlatform.Clock)),
       FPlayer(std::make_unique<TMacroPlayer>(APlatform.Input, APlatform.Clock)),
       FRecorder(std::make_unique<TMacroRecorder>(APlatform.MouseHook, APlatform.Pointer,
                                                  APlatform.Clock, FLibrary)) {
@@ -93,7 +94,11 @@ void TFrmMain::ConnectEngine() {
     RunGuarded([this] {
       EnterCompactUi(FormatText(Translate(QStringLiteral("Recording... Press %s to stop")),
                                 {HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)}));
-      SetStatus(Translate(QStringLiteral("Recording macro...")));
+      // Through XWayland the hook sees the pointer over X11 windows alone.
+      SetStatus(FPlatform.X11Reach == TX11Reach::xrX11Windows
+                    ? Translate(QStringLiteral("Recording macro... In a Wayland session only "
+                                               "movements over X11 windows are recorded."))
+                    : Translate(QStringLiteral("Recording macro...")));
     });
   };
   FRecorder->OnHookFailed = [this] { RunGuarded([this] { ReportHookFailure(); }); };
@@ -195,4 +200,3 @@ void TFrmMain::FormDestroy() {
 }
 
 void TFrmMain::SetStatus(const QString& AText) { Label1->setText(AText); }
-

@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "hotkeys/HotkeyCodes.h"
 #include "i18n/Translation.h"
+#include "platform/THotkeyStatus.h"
 
 namespace {
 

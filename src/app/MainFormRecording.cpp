@@ -19,9 +19,14 @@ void TFrmMain::BeginRecording() {
 
 void TFrmMain::ReportHookFailure() {
   LeaveCompactUi();
+  // Without an X server the reason is known: no Wayland protocol lets a
+  // program watch the pointer over other programs' windows.
   FPlatform.Dialogs.MessageDlg(
-      Translate(QStringLiteral(
-          "The mouse could not be watched on this desktop, so no macro can be recorded.")),
+      FPlatform.X11Reach == TX11Reach::xrNone
+          ? Translate(QStringLiteral("Recording needs an X11 session (or XWayland): this Wayland "
+                                     "desktop lets no program watch the mouse."))
+          : Translate(QStringLiteral(
+                "The mouse could not be watched on this desktop, so no macro can be recorded.")),
       TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
 }
 

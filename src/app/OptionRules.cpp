@@ -10,6 +10,7 @@
 
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
+#include "i18n/Translation.h"
 
 namespace {
 
@@ -88,5 +89,9 @@ void TFrmMain::chkTopMostClick() {
 
 void TFrmMain::ApplyTopMost(bool ATopMost) {
   FTopMostApplied = ATopMost;
-  FPlatform.Placement.SetTopMost(this, ATopMost);
+  // Said only for the user's own choice; the compact strip asks as well.
+  if (!FPlatform.Placement.SetTopMost(this, ATopMost) && chkTopMost->isChecked())
+    SetStatus(
+        Translate(QStringLiteral("Always on top is not available: this desktop does not let a "
+                                 "program keep its window on top.")));
 }

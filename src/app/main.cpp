@@ -1,7 +1,7 @@
-// The program: hands a remote command to the running instance, or checks for
-// an X display, brings the running instance to the front or else brings up
-// the platform services and the main window, and runs the event loop until
-// the window has closed.
+// The program: hands a remote command to the running instance, or chooses
+// the backend, brings the running instance to the front or else brings up the
+// platform services and the main window, and runs the event loop until the
+// window has closed.
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -12,8 +12,10 @@
 #include <exception>
 #include <memory>
 
+#include "app/BackendChoice.h"
 #include "app/MainForm.h"
 #include "app/TKivoApplication.h"
+#include "app/TSessionServices.h"
 #include "app/TStyleManager.h"
 #include "app/TTerminationSignals.h"
 #include "i18n/Translation.h"
@@ -23,7 +25,6 @@
 #include "platform/qt/TQtShell.h"
 #include "platform/qt/TQtUserStore.h"
 #include "platform/qt/TSteadyClock.h"
-#include "platform/x11/TX11Platform.h"
 #include "remote/RemoteArguments.h"
 #include "remote/RemoteFailureText.h"
 #include "remote/TRemoteClient.h"
@@ -34,10 +35,18 @@
 
 namespace {
 
-int RefuseToStart(const QString& AReason) {
-  std::fprintf(stderr, "%s needs an X11 (or XWayland) session: %s\n", ApplicationTitle,
-               AReason.toLocal8Bit().constData());
-  return 1;
+int RefuseToStart(const QString& ALine, int AExitCode = 1) {
+  std::fprintf(stderr, "%s\n", ALine.toLocal8Bit().constData());
+  return AExitCode;
+}
+
+// Before any Qt application: the line comes in the user's language all the
+// same, from an application of its own.
+int RefuseBackend(int AArgc, char** AArgv, const TBackendChoice& AChoice) {
+  QCoreApplication App(AArgc, AArgv);
+  TQtUserStore UserStore;
+  LoadTranslations(UserStore);
+  return RefuseToStart(RefusalText(AChoice), RefusalExitCode(AChoice));
 }
 
 void PrintLine(const QString& AText) {
@@ -96,11 +105,11 @@ int main(int AArgc, char** AArgv) {
   const TRemoteArguments Remote = RemoteArgumentsOf(Arguments);
   if (Remote.Command || Remote.Conflict) return RunRemoteCommand(AArgc, AArgv, Remote);
 
-  // The backend is X11: under Wayland the program runs through XWayland.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-
-  QString Error;
-  if (!X11DisplayAvailable(Error)) return RefuseToStart(Error);
+  // Qt would abort on its own without a display: choose before it starts.
+  const TBackendChoice Backend =
+      ChooseBackend(Arguments.mid(1), qEnvironmentVariable("KIVO_BACKEND"), SessionProbes());
+  if (Backend.Refusal != TBackendRefusal::brNone) return RefuseBackend(AArgc, AArgv, Backend);
+  ChooseWindowPlatform(Backend);
 
   TKivoApplication App(AArgc, AArgv);
   // A style that fails says so in its own box; the program goes on with the
@@ -141,11 +150,10 @@ int main(int AArgc, char** AArgv) {
   if (!RunUpdateCheck(Dialogs, Shell)) return 0;
 
   TSteadyClock Clock;
-  const std::unique_ptr<TX11Platform> X11 = TX11Platform::Open(Clock, Error);
-  if (!X11) return RefuseToStart(Error);
-  const TPlatform Platform{X11->Input(),    X11->Pointer(), X11->Screens(),   X11->Hotkeys(),
-                           X11->KeyNames(), Clock,          X11->Placement(), UserStore,
-                           Dialogs,         Shell,          X11->MouseHook()};
+  QString Error;
+  const std::unique_ptr<TSessionServices> Services = TSessionServices::Open(Backend, Clock, Error);
+  if (!Services) return RefuseToStart(Error);
+  const TPlatform Platform = Services->Platform(Clock, UserStore, Dialogs, Shell);
 
   std::unique_ptr<TFrmMain> Window;
   try {
@@ -158,7 +166,7 @@ int main(int AArgc, char** AArgv) {
     return 1;
   }
   Dialogs.SetOwner(Window.get());
-  X11->SetReferenceWindow(Window->winId());
+  Services->SetReferenceWindow(Window->winId());
   RemoteService.OnCommand = [&Window](TRemoteCommand ACommand) {
     if (Window) Window->RemoteCommand(ACommand);
   };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/TBackendKind.h"
 #include "platform/TClock.h"
 #include "platform/TDialogs.h"
 #include "platform/THotkeys.h"
@@ -24,4 +25,6 @@ struct TPlatform {
   TDialogs& Dialogs;
   TShell& Shell;
   TMouseHook& MouseHook;
+  TInputBackend InputBackend = TInputBackend::ibX11;
+  TX11Reach X11Reach = TX11Reach::xrWholeDesktop;
 };

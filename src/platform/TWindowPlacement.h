@@ -5,6 +5,7 @@ class QWidget;
 class TWindowPlacement {
  public:
   virtual ~TWindowPlacement() = default;
-  virtual void SetTopMost(QWidget* AWindow, bool ATopMost) = 0;
+  // False when the desktop lets no program keep its window on top.
+  virtual bool SetTopMost(QWidget* AWindow, bool ATopMost) = 0;
   virtual void BringToFront(QWidget* AWindow) = 0;
 };

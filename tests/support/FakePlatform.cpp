@@ -61,9 +61,7 @@ void TFakeHotkeys::Fire(int AId) {
 
 class TFakeTimerSource : public TTimerSource {
  public:
-  explicit TFakeTimerSource(TFakeClock& AClock) : FClock(AClock) {
-    FClock.FTimers.push_back(this);
-  }
+  explicit TFakeTimerSource(TFakeClock& AClock) : FClock(AClock) { FClock.FTimers.push_back(this); }
   ~TFakeTimerSource() override {
     auto& Timers = FClock.FTimers;
     Timers.erase(std::remove(Timers.begin(), Timers.end(), this), Timers.end());
@@ -148,9 +146,11 @@ void TFakeClock::RunUntil(std::int64_t ATargetUs) {
   FNowUs = std::max(FNowUs, ATargetUs);
 }
 
-void TFakeWindowPlacement::SetTopMost(QWidget* AWindow, bool ATopMost) {
-  TopMost[AWindow] = ATopMost;
+bool TFakeWindowPlacement::SetTopMost(QWidget* AWindow, bool ATopMost) {
   Calls.push_back({"topmost", ATopMost});
+  if (TopMostFails) return false;
+  TopMost[AWindow] = ATopMost;
+  return true;
 }
 
 void TFakeWindowPlacement::BringToFront(QWidget*) { Calls.push_back({"front", true}); }

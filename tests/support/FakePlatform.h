@@ -134,9 +134,10 @@ class TFakeClock : public TClock {
 
 class TFakeWindowPlacement : public TWindowPlacement {
  public:
-  void SetTopMost(QWidget* AWindow, bool ATopMost) override;
+  bool SetTopMost(QWidget* AWindow, bool ATopMost) override;
   void BringToFront(QWidget* AWindow) override;
   std::map<const QWidget*, bool> TopMost;
+  bool TopMostFails = false;
   std::vector<std::pair<std::string, bool>> Calls;  // ("topmost", on) or ("front", true)
 };
 
@@ -163,8 +164,8 @@ class TFakeDialogs : public TDialogs {
   bool InputQuery(const QString& ACaption, const QString& APrompt, QString& AValue) override;
   void ShowError(const QString& AText) override { Errors << AText; }
 
-  std::deque<TModalResult> Answers;                    // next MessageDlg results
-  std::deque<std::pair<bool, QString>> InputAnswers;   // next InputQuery results
+  std::deque<TModalResult> Answers;                   // next MessageDlg results
+  std::deque<std::pair<bool, QString>> InputAnswers;  // next InputQuery results
   std::vector<TShown> Shown;
   QStringList InputPrompts;  // "caption|prompt|start text"
   QStringList Errors;
@@ -205,9 +206,11 @@ class TFakePlatform {
  public:
   TFakePlatform() : Input(Clock), MouseHook(Clock) {}
   TPlatform Platform() {
-    return TPlatform{Input, Pointer, Screens, Hotkeys, KeyNames, Clock,
-                     Placement, UserStore, Dialogs, Shell, MouseHook};
+    return TPlatform{Input,     Pointer, Screens, Hotkeys,   KeyNames,     Clock,   Placement,
+                     UserStore, Dialogs, Shell,   MouseHook, InputBackend, X11Reach};
   }
+  TInputBackend InputBackend = TInputBackend::ibX11;
+  TX11Reach X11Reach = TX11Reach::xrWholeDesktop;
   TFakeClock Clock;
   TFakeInputSink Input;
   TFakePointer Pointer;

@@ -1,9 +1,13 @@
 #include "platform/wayland/TWaylandPlatform.h"
 
 #include "platform/wayland/TWaylandConnection.h"
+#include "platform/wayland/TWaylandHotkeys.h"
 #include "platform/wayland/TWaylandInputSink.h"
+#include "platform/wayland/TWaylandKeyNames.h"
+#include "platform/wayland/TWaylandMouseHook.h"
 #include "platform/wayland/TWaylandPointer.h"
 #include "platform/wayland/TWaylandScreenMetrics.h"
+#include "platform/wayland/TWaylandWindowPlacement.h"
 
 bool WaylandVirtualPointerAvailable(QString& AWhy) {
   // libwayland would try wayland-0 without either; outside a Wayland session
@@ -48,10 +52,18 @@ std::unique_ptr<TWaylandPlatform> TWaylandPlatform::Open(QString& AError,
   if (!P->FInput->IsReady()) return nullptr;
   P->FPointer = std::make_unique<TWaylandPointer>();
   P->FScreens = std::make_unique<TWaylandScreenMetrics>(*P->FConnection);
+  P->FHotkeys = std::make_unique<TWaylandHotkeys>();
+  P->FMouseHook = std::make_unique<TWaylandMouseHook>();
+  P->FPlacement = std::make_unique<TWaylandWindowPlacement>();
+  P->FKeyNames = std::make_unique<TWaylandKeyNames>();
   return P;
 }
 
 TInputSink& TWaylandPlatform::Input() { return *FInput; }
 TPointer& TWaylandPlatform::Pointer() { return *FPointer; }
 TScreenMetrics& TWaylandPlatform::Screens() { return *FScreens; }
+THotkeys& TWaylandPlatform::Hotkeys() { return *FHotkeys; }
+TMouseHook& TWaylandPlatform::MouseHook() { return *FMouseHook; }
+TWindowPlacement& TWaylandPlatform::Placement() { return *FPlacement; }
+TKeyNames& TWaylandPlatform::KeyNames() { return *FKeyNames; }
 void TWaylandPlatform::WatchFromEventLoop() { FConnection->WatchFromEventLoop(); }

@@ -2,14 +2,22 @@
 #include <QString>
 #include <memory>
 
+#include "platform/THotkeys.h"
 #include "platform/TInputSink.h"
+#include "platform/TKeyNames.h"
+#include "platform/TMouseHook.h"
 #include "platform/TPointer.h"
 #include "platform/TScreenMetrics.h"
+#include "platform/TWindowPlacement.h"
 
 class TWaylandConnection;
 class TWaylandInputSink;
 class TWaylandPointer;
 class TWaylandScreenMetrics;
+class TWaylandHotkeys;
+class TWaylandMouseHook;
+class TWaylandWindowPlacement;
+class TWaylandKeyNames;
 
 // Whether the Wayland display of $WAYLAND_DISPLAY offers what the Wayland
 // backend needs: a seat and the wlroots virtual pointer. AWhy says what was
@@ -20,7 +28,9 @@ bool WaylandVirtualPointerAvailable(QString& AWhy);
 // The Wayland services of the program: input injection on a virtual pointer,
 // screen metrics from the output layout, and a pointer query that always
 // fails (see TWaylandPointer). Hotkeys, the mouse hook, key names and window
-// placement have no wlroots protocol; they come from elsewhere.
+// placement have no wlroots protocol: where XWayland is there they come from
+// X11; the ones here are stand-ins for a session without it, which fail and
+// say so.
 class TWaylandPlatform {
  public:
   // ADisplayName empty: $WAYLAND_DISPLAY. Null with AError set when the
@@ -34,6 +44,10 @@ class TWaylandPlatform {
   TInputSink& Input();
   TPointer& Pointer();
   TScreenMetrics& Screens();
+  THotkeys& Hotkeys();
+  TMouseHook& MouseHook();
+  TWindowPlacement& Placement();
+  TKeyNames& KeyNames();
   // Reads the compositor's events from the Qt event loop, so the layout
   // follows output changes while the program idles.
   void WatchFromEventLoop();
@@ -44,4 +58,8 @@ class TWaylandPlatform {
   std::unique_ptr<TWaylandInputSink> FInput;
   std::unique_ptr<TWaylandPointer> FPointer;
   std::unique_ptr<TWaylandScreenMetrics> FScreens;
+  std::unique_ptr<TWaylandHotkeys> FHotkeys;
+  std::unique_ptr<TWaylandMouseHook> FMouseHook;
+  std::unique_ptr<TWaylandWindowPlacement> FPlacement;
+  std::unique_ptr<TWaylandKeyNames> FKeyNames;
 };

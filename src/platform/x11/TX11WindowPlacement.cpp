@@ -1,8 +1,8 @@
 #include "platform/x11/TX11WindowPlacement.h"
 
 #include <QGuiApplication>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 #include "platform/x11/TX11Connection.h"
@@ -29,8 +29,7 @@ unsigned long NativeWindow(QWidget* AWindow) {
   return Handle ? static_cast<unsigned long>(Handle->winId()) : 0;
 }
 
-void SendToRoot(Display* ADisplay, Window AWindow, Atom AType, long A0, long A1, long A2,
-                long A3) {
+void SendToRoot(Display* ADisplay, Window AWindow, Atom AType, long A0, long A1, long A2, long A3) {
   XEvent Ev{};
   Ev.xclient.type = ClientMessage;
   Ev.xclient.window = AWindow;
@@ -93,8 +92,9 @@ void SetStateProperty(Display* ADisplay, Window AWindow, Atom AState, Atom AAbov
 
 }  // namespace
 
-void TX11WindowPlacement::SetTopMost(QWidget* AWindow, bool ATopMost) {
-  if (NativeWindow(AWindow) == 0) return;
+bool TX11WindowPlacement::SetTopMost(QWidget* AWindow, bool ATopMost) {
+  // A window not yet created gets the state when it is.
+  if (NativeWindow(AWindow) == 0) return true;
   // Qt sets _NET_WM_STATE from its own window flags whenever it shows the
   // window (and would take ABOVE off again), so its flags must agree. The
   // widget's record is overridden rather than set, which would hide and
@@ -105,6 +105,7 @@ void TX11WindowPlacement::SetTopMost(QWidget* AWindow, bool ATopMost) {
   Top->overrideWindowFlags(Flags);
   if (QWindow* Handle = Top->windowHandle()) Handle->setFlags(Flags);
   SetTopMost(NativeWindow(Top), ATopMost);
+  return true;
 }
 
 void TX11WindowPlacement::BringToFront(QWidget* AWindow) { BringToFront(NativeWindow(AWindow)); }

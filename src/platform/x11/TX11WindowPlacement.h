@@ -10,7 +10,7 @@ class TX11Connection;
 class TX11WindowPlacement : public TWindowPlacement {
  public:
   explicit TX11WindowPlacement(TX11Connection& AConnection) : FConnection(AConnection) {}
-  void SetTopMost(QWidget* AWindow, bool ATopMost) override;
+  bool SetTopMost(QWidget* AWindow, bool ATopMost) override;
   void BringToFront(QWidget* AWindow) override;
 
   // The same on an X window id (what the QWidget overloads come down to).

@@ -21,6 +21,10 @@
 
 #include "xdg-output-unstable-v1-client-protocol.h"
 
+// Last, and its Status macro undone: the code below names its own.
+#include <X11/Xlib.h>
+#undef Status
+
 namespace {
 
 constexpr int StartTimeoutMs = 15000;
@@ -120,7 +124,8 @@ bool LayoutMatches(const std::string& ASocket, const std::vector<TSwayOutput>& A
 
 }  // namespace
 
-TSway::TSway(std::vector<TSwayOutput> AOutputs) : FOutputs(std::move(AOutputs)) {
+TSway::TSway(std::vector<TSwayOutput> AOutputs, bool AWithXWayland)
+    : FOutputs(std::move(AOutputs)), FWithXWayland(AWithXWayland) {
   if (FOutputs.empty()) FOutputs.push_back(TSwayOutput{});
   Start();
 }
@@ -144,7 +149,13 @@ void TSway::Start() {
   const std::string Config = FDir + "/config";
   {
     std::ofstream Out(Config);
-    Out << "xwayland disable\n";
+    if (FWithXWayland)
+      // sway passes its DISPLAY to what it runs; the runtime folder is the
+      // one place its user can write.
+      Out << "xwayland force\nexec sh -c 'printf %s \"$DISPLAY\" > " << FRuntimeDir
+          << "/x-display'\n";
+    else
+      Out << "xwayland disable\n";
     for (std::size_t I = 0; I < FOutputs.size(); ++I)
       Out << "output HEADLESS-" << I + 1 << " resolution " << FOutputs[I].Width << "x"
           << FOutputs[I].Height << " position " << FOutputs[I].X << " " << FOutputs[I].Y << "\n";
@@ -206,7 +217,53 @@ void TSway::Start() {
   if (!WaitForOutputs(static_cast<int>(std::max<std::int64_t>(0, Deadline - NowMs())))) {
     FError = "sway's outputs did not take their places" + LogTail();
     Stop();
+    return;
   }
+  if (FWithXWayland &&
+      !WaitForXWayland(static_cast<int>(std::max<std::int64_t>(0, Deadline - NowMs())))) {
+    FError = "XWayland did not come up" + LogTail();
+    Stop();
+  }
+}
+
+bool TSway::WaitForXWayland(int ATimeoutMs) {
+  const std::int64_t Deadline = NowMs() + ATimeoutMs;
+  while (NowMs() < Deadline && FXDisplay.empty()) {
+    std::ifstream In(FRuntimeDir + "/x-display");
+    std::getline(In, FXDisplay);
+    if (FXDisplay.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (FXDisplay.empty()) return false;
+  // XWayland admits only the compositor's user: as that user, let ours in.
+  const pid_t Parent = getpid();
+  while (NowMs() < Deadline) {
+    const pid_t Pid = fork();
+    if (Pid < 0) return false;
+    if (Pid == 0) {
+      BecomeCompositorUser(Parent);
+      Display* D = XOpenDisplay(FXDisplay.c_str());
+      if (!D) _exit(1);
+      char Type[] = "localuser";
+      char Value[] = "root";
+      XServerInterpretedAddress Address;
+      Address.type = Type;
+      Address.typelength = static_cast<int>(sizeof Type - 1);
+      Address.value = Value;
+      Address.valuelength = static_cast<int>(sizeof Value - 1);
+      XHostAddress Host{FamilyServerInterpreted, static_cast<int>(sizeof Address),
+                        reinterpret_cast<char*>(&Address)};
+      XAddHost(D, &Host);
+      XSync(D, False);
+      XCloseDisplay(D);
+      _exit(0);
+    }
+    int ChildStatus = 0;
+    while (waitpid(Pid, &ChildStatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(ChildStatus) && WEXITSTATUS(ChildStatus) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 bool TSway::WaitForOutputs(int ATimeoutMs) {
@@ -327,6 +384,7 @@ void TSway::Stop() {
   if (FPid > 0) End(FPid);
   FPid = -1;
   FDisplayName.clear();
+  FXDisplay.clear();
   if (!FDir.empty()) {
     std::error_code Ec;
     std::filesystem::remove_all(FDir, Ec);

@@ -16,10 +16,11 @@ struct TSwayOutput {
 // runtime folder of its own (mode 0700); the test process, being root,
 // still reaches the socket, and clients started through SpawnClient run as
 // the compositor's user. Outputs are HEADLESS-1, HEADLESS-2... placed as
-// given (a negative origin is fine).
+// given (a negative origin is fine). With AWithXWayland sway starts XWayland
+// at once and the test's user may connect to it.
 class TSway {
  public:
-  explicit TSway(std::vector<TSwayOutput> AOutputs = {TSwayOutput{}});
+  explicit TSway(std::vector<TSwayOutput> AOutputs = {TSwayOutput{}}, bool AWithXWayland = false);
   ~TSway();
   TSway(const TSway&) = delete;
   TSway& operator=(const TSway&) = delete;
@@ -34,6 +35,8 @@ class TSway {
   // The socket's absolute path, which libwayland takes as a display name.
   std::string SocketPath() const { return FRuntimeDir + "/" + FDisplayName; }
   const std::vector<TSwayOutput>& Outputs() const { return FOutputs; }
+  // ":1": XWayland's display, empty without it.
+  const std::string& XDisplay() const { return FXDisplay; }
   // Whether sway is still there (it has not crashed).
   bool IsAlive();
   // Ends sway at once, as a crash would (its clients stay).
@@ -50,12 +53,15 @@ class TSway {
  private:
   void Start();
   bool WaitForOutputs(int ATimeoutMs);
+  bool WaitForXWayland(int ATimeoutMs);
   void Stop();
   std::string LogTail() const;
   std::vector<TSwayOutput> FOutputs;
   std::string FDir;  // holds the config, the log and the runtime folder
   std::string FRuntimeDir;
   std::string FDisplayName;
+  std::string FXDisplay;
+  bool FWithXWayland = false;
   std::string FError;
   pid_t FPid = -1;
   mutable std::vector<pid_t> FClients;

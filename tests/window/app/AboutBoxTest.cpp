@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "support/WindowTest.h"
 #include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST_F(TAboutBoxTest, AboutTextHasTitleVersionSiteAndNotice) {
   EXPECT_EQ(Box.Type, TMsgDlgType::mtInformation);
   EXPECT_EQ(Box.Buttons, TMsgDlgButtons::mbOK);
   const QStringList Lines = Box.Text.split('\n');
-  ASSERT_EQ(Lines.size(), 9) << Box.Text.toStdString();
+  ASSERT_EQ(Lines.size(), 11) << Box.Text.toStdString();
   EXPECT_EQ(Lines[0], "Kivo Auto Clicker");
   EXPECT_EQ(Lines[1], "Version: 2.3");
   EXPECT_EQ(Lines[2], "");
@@ -32,7 +32,41 @@ TEST_F(TAboutBoxTest, AboutTextHasTitleVersionSiteAndNotice) {
   EXPECT_EQ(Lines[4], "");
   EXPECT_TRUE(Lines[5].endsWith(' '));
   for (int I = 5; I < 9; ++I) EXPECT_FALSE(Lines[I].trimmed().isEmpty());
+  EXPECT_EQ(Lines[9], "");
+  EXPECT_EQ(Lines[10], "Input: X11");
 }
+
+struct TInputLineCase {
+  const char* Name;
+  TInputBackend Input;
+  TX11Reach Reach;
+  const char* Line;
+};
+
+class TAboutInputLineTest : public TWindowTest,
+                            public ::testing::WithParamInterface<TInputLineCase> {};
+
+// The last line names the backend that sends the clicks, and where they land.
+TEST_P(TAboutInputLineTest, NamesTheBackendInUse) {
+  Fake.InputBackend = GetParam().Input;
+  Fake.X11Reach = GetParam().Reach;
+  TFrmMain& F = Create();
+  F.Button1->click();
+  ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+  EXPECT_EQ(Fake.Dialogs.Shown[0].Text.split('\n').last(), GetParam().Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, TAboutInputLineTest,
+    ::testing::Values(
+        TInputLineCase{"X11Session", TInputBackend::ibX11, TX11Reach::xrWholeDesktop, "Input: X11"},
+        TInputLineCase{"X11ThroughXWayland", TInputBackend::ibX11, TX11Reach::xrX11Windows,
+                       "Input: X11 through XWayland (X11 windows only)"},
+        TInputLineCase{"WaylandWithXWayland", TInputBackend::ibWayland, TX11Reach::xrX11Windows,
+                       "Input: Wayland (virtual pointer)"},
+        TInputLineCase{"WaylandAlone", TInputBackend::ibWayland, TX11Reach::xrNone,
+                       "Input: Wayland (virtual pointer)"}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(TAboutBoxTest, LabelsAndNoticeAreTranslated) {
   TFrmMain& F = Create();
@@ -40,20 +74,22 @@ TEST_F(TAboutBoxTest, LabelsAndNoticeAreTranslated) {
   const auto SavedTable = TranslationTable;
   const auto SavedIndex = CurrentLanguageIndex;
   TranslationTable = {
-      QStringList{"English", "en", "Version: ", "Website: ", "Kivo Auto Clicker is free to use."},
+      QStringList{"English", "en", "Version: ", "Website: ", "Kivo Auto Clicker is free to use.",
+                  "Input: "},
       QStringList{"Deutsch", "de", "Version: DE ",
-                  "Webseite: ", "Kivo Auto Clicker ist frei nutzbar."}};
+                  "Webseite: ", "Kivo Auto Clicker ist frei nutzbar.", "Eingabe: "}};
   CurrentLanguageIndex = 1;
   F.Button1->click();
   TranslationTable = SavedTable;
   CurrentLanguageIndex = SavedIndex;
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   const QStringList Lines = Fake.Dialogs.Shown[0].Text.split('\n');
-  ASSERT_EQ(Lines.size(), 9);
+  ASSERT_EQ(Lines.size(), 11);
   EXPECT_EQ(Lines[0], "Kivo Auto Clicker");
   EXPECT_EQ(Lines[1], "Version: DE 2.3");
   EXPECT_TRUE(Lines[3].startsWith("Webseite: "));
   EXPECT_EQ(Lines[5], "Kivo Auto Clicker ist frei nutzbar. ");
+  EXPECT_EQ(Lines[10], "Eingabe: X11");
 }
 
 TEST_F(TAboutBoxTest, LinkUnderlinesWhileHoveredAndKeepsItsColour) {

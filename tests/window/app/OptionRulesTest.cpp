@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <vector>
 
-#include "support/WindowTest.h"
 #include "app/TSpinEdit.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -151,6 +151,27 @@ TEST_F(TOptionRulesTest, JitterAndRepeatCountFollowTheirOptions) {
   EXPECT_TRUE(F.seRepeat->isEnabled());
   // The repeat set is independent of the target set.
   EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
+}
+
+// A desktop that stacks every window itself: the check box is not silently
+// ignored, the status line says why nothing happened.
+TEST_F(TOptionRulesTest, TopMostTheDesktopRefusesIsSaidInTheStatusLine) {
+  for (bool Refused : {false, true}) {
+    SCOPED_TRACE(Refused);
+    Fake.Placement.TopMostFails = Refused;
+    TFrmMain& F = Create();
+    const QString Before = F.Label1->text();
+    F.chkTopMost->click();
+    EXPECT_EQ(F.Label1->text(),
+              Refused ? QString("Always on top is not available: this desktop does not let a "
+                                "program keep its window on top.")
+                      : Before);
+    // Switching it off asks nothing of the user.
+    F.Label1->setText(Before);
+    F.chkTopMost->click();
+    EXPECT_EQ(F.Label1->text(), Before);
+    Form.reset();
+  }
 }
 
 TEST_F(TOptionRulesTest, TrayAndTopMostExcludeEachOther) {

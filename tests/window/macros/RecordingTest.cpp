@@ -279,6 +279,54 @@ TEST_F(TRecordingTest, AHookLostDuringTheCountdownIsReportedWhenItEnds) {
   }
 }
 
+// Through XWayland the hook sees X11 windows only: the status line says so
+// rather than let a recording of Wayland windows come out empty unexplained.
+TEST_F(TRecordingTest, TheStatusLineSaysHowFarTheHookSees) {
+  const struct {
+    TX11Reach Reach;
+    const char* Status;
+  } Cases[] = {
+      {TX11Reach::xrWholeDesktop, "Recording macro..."},
+      {TX11Reach::xrX11Windows,
+       "Recording macro... In a Wayland session only movements over X11 windows are recorded."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(static_cast<int>(Case.Reach));
+    Fake.X11Reach = Case.Reach;
+    CreateRecording();
+    EXPECT_EQ(Status(), Case.Status);
+    Form.reset();
+  }
+}
+
+TEST_F(TRecordingTest, WithoutAnXServerTheRefusalNamesTheSessionItNeeds) {
+  const struct {
+    TX11Reach Reach;
+    const char* Message;
+  } Cases[] = {
+      {TX11Reach::xrWholeDesktop,
+       "The mouse could not be watched on this desktop, so no macro can be recorded."},
+      {TX11Reach::xrX11Windows,
+       "The mouse could not be watched on this desktop, so no macro can be recorded."},
+      {TX11Reach::xrNone,
+       "Recording needs an X11 session (or XWayland): this Wayland desktop lets no program "
+       "watch the mouse."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(static_cast<int>(Case.Reach));
+    Fake.X11Reach = Case.Reach;
+    Fake.MouseHook.InstallFails = true;
+    Fake.Dialogs.Shown.clear();
+    TFrmMain& F = Create();
+    F.rbMacros->click();
+    F.btnCreateMacros->click();
+    ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(Fake.Dialogs.Shown[0].Text, Case.Message);
+    EXPECT_FALSE(F.IsWaitingForRecordStart());
+    Form.reset();
+  }
+}
+
 TEST_F(TRecordingTest, WithoutACursorPositionTheFirstMoveIsKept) {
   Fake.Pointer.Fails = true;
   Fake.Pointer.Position = {100, 200};

@@ -1,0 +1,102 @@
+#include "app/BackendChoice.h"
+
+#include <optional>
+
+#include "i18n/Translation.h"
+#include "kivo/Version.h"
+
+namespace {
+
+const QString BackendOption = QStringLiteral("--backend");
+
+// The name the arguments give, if any: the last one wins, as with most
+// programs' options.
+std::optional<QString> NameFromArguments(const QStringList& AArguments) {
+  std::optional<QString> Name;
+  for (qsizetype I = 0; I < AArguments.size(); ++I) {
+    const QString& Argument = AArguments[I];
+    if (Argument.startsWith(BackendOption + '='))
+      Name = Argument.mid(BackendOption.size() + 1);
+    else if (Argument == BackendOption)
+      Name = I + 1 < AArguments.size() ? AArguments[++I] : QString();
+  }
+  return Name;
+}
+
+std::optional<TInputBackend> BackendNamed(const QString& AName) {
+  if (AName.compare(QStringLiteral("x11"), Qt::CaseInsensitive) == 0) return TInputBackend::ibX11;
+  if (AName.compare(QStringLiteral("wayland"), Qt::CaseInsensitive) == 0)
+    return TInputBackend::ibWayland;
+  return std::nullopt;
+}
+
+}  // namespace
+
+TX11Reach TBackendChoice::X11Reach() const {
+  if (!X11Display) return TX11Reach::xrNone;
+  return WaylandSession ? TX11Reach::xrX11Windows : TX11Reach::xrWholeDesktop;
+}
+
+TBackendChoice ChooseBackend(const QStringList& AArguments, const QString& AVariable,
+                             const TSessionProbes& AProbes) {
+  TBackendChoice Choice;
+  Choice.WaylandSession = AProbes.WaylandSession;
+  std::optional<QString> Forced = NameFromArguments(AArguments);
+  if (!Forced && !AVariable.isEmpty()) Forced = AVariable;
+  std::optional<TInputBackend> Wanted;
+  if (Forced) {
+    Wanted = BackendNamed(*Forced);
+    if (!Wanted) {
+      Choice.Refusal = TBackendRefusal::brUnknownBackend;
+      Choice.UnknownName = *Forced;
+      return Choice;
+    }
+  }
+
+  bool VirtualPointer = false;
+  // Outside a Wayland session only an explicit request asks a compositor.
+  if (Wanted == TInputBackend::ibWayland || (!Wanted && AProbes.WaylandSession))
+    VirtualPointer = AProbes.VirtualPointer(Choice.WaylandWhy);
+  Choice.X11Display = AProbes.X11Display(Choice.X11Why);
+
+  switch (Wanted.value_or(VirtualPointer ? TInputBackend::ibWayland : TInputBackend::ibX11)) {
+    case TInputBackend::ibWayland:
+      Choice.Input = TInputBackend::ibWayland;
+      if (!VirtualPointer) Choice.Refusal = TBackendRefusal::brNoWayland;
+      break;
+    case TInputBackend::ibX11:
+      Choice.Input = TInputBackend::ibX11;
+      if (!Choice.X11Display)
+        Choice.Refusal = !Wanted && AProbes.WaylandSession ? TBackendRefusal::brNeither
+                                                           : TBackendRefusal::brNoX11;
+      break;
+  }
+  return Choice;
+}
+
+QString RefusalText(const TBackendChoice& AChoice) {
+  const QString Title = QString::fromLatin1(ApplicationTitle);
+  switch (AChoice.Refusal) {
+    case TBackendRefusal::brNone:
+      break;
+    case TBackendRefusal::brUnknownBackend:
+      return FormatText(Translate(QStringLiteral(
+                            "%s knows no backend \"%s\": use --backend=x11 or --backend=wayland")),
+                        {Title, AChoice.UnknownName});
+    case TBackendRefusal::brNoX11:
+      return FormatText(Translate(QStringLiteral("%s needs an X11 (or XWayland) session: %s")),
+                        {Title, AChoice.X11Why});
+    case TBackendRefusal::brNoWayland:
+      return FormatText(Translate(QStringLiteral("%s cannot use the Wayland backend: %s")),
+                        {Title, AChoice.WaylandWhy});
+    case TBackendRefusal::brNeither:
+      return FormatText(Translate(QStringLiteral("%s needs a Wayland compositor with the wlroots "
+                                                 "virtual pointer, or XWayland: %s; %s")),
+                        {Title, AChoice.WaylandWhy, AChoice.X11Why});
+  }
+  return QString();
+}
+
+int RefusalExitCode(const TBackendChoice& AChoice) {
+  return AChoice.Refusal == TBackendRefusal::brUnknownBackend ? 2 : 1;
+}

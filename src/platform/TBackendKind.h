@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+// Which backend sends the input; the About box names it.
+enum class TInputBackend : std::uint8_t { ibX11, ibWayland };
+
+// How far the X11 services (hotkeys, the mouse hook, window placement) reach.
+enum class TX11Reach : std::uint8_t {
+  xrWholeDesktop,  // an X11 session
+  xrX11Windows,    // XWayland in a Wayland session: X11 windows only
+  xrNone           // no X server: stand-ins that say what cannot be had
+};

@@ -1,0 +1,3 @@
+#include "platform/wayland/TWaylandKeyNames.h"
+
+QString TWaylandKeyNames::KeyName(TKey) { return QString(); }

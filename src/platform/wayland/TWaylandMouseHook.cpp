@@ -1,0 +1,5 @@
+#include "platform/wayland/TWaylandMouseHook.h"
+
+bool TWaylandMouseHook::Install(THookProc) { return false; }
+
+void TWaylandMouseHook::Remove() {}

@@ -1,0 +1,244 @@
+// The start-up choice of backend: forced by option or variable, otherwise
+// the session's own, or a refusal that names what is missing.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "app/BackendChoice.h"
+
+namespace {
+
+struct TChoiceCase {
+  const char* Name;
+  QStringList Arguments;
+  const char* Variable;  // KIVO_BACKEND
+  bool WaylandSession;
+  bool VirtualPointer;  // what the compositor offers, when asked
+  bool X11Display;      // whether an X server answers
+  TBackendRefusal Refusal;
+  TInputBackend Input;  // when not refused
+  TX11Reach Reach;      // when not refused
+};
+
+void PrintTo(const TChoiceCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+constexpr auto X11 = TInputBackend::ibX11;
+constexpr auto Wayland = TInputBackend::ibWayland;
+constexpr auto None = TBackendRefusal::brNone;
+constexpr auto Desktop = TX11Reach::xrWholeDesktop;
+constexpr auto X11Windows = TX11Reach::xrX11Windows;
+constexpr auto NoX11 = TX11Reach::xrNone;
+
+const TChoiceCase Cases[] = {
+    // name, arguments, variable, Wayland session, virtual pointer, X display
+    {"X11SessionOnly", {}, "", false, false, true, None, X11, Desktop},
+    {"WaylandWithThePointerAndXWayland", {}, "", true, true, true, None, Wayland, X11Windows},
+    {"WaylandWithThePointerWithoutXWayland", {}, "", true, true, false, None, Wayland, NoX11},
+    {"WaylandWithoutThePointerFallsBackToXWayland",
+     {},
+     "",
+     true,
+     false,
+     true,
+     None,
+     X11,
+     X11Windows},
+    {"WaylandWithoutThePointerOrXWayland",
+     {},
+     "",
+     true,
+     false,
+     false,
+     TBackendRefusal::brNeither,
+     X11,
+     NoX11},
+    {"NoDisplayAtAll", {}, "", false, false, false, TBackendRefusal::brNoX11, X11, NoX11},
+    {"OptionForcesX11OverTheCompositor",
+     {"--backend=x11"},
+     "",
+     true,
+     true,
+     true,
+     None,
+     X11,
+     X11Windows},
+    {"OptionAsTwoArguments", {"--backend", "wayland"}, "", true, true, false, None, Wayland, NoX11},
+    {"OptionIgnoresCase", {"--backend=Wayland"}, "", true, true, true, None, Wayland, X11Windows},
+    {"VariableForcesWayland", {}, "wayland", true, true, true, None, Wayland, X11Windows},
+    {"VariableForcesX11", {}, "x11", true, true, true, None, X11, X11Windows},
+    {"OptionWinsOverVariable",
+     {"--backend=x11"},
+     "wayland",
+     true,
+     true,
+     true,
+     None,
+     X11,
+     X11Windows},
+    {"OptionWinsOverAnUnknownVariable",
+     {"--backend=wayland"},
+     "mir",
+     true,
+     true,
+     false,
+     None,
+     Wayland,
+     NoX11},
+    {"UnknownOption",
+     {"--backend=mir"},
+     "",
+     true,
+     true,
+     true,
+     TBackendRefusal::brUnknownBackend,
+     X11,
+     NoX11},
+    {"OptionWithoutValue",
+     {"--backend"},
+     "",
+     false,
+     false,
+     true,
+     TBackendRefusal::brUnknownBackend,
+     X11,
+     NoX11},
+    {"UnknownVariable",
+     {},
+     "directfb",
+     false,
+     false,
+     true,
+     TBackendRefusal::brUnknownBackend,
+     X11,
+     NoX11},
+    {"ForcedWaylandWithoutThePointer",
+     {"--backend=wayland"},
+     "",
+     true,
+     false,
+     true,
+     TBackendRefusal::brNoWayland,
+     X11,
+     NoX11},
+    // Outside a Wayland session only an explicit request asks a compositor.
+    {"ForcedWaylandOutsideAWaylandSession",
+     {"--backend=wayland"},
+     "",
+     false,
+     true,
+     true,
+     None,
+     Wayland,
+     Desktop},
+    {"ForcedX11WithoutAnXServer",
+     {"--backend=x11"},
+     "",
+     true,
+     true,
+     false,
+     TBackendRefusal::brNoX11,
+     X11,
+     NoX11},
+    {"OtherArgumentsAreLeftAlone",
+     {"-platform", "offscreen", "--start"},
+     "",
+     false,
+     false,
+     true,
+     None,
+     X11,
+     Desktop},
+};
+
+class TBackendChoiceTest : public ::testing::TestWithParam<TChoiceCase> {};
+
+}  // namespace
+
+TEST_P(TBackendChoiceTest, ChoosesOrRefuses) {
+  const TChoiceCase& Case = GetParam();
+  int WaylandAsked = 0;
+  TSessionProbes Probes;
+  Probes.WaylandSession = Case.WaylandSession;
+  Probes.VirtualPointer = [&](QString& AWhy) {
+    ++WaylandAsked;
+    AWhy = Case.VirtualPointer ? QStringLiteral("offered") : QStringLiteral("no virtual pointer");
+    return Case.VirtualPointer;
+  };
+  Probes.X11Display = [&](QString& AWhy) {
+    AWhy = Case.X11Display ? QString() : QStringLiteral("no display is set (DISPLAY is empty)");
+    return Case.X11Display;
+  };
+  const TBackendChoice Choice =
+      ChooseBackend(Case.Arguments, QString::fromLatin1(Case.Variable), Probes);
+  EXPECT_EQ(Choice.Refusal, Case.Refusal);
+  if (Case.Refusal != None) {
+    EXPECT_FALSE(RefusalText(Choice).isEmpty());
+    EXPECT_NE(RefusalExitCode(Choice), 0);
+    return;
+  }
+  EXPECT_EQ(Choice.Input, Case.Input);
+  EXPECT_EQ(Choice.X11Reach(), Case.Reach);
+  EXPECT_TRUE(RefusalText(Choice).isEmpty());
+  // libwayland would guess wayland-0 outside a Wayland session.
+  if (!Case.WaylandSession && Choice.Input == X11) {
+    EXPECT_EQ(WaylandAsked, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, TBackendChoiceTest, ::testing::ValuesIn(Cases),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+namespace {
+
+struct TRefusalCase {
+  const char* Name;
+  TBackendChoice Choice;
+  const char* Line;  // in English
+  int ExitCode;
+};
+
+TBackendChoice Refused(TBackendRefusal ARefusal) {
+  TBackendChoice Choice;
+  Choice.Refusal = ARefusal;
+  Choice.UnknownName = QStringLiteral("mir");
+  Choice.WaylandWhy =
+      QStringLiteral("the compositor at wayland-1 offers no wlroots virtual pointer");
+  Choice.X11Why = QStringLiteral("no display is set (DISPLAY is empty)");
+  return Choice;
+}
+
+class TRefusalTextTest : public ::testing::TestWithParam<TRefusalCase> {};
+
+}  // namespace
+
+// One line each, naming what is missing; the first is the line users (and
+// scripts) have always seen without a display.
+TEST_P(TRefusalTextTest, SaysWhatIsMissingInOneLine) {
+  const QString Text = RefusalText(GetParam().Choice);
+  EXPECT_EQ(Text.toStdString(), GetParam().Line);
+  EXPECT_EQ(RefusalExitCode(GetParam().Choice), GetParam().ExitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, TRefusalTextTest,
+    ::testing::Values(
+        TRefusalCase{"NoX11", Refused(TBackendRefusal::brNoX11),
+                     "Kivo Auto Clicker needs an X11 (or XWayland) session: no display is set "
+                     "(DISPLAY is empty)",
+                     1},
+        TRefusalCase{"UnknownBackend", Refused(TBackendRefusal::brUnknownBackend),
+                     "Kivo Auto Clicker knows no backend \"mir\": use --backend=x11 or "
+                     "--backend=wayland",
+                     2},
+        TRefusalCase{"NoWayland", Refused(TBackendRefusal::brNoWayland),
+                     "Kivo Auto Clicker cannot use the Wayland backend: the compositor at "
+                     "wayland-1 offers no wlroots virtual pointer",
+                     1},
+        TRefusalCase{"Neither", Refused(TBackendRefusal::brNeither),
+                     "Kivo Auto Clicker needs a Wayland compositor with the wlroots virtual "
+                     "pointer, or XWayland: the compositor at wayland-1 offers no wlroots "
+                     "virtual pointer; no display is set (DISPLAY is empty)",
+                     1}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });

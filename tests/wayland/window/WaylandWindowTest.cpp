@@ -1,0 +1,82 @@
+// The main window in a Wayland session without XWayland: the Wayland
+// backend's stand-ins for hotkeys, the mouse hook, placement and the
+// pointer, everything else fake. What cannot be had is said, never failed
+// silently.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/wayland/TWaylandHotkeys.h"
+#include "platform/wayland/TWaylandKeyNames.h"
+#include "platform/wayland/TWaylandMouseHook.h"
+#include "platform/wayland/TWaylandPointer.h"
+#include "platform/wayland/TWaylandWindowPlacement.h"
+#include "support/WindowTest.h"
+
+namespace {
+
+class TWaylandWindowTest : public TWindowTest {
+ protected:
+  TFrmMain& CreateOnWayland() {
+    const TPlatform P{Fake.Input,       Pointer,    Fake.Screens, Hotkeys,
+                      KeyNames,         Fake.Clock, Placement,    Fake.UserStore,
+                      Fake.Dialogs,     Fake.Shell, MouseHook,    TInputBackend::ibWayland,
+                      TX11Reach::xrNone};
+    Form = std::make_unique<TFrmMain>(P);
+    return *Form;
+  }
+  TWaylandPointer Pointer;
+  TWaylandHotkeys Hotkeys;
+  TWaylandKeyNames KeyNames;
+  TWaylandWindowPlacement Placement;
+  TWaylandMouseHook MouseHook;
+};
+
+}  // namespace
+
+TEST_F(TWaylandWindowTest, TheHotkeyLineSaysWhatToBindInstead) {
+  TFrmMain& F = CreateOnWayland();
+  EXPECT_EQ(F.lblHotkeys->text(), "Bind a desktop shortcut to: kivo-autoclicker --toggle");
+}
+
+TEST_F(TWaylandWindowTest, CreateSaysRecordingNeedsX11AndStartsNoCountdown) {
+  TFrmMain& F = CreateOnWayland();
+  F.rbMacros->click();
+  const QString Caption = F.windowTitle();
+  F.btnCreateMacros->click();
+  ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+  EXPECT_EQ(Fake.Dialogs.Shown[0].Text,
+            "Recording needs an X11 session (or XWayland): this Wayland desktop lets no program "
+            "watch the mouse.");
+  EXPECT_FALSE(F.IsWaitingForRecordStart());
+  EXPECT_FALSE(F.IsRecording());
+  EXPECT_EQ(F.windowTitle(), Caption);
+}
+
+TEST_F(TWaylandWindowTest, AlwaysOnTopSaysItIsNotAvailable) {
+  TFrmMain& F = CreateOnWayland();
+  F.chkTopMost->click();
+  EXPECT_TRUE(F.Label1->text().startsWith("Always on top is not available"))
+      << F.Label1->text().toStdString();
+}
+
+// The pointer position cannot be had; clicking where the pointer is needs
+// none, so the clicks go out without a move to some made-up point.
+TEST_F(TWaylandWindowTest, CursorTargetClicksWithoutAMove) {
+  TFrmMain& F = CreateOnWayland();
+  ASSERT_TRUE(F.rbCurrentCursorPosition->isChecked());
+  F.btnStart->click();
+  Fake.Clock.Advance(350);
+  F.btnStop->click();
+  const std::vector<TSentInput> Sent = Fake.Input.Inputs();
+  ASSERT_GE(Sent.size(), 6u);
+  for (const TSentInput& Input : Sent) EXPECT_NE(Input.Kind, TSentInput::siMove);
+}
+
+TEST_F(TWaylandWindowTest, TheAboutBoxNamesTheVirtualPointer) {
+  TFrmMain& F = CreateOnWayland();
+  F.Button1->click();
+  ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+  EXPECT_TRUE(Fake.Dialogs.Shown[0].Text.endsWith("\nInput: Wayland (virtual pointer)"));
+}
