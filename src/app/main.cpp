@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QMetaType>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QSessionManager>
@@ -100,6 +102,9 @@ bool RunUpdateCheck(TQtDialogs& ADialogs, TQtShell& AShell) {
 }  // namespace
 
 int main(int AArgc, char** AArgv) {
+  // Qt's bus thread may still read a message while the program exits; the
+  // table of registered types must outlive it, so it is made before any bus.
+  QMetaType::fromType<QDBusObjectPath>().id();
   QStringList Arguments;
   for (int I = 0; I < AArgc; ++I) Arguments << QString::fromLocal8Bit(AArgv[I]);
   const TRemoteArguments Remote = RemoteArgumentsOf(Arguments);

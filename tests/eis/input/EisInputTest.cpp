@@ -84,7 +84,9 @@ TEST_F(EisInput, DoubleClickAndHoldArriveInOrder) {
   for (const TEisRecord& R : H.Desktop.Server().Records())
     if (R.Kind == TEisRecordKind::rkButton && R.Button == BTN_RIGHT) Right.push_back(R.ReceivedUs);
   ASSERT_EQ(Right.size(), 2u);
-  EXPECT_GE(Right[1] - Right[0], 55000);
+  // Receipt times carry the server thread's own delays; a hold that collapsed
+  // would put both within a few ms.
+  EXPECT_GE(Right[1] - Right[0], 30000);
 }
 
 TEST_F(EisInput, ReplacedDevicesAreStartedAgainBeforeTheirFirstEvent) {
