@@ -51,6 +51,11 @@ void TRemoteService::Release() {
 }
 
 void TRemoteService::Queue(TRemoteCommand ACommand) {
+  // The answer goes out now, before the command can open a message box.
+  if (calledFromDBus()) {
+    setDelayedReply(true);
+    connection().send(message().createReply());
+  }
   QMetaObject::invokeMethod(
       this,
       [this, ACommand] {

@@ -6,13 +6,14 @@
 // its command handed to OnCommand from the event loop, so a message box the
 // command opens never holds up the caller.
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <functional>
 
 #include "remote/TRemoteCommand.h"
 
-class TRemoteService : public QObject {
+class TRemoteService : public QObject, protected QDBusContext {
   Q_OBJECT
 
  public:
