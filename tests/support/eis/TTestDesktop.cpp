@@ -11,7 +11,7 @@ TTestDesktop::TTestDesktop(TFakePortalConfig APortal, TEisServerConfig AServer, 
   Run([&] {
     FServer = std::make_unique<TTestEisServer>(AServer);
     if (AWithPortal)
-      FPortal = std::make_unique<TFakePortal>(FBus.Address(), APortal,
+      FPortal = std::make_unique<TFakePortal>(QString::fromStdString(FBus.Address()), APortal,
                                               [this] { return FServer->AddClient(); });
   });
 }
@@ -32,7 +32,7 @@ QDBusConnection TTestDesktop::Connect() {
   static std::atomic<int> Counter{0};
   const QString Name = QStringLiteral("client-%1").arg(++Counter);
   FClients.push_back(Name);
-  return QDBusConnection::connectToBus(FBus.Address(), Name);
+  return QDBusConnection::connectToBus(QString::fromStdString(FBus.Address()), Name);
 }
 
 void TTestDesktop::Run(const std::function<void()>& AWork) {

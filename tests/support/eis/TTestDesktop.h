@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "eis/TFakePortal.h"
-#include "eis/TPrivateBus.h"
+#include "support/TPrivateBus.h"
 #include "eis/TTestEisServer.h"
 
 // What a GNOME or KDE session offers the program, for tests: a private bus
