@@ -1,9 +1,8 @@
 #include "support/TPrivateBus.h"
 
-#include <fcntl.h>
-#include <poll.h>
+#include "support/TReportingDaemon.h"
+
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,66 +69,19 @@ void TPrivateBus::Start() {
       return;
     }
   }
-  int Pipe[2];
-  if (pipe2(Pipe, O_CLOEXEC) != 0) {
-    FError = std::string("pipe: ") + std::strerror(errno);
-    return;
-  }
-  std::vector<std::string> Args = {"dbus-daemon", "--nofork", "--nosyslog",
-                                   "--config-file=" + ConfigPath,
-                                   "--print-address=" + std::to_string(Pipe[1])};
-  std::vector<char*> Argv;
-  for (std::string& Arg : Args) Argv.push_back(Arg.data());
-  Argv.push_back(nullptr);
-  const pid_t Parent = getpid();
-  const pid_t Pid = fork();
-  if (Pid < 0) {
-    FError = std::string("fork: ") + std::strerror(errno);
-    close(Pipe[0]);
-    close(Pipe[1]);
-    return;
-  }
-  if (Pid == 0) {
-    // The bus must not outlive a crashed test.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != Parent) _exit(127);
-    fcntl(Pipe[1], F_SETFD, 0);
-    const int Null = open("/dev/null", O_WRONLY);
-    if (Null >= 0) {
-      dup2(Null, STDOUT_FILENO);
-      dup2(Null, STDERR_FILENO);
-    }
-    execvp("dbus-daemon", Argv.data());
-    _exit(127);
-  }
-  FPid = Pid;
-  close(Pipe[1]);
   // The daemon prints its address once it accepts connections.
-  std::string Printed;
-  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
-  while (Printed.find('\n') == std::string::npos) {
-    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          Deadline - std::chrono::steady_clock::now())
-                          .count();
-    if (Left <= 0) break;
-    pollfd Fd{Pipe[0], POLLIN, 0};
-    const int Ready = poll(&Fd, 1, static_cast<int>(Left));
-    if (Ready < 0 && errno == EINTR) continue;
-    if (Ready <= 0) continue;
-    char Buffer[256];
-    const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
-    if (Got < 0 && errno == EINTR) continue;
-    if (Got <= 0) break;
-    Printed.append(Buffer, static_cast<std::size_t>(Got));
-  }
-  close(Pipe[0]);
-  if (Printed.find('\n') == std::string::npos) {
-    FError = "dbus-daemon did not report its address (is the dbus package installed?)";
-    kill(FPid, SIGKILL);
-    waitpid(FPid, nullptr, 0);
-    FPid = -1;
+  const TDaemonStart Started = StartReportingDaemon(
+      [&ConfigPath](int AFd) {
+        return std::vector<std::string>{"dbus-daemon", "--nofork", "--nosyslog",
+                                        "--config-file=" + ConfigPath,
+                                        "--print-address=" + std::to_string(AFd)};
+      },
+      StartTimeoutMs);
+  if (Started.Pid <= 0) {
+    FError = Started.Error + " (is the dbus package installed?)";
     return;
   }
+  FPid = Started.Pid;
   // Our own spelling: the printed one carries a guid the tests do not need.
   FAddress = "unix:path=" + Socket;
 }

@@ -1,12 +1,11 @@
 #include "support/TXvfb.h"
 
+#include "support/TReportingDaemon.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,88 +39,28 @@ int TXvfb::RootHeight() const {
 }
 
 void TXvfb::Start() {
-  int Pipe[2];
-  if (pipe2(Pipe, O_CLOEXEC) != 0) {
-    FError = std::string("pipe: ") + std::strerror(errno);
-    return;
-  }
-  std::vector<std::string> Args = {"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-nolisten",
-                                   "tcp", "-noreset"};
   // Xvfb's own +xinerama puts every screen at (0, 0); one root holding all
   // the screens, cut into RandR monitors, gives a real side-by-side layout
-  // (and Xinerama queries answer with those monitors too).
-  Args.push_back("+xinerama");
-  Args.push_back("-screen");
-  Args.push_back("0");
-  Args.push_back(std::to_string(RootWidth()) + "x" + std::to_string(RootHeight()) + "x24");
-  std::vector<char*> Argv;
-  for (std::string& Arg : Args) Argv.push_back(Arg.data());
-  Argv.push_back(nullptr);
-
-  const pid_t Parent = getpid();
-  const pid_t Pid = fork();
-  if (Pid < 0) {
-    FError = std::string("fork: ") + std::strerror(errno);
-    close(Pipe[0]);
-    close(Pipe[1]);
+  // (and Xinerama queries answer with those monitors too). The server writes
+  // its display number once it accepts clients.
+  const std::string Screen = std::to_string(RootWidth()) + "x" + std::to_string(RootHeight()) + "x24";
+  const TDaemonStart Started = StartReportingDaemon(
+      [&Screen](int AFd) {
+        return std::vector<std::string>{"Xvfb",     "-displayfd", std::to_string(AFd),
+                                        "-nolisten", "tcp",       "-noreset",
+                                        "+xinerama", "-screen",   "0",
+                                        Screen};
+      },
+      StartTimeoutMs);
+  FPid = Started.Pid;
+  if (FPid <= 0 || Started.FirstLine.empty()) {
+    FError = Started.Error.empty() ? "Xvfb reported no display number" : Started.Error;
+    Stop();
     return;
   }
-  if (Pid == 0) {
-    // The server must not outlive a crashed test.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != Parent) _exit(127);
-    fcntl(Pipe[1], F_SETFD, 0);
-    const int Null = open("/dev/null", O_WRONLY);
-    if (Null >= 0) {
-      dup2(Null, STDOUT_FILENO);
-      dup2(Null, STDERR_FILENO);
-    }
-    execvp("Xvfb", Argv.data());
-    _exit(127);
-  }
-  FPid = Pid;
-  close(Pipe[1]);
-
-  // The server writes its display number and a newline once it accepts clients.
-  std::string Number;
-  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
-  bool Done = false;
-  while (!Done) {
-    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          Deadline - std::chrono::steady_clock::now())
-                          .count();
-    if (Left <= 0) {
-      FError = "Xvfb did not report a display within the time-out";
-      break;
-    }
-    pollfd Fd{Pipe[0], POLLIN, 0};
-    const int Ready = poll(&Fd, 1, static_cast<int>(Left));
-    if (Ready < 0 && errno == EINTR) continue;
-    if (Ready <= 0) continue;
-    char Buffer[32];
-    const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
-    if (Got < 0 && errno == EINTR) continue;
-    if (Got <= 0) {
-      FError = "Xvfb exited before it reported a display (is it installed?)";
-      break;
-    }
-    for (ssize_t I = 0; I < Got; ++I) {
-      if (Buffer[I] == '\n') {
-        Done = true;
-        break;
-      }
-      Number.push_back(Buffer[I]);
-    }
-  }
-  close(Pipe[0]);
-  if (Done && !Number.empty()) {
-    FDisplay = ":" + Number;
-    if (FScreens.size() > 1 && !SetMonitors()) {
-      FError = "could not set the RandR monitors";
-      Stop();
-    }
-  } else {
-    if (FError.empty()) FError = "Xvfb reported no display number";
+  FDisplay = ":" + Started.FirstLine;
+  if (FScreens.size() > 1 && !SetMonitors()) {
+    FError = "could not set the RandR monitors";
     Stop();
   }
 }
