@@ -1,5 +1,5 @@
-// The program: checks for an X display, brings up the platform services and
-// the main window, and runs the event loop until the window has closed.
+// The program: checks the session, brings up the platform services and the
+// main window, and runs the event loop until the window has closed.
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -9,26 +9,20 @@
 #include <memory>
 
 #include "app/MainForm.h"
+#include "app/NativePlatform.h"
 #include "app/TKivoApplication.h"
 #include "app/TStyleManager.h"
-#include "app/TTerminationSignals.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "platform/qt/TQtDialogs.h"
 #include "platform/qt/TQtHttpClient.h"
-#include "platform/qt/TQtShell.h"
-#include "platform/qt/TQtUserStore.h"
-#include "platform/qt/TSteadyClock.h"
-#include "platform/x11/TX11Platform.h"
 #include "update/NewVersionCheck.h"
 #include "update/TfrmNewVersion.h"
-#include "update/signature/TAuthenticode.h"
 
 namespace {
 
-int RefuseToStart(const QString& AReason) {
-  std::fprintf(stderr, "%s needs an X11 (or XWayland) session: %s\n", ApplicationTitle,
-               AReason.toLocal8Bit().constData());
+int RefuseToStart(const QString& ALine) {
+  std::fprintf(stderr, "%s\n", ALine.toLocal8Bit().constData());
   return 1;
 }
 
@@ -47,10 +41,10 @@ class TQuitWhenClosed : public QObject {
 
 // The version check and, when it offers a new version, the modal dialog.
 // False when the program must end.
-bool RunUpdateCheck(TQtDialogs& ADialogs, TQtShell& AShell) {
+bool RunUpdateCheck(TQtDialogs& ADialogs, TNativePlatform& ANative) {
   const TUpdateServices Services(
-      [] { return std::unique_ptr<THttpClient>(std::make_unique<TQtHttpClient>()); }, AShell,
-      ADialogs, LoadVendorConfig(), VerifyAuthenticode);
+      [] { return std::unique_ptr<THttpClient>(std::make_unique<TQtHttpClient>()); },
+      ANative.Shell(), ADialogs, LoadVendorConfig(), ANative.InstallerVerifier());
   if (!CheckForNewVersion(Services)) return true;
   auto Dialog = std::make_unique<TfrmNewVersion>(Services);
   ADialogs.SetOwner(Dialog.get());
@@ -64,11 +58,8 @@ bool RunUpdateCheck(TQtDialogs& ADialogs, TQtShell& AShell) {
 }  // namespace
 
 int main(int AArgc, char** AArgv) {
-  // The backend is X11: under Wayland the program runs through XWayland.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-
   QString Error;
-  if (!X11DisplayAvailable(Error)) return RefuseToStart(Error);
+  if (!TNativePlatform::PrepareSession(Error)) return RefuseToStart(Error);
 
   TKivoApplication App(AArgc, AArgv);
   // A style that fails says so in its own box; the program goes on with the
@@ -80,21 +71,16 @@ int main(int AArgc, char** AArgv) {
   TKivoApplication::setDesktopFileName(QStringLiteral("kivo-autoclicker"));
   TKivoApplication::setQuitOnLastWindowClosed(false);
 
-  TQtUserStore UserStore;
-  LoadTranslations(UserStore);
+  const std::unique_ptr<TNativePlatform> Native = TNativePlatform::Create();
+  LoadTranslations(Native->UserStore());
 
   TQtDialogs Dialogs;
-  TQtShell Shell;
   // A newer version is offered before any window; a mandatory one, or a
   // download, ends the program here: no main window, no hotkey, no settings.
-  if (!RunUpdateCheck(Dialogs, Shell)) return 0;
+  if (!RunUpdateCheck(Dialogs, *Native)) return 0;
 
-  TSteadyClock Clock;
-  const std::unique_ptr<TX11Platform> X11 = TX11Platform::Open(Clock, Error);
-  if (!X11) return RefuseToStart(Error);
-  const TPlatform Platform{X11->Input(),    X11->Pointer(), X11->Screens(),   X11->Hotkeys(),
-                           X11->KeyNames(), Clock,          X11->Placement(), UserStore,
-                           Dialogs,         Shell,          X11->MouseHook()};
+  if (!Native->OpenInput(Error)) return RefuseToStart(Error);
+  const TPlatform Platform = Native->Services(Dialogs);
 
   std::unique_ptr<TFrmMain> Window;
   try {
@@ -107,7 +93,7 @@ int main(int AArgc, char** AArgv) {
     return 1;
   }
   Dialogs.SetOwner(Window.get());
-  X11->SetReferenceWindow(Window->winId());
+  Native->SetReferenceWindow(Window->winId());
 
   TQuitWhenClosed QuitWhenClosed;
   Window->installEventFilter(&QuitWhenClosed);
@@ -116,7 +102,7 @@ int main(int AArgc, char** AArgv) {
   auto CloseWindow = [&Window] {
     if (Window) Window->close();
   };
-  TTerminationSignals Signals([&CloseWindow](int) { CloseWindow(); });
+  Native->WatchEndRequests(CloseWindow);
   QObject::connect(&App, &QGuiApplication::commitDataRequest, &App,
                    [&CloseWindow](QSessionManager&) { CloseWindow(); });
 
