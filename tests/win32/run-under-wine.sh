@@ -78,6 +78,19 @@ echo "run-under-wine: prefix ready in $((SECONDS - t0)) s on $DISPLAY"
 cp -r "$tests/." "$work/bin/" 2>/dev/null || { mkdir -p "$work/bin" && cp -r "$tests/." "$work/bin/"; }
 rm -f "$work/bin/"*.log
 args=(--screen "${screen_w}x${screen_h}")
+if [ -z "$program" ]; then
+  # Signed on this host as the vendor signs: a real program of ours (the
+  # watcher) stands in for the installer.
+  mkdir -p "$work/bin/signature"
+  cp "$tests/kivo-mouse-watcher.exe" "$work/bin/signature/plain32.exe"
+  cp "$tests/kivo-mouse-watcher.exe" "$work/bin/signature/plain64.exe"
+  if ! bash tests/unit/signature/make-fixtures.sh "$work/bin/signature" "$(date +%s)"; then
+    tail -n 20 "$work/bin/signature/make-fixtures.log"
+    echo "run-under-wine: cannot make the signed files (openssl, osslsigncode)"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+fi
 if [ -n "$program" ]; then
   cp -r "$program/." "$work/program/" 2>/dev/null ||
     { mkdir -p "$work/program" && cp -r "$program/." "$work/program/"; }
