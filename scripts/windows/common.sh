@@ -172,7 +172,7 @@ kivo_openssl_prefix() {
 kivo_openssl_ready() { kivo_openssl_prefix >/dev/null; }
 
 # Only what the check uses is built: no shared library, no loadable
-# modules or engines, no tests; only the libraries are built.
+# modules or engines, no tests.
 KIVO_OPENSSL_CONFIGURE=(
   mingw64 no-shared no-module no-engine no-dso no-legacy no-tests
   no-ui-console no-comp no-srp no-psk no-dtls no-ssl3 no-weak-ssl-ciphers
