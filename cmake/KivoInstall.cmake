@@ -28,10 +28,13 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The dependencies come from dpkg-shlibdeps (package dpkg-dev). The Qt
-# plugins the program loads at run time, the X11 platform and the SVG icon
-# engine, ship in libqt6gui6 and libqt6svg6, which it links anyway.
+# The dependencies come from dpkg-shlibdeps (package dpkg-dev), and the Qt
+# plugins the program loads at run time: the X11 platform ships in
+# libqt6gui6, which it links; the SVG image and icon plug-ins, which read
+# every picture, in libqt6svg6, which it does not link (the pictures are
+# read through QImageReader and QIcon alone), so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_STRIP_FILES ON)
 # The web link and the update download open through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")

@@ -3,13 +3,15 @@
 #   1. installs Debian's mingw-w64 toolchain (posix threads),
 #   2. builds Qt (Core, Gui, Widgets, Network) for Windows from Debian's own
 #      qt6-base source, once per machine, into a per-user cache,
-#   3. builds the program against it (build-windows/),
-#   4. lays out dist/windows/ (exe, Qt and mingw runtime DLLs, plugins, data
+#   3. builds OpenSSL's libcrypto for Windows from Debian's openssl source,
+#      once per machine, into the same cache (the installer signature check),
+#   4. builds the program against both (build-windows/),
+#   5. lays out dist/windows/ (exe, Qt and mingw runtime DLLs, plugins, data
 #      files) and zips it.
 # Options:
 #   --qt-only      stop after stage 2 (the backend test tier needs no more)
 #   --print-qt     print the Qt prefix (after building it if needed)
-#   --layout-only  redo stage 4 from an existing build-windows/
+#   --layout-only  redo stage 5 from an existing build-windows/
 # Knobs: KIVO_JOBS (build jobs), KIVO_QT_CACHE (cache folder), KIVO_DEBIAN_MIRROR,
 # KIVO_QT_KEEP_BUILD=1 (keep Qt's source and build folders after success).
 set -euo pipefail
@@ -35,6 +37,7 @@ if [ "$stage" != layout ]; then
   fi
   kivo_build_qt
   [ "$stage" = qt ] && exit 0
+  kivo_build_openssl
   bash scripts/windows/build-program.sh
 fi
 bash scripts/windows/layout-dist.sh

@@ -2,11 +2,15 @@
 # Builds and runs every test:
 #   1. all ctest tiers (unit, window, x11, wayland, e2e) in the developer build (build-dev/),
 #   2. the unit and window tiers again under AddressSanitizer + UBSan (build-asan/),
-#   3. each libFuzzer target for a short run on its seed corpus (build-fuzz/, clang).
+#   3. each libFuzzer target for a short run on its seed corpus (build-fuzz/, clang),
+#   4. Windows: the cross-built program (scripts/build-windows.sh, which builds
+#      the cross toolchain, Qt and OpenSSL into a per-machine cache the first
+#      time: about half an hour on 2 cores), its Win32 tier and the program
+#      end to end, both under Wine.
 # Goes on after a failure so one run shows everything, and exits non-zero if
 # anything failed. Needs no display: the X11 and end-to-end tests start their
 # own Xvfb. Knobs: KIVO_JOBS (build jobs), KIVO_TEST_JOBS, KIVO_FUZZ_SECONDS,
-# KIVO_WERROR (ON/OFF).
+# KIVO_WERROR (ON/OFF), KIVO_WINDOWS=OFF (leave out step 4, and say so).
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
@@ -76,7 +80,9 @@ tier_targets() {
 step "install dependencies" bash scripts/install-deps.sh || exit 1
 
 # 1. Developer build, every tier.
-if step "configure build-dev" quiet "$logs/configure-dev.log" cmake --preset dev -DKIVO_WERROR="$werror"; then
+# The Win32 tier runs in step 4, not a second time from ctest here.
+if step "configure build-dev" quiet "$logs/configure-dev.log" \
+  cmake --preset dev -DKIVO_WERROR="$werror" -DKIVO_WIN32_TESTS=OFF; then
   # Keep going past a failed target, and test whatever did build.
   step "build build-dev" cmake --build build-dev -j "$jobs" -- --quiet -k 0
   step "ctest: every tier (unit, window, x11, wayland, e2e)" \
@@ -136,6 +142,43 @@ elif step "configure build-fuzz" quiet "$logs/configure-fuzz.log" cmake --preset
       fi
       step "fuzz $name for ${fuzz_seconds} s" fuzz_run "$name" "build-fuzz/fuzz/$target" "fuzz/corpus/$name"
     done
+  fi
+fi
+
+# 4. Windows, under Wine on a private Xvfb and prefix.
+wine_run() {
+  local log=$1
+  shift
+  bash tests/win32/run-under-wine.sh "$@" >"$log" 2>&1 </dev/null
+  local rc=$?
+  local line
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [[ $line =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed ]]; then
+    passed=$((passed + BASH_REMATCH[1]))
+    failed=$((failed + BASH_REMATCH[2]))
+  else
+    failed=$((failed + 1))
+  fi
+  grep -E '^\[ (FAIL|  ok) \]|^run-under-wine|passed, [0-9]+ failed' "$log" | grep -v '^\[  ok  \]'
+  [ "$rc" -eq 0 ] || { tail -n 60 "$log"; return 1; }
+}
+
+if [ "${KIVO_WINDOWS:-ON}" = OFF ]; then
+  echo "==> Windows: left out (KIVO_WINDOWS=OFF): the Win32 tier and the Windows program are not tested"
+elif [ ! -x /usr/lib/wine/wine64 ]; then
+  echo "==> Windows: no /usr/lib/wine/wine64 (package wine64): the Win32 tier and the Windows program cannot run"
+  failures+=("windows: no wine64")
+else
+  win_tests=$root/build-win32-tests
+  if step "windows: toolchain, Qt, OpenSSL, program and dist/windows" \
+    quiet "$logs/build-windows.log" env KIVO_JOBS="$ncpu" bash scripts/build-windows.sh; then
+    if step "windows: the Win32 test programs" \
+      quiet "$logs/build-win32-tests.log" env KIVO_WIN32_TESTS_DIR="$win_tests" \
+      bash scripts/windows/build-win32-tests.sh; then
+      step "windows: the Win32 tier under Wine" wine_run "$logs/wine-backend.log" "$win_tests"
+      step "windows: the program end to end under Wine" \
+        wine_run "$logs/wine-program.log" "$win_tests" --program "$root/dist/windows"
+    fi
   fi
 fi
 

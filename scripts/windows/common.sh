@@ -74,10 +74,11 @@ kivo_qt_stamp() { echo "$(kivo_qt_dir)/prefix/.kivo-complete"; }
 
 kivo_qt_ready() { [ -f "$(kivo_qt_stamp)" ]; }
 
-# Fetches Debian's qt6-base source of the host's version through a private
-# source list and state folder, leaving the system's apt setup untouched.
-kivo_fetch_qt_source() {
-  local dir=$1 ver=$2
+# Fetches the Debian source package named (PACKAGE or PACKAGE=VERSION) into
+# DIR/src through a private source list and state folder, leaving the
+# system's apt setup untouched.
+kivo_fetch_debian_source() {
+  local dir=$1 package=$2
   local apt=$dir/apt
   local codename mirror
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
@@ -92,12 +93,12 @@ kivo_fetch_qt_source() {
     -o "Dir::Cache=$apt/cache"
     -o "APT::Sandbox::User=$(id -un)"
   )
-  kivo_log "fetching qt6-base $ver source"
+  kivo_log "fetching the $package source"
   apt-get "${opts[@]}" update -qq >"$dir/apt-update.log" 2>&1 || {
     cat "$dir/apt-update.log" >&2
     return 1
   }
-  (cd "$dir/src" && apt-get "${opts[@]}" source -qq "qt6-base=$ver") >"$dir/apt-source.log" 2>&1 || {
+  (cd "$dir/src" && apt-get "${opts[@]}" source -qq "$package") >"$dir/apt-source.log" 2>&1 || {
     cat "$dir/apt-source.log" >&2
     return 1
   }
@@ -129,7 +130,7 @@ kivo_build_qt() {
   # A half build is redone whole.
   rm -rf "$dir"
   mkdir -p "$dir"
-  kivo_fetch_qt_source "$dir" "$ver"
+  kivo_fetch_debian_source "$dir" "qt6-base=$ver"
   local src
   src=$(find "$dir/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
   [ -n "$src" ] || { kivo_log "no source folder in $dir/src"; return 1; }
@@ -152,6 +153,61 @@ kivo_build_qt() {
   fi
   echo "$ver $(kivo_gcc_major) $((SECONDS - t0)) s" >"$(kivo_qt_stamp)"
   kivo_log "Qt for Windows built in $((SECONDS - t0)) s: $prefix"
+}
+
+# OpenSSL's libcrypto for Windows, static, from Debian's openssl source (the
+# newest the mirror has): the installer signature check runs on it, as on
+# Linux. A cached stage like Qt's, keyed by the source version and compiler.
+kivo_openssl_cache() { echo "${KIVO_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kivo}"; }
+
+# The prefix of the newest complete build; fails when there is none.
+kivo_openssl_prefix() {
+  local stamp
+  stamp=$(ls -d "$(kivo_openssl_cache)"/openssl-*-mingw64-gcc"$(kivo_gcc_major)"/prefix/.kivo-complete \
+    2>/dev/null | sort -V | tail -n 1)
+  [ -n "$stamp" ] || return 1
+  dirname "$stamp"
+}
+
+kivo_openssl_ready() { kivo_openssl_prefix >/dev/null; }
+
+# Only what the check uses is built: no shared library, no loadable
+# modules or engines, no tests.
+KIVO_OPENSSL_CONFIGURE=(
+  mingw64 no-shared no-module no-engine no-dso no-legacy no-tests
+  no-ui-console no-comp no-srp no-psk no-dtls no-ssl3 no-weak-ssl-ciphers
+)
+
+kivo_build_openssl() {
+  if kivo_openssl_ready; then
+    kivo_log "OpenSSL for Windows ready in $(kivo_openssl_prefix)"
+    return 0
+  fi
+  local cache work t0=$SECONDS
+  cache=$(kivo_openssl_cache)
+  work=$cache/openssl-building-gcc$(kivo_gcc_major)
+  rm -rf "$work"
+  mkdir -p "$work"
+  kivo_fetch_debian_source "$work" openssl
+  local src ver dir
+  src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'openssl-*' | head -n 1)
+  [ -n "$src" ] || { kivo_log "no source folder in $work/src"; return 1; }
+  ver=$(basename "$(ls "$work/src"/openssl_*.dsc | head -n 1)" .dsc)
+  ver=${ver#openssl_}
+  dir=$cache/openssl-${ver//+/-}-mingw64-gcc$(kivo_gcc_major)
+  rm -rf "$dir"
+  kivo_log "building OpenSSL $ver with $KIVO_JOBS jobs (log: $work/build.log)"
+  (cd "$src" &&
+    ./Configure "${KIVO_OPENSSL_CONFIGURE[@]}" --prefix="$dir/prefix" --libdir=lib \
+      CC="$KIVO_MINGW-gcc-posix" AR="$KIVO_MINGW-ar" RANLIB="$KIVO_MINGW-ranlib" \
+      RC="$KIVO_MINGW-windres" &&
+    make -j"$KIVO_JOBS" build_libs && make install_dev) >"$work/build.log" 2>&1 || {
+    tail -n 60 "$work/build.log" >&2
+    return 1
+  }
+  rm -rf "$work"
+  echo "$ver $(kivo_gcc_major) $((SECONDS - t0)) s" >"$dir/prefix/.kivo-complete"
+  kivo_log "OpenSSL for Windows built in $((SECONDS - t0)) s: $dir/prefix"
 }
 
 # The mingw runtime DLLs a program built with the toolchain needs.

@@ -20,6 +20,7 @@
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
 #include "widgets/FixedDialogFrame.h"
+#include "widgets/ImageResources.h"
 
 static void InitKivoResources() { Q_INIT_RESOURCE(kivo); }
 
@@ -73,11 +74,12 @@ QGroupBox* MakeGroup(QWidget* AParent, const char* AName, const QString& ACaptio
 // Normal and disabled pictures in one icon, so a button shows the grey form
 // by itself while it is disabled.
 QIcon TwoStateIcon(const QString& AName) {
+  const QString Normal = ImageResource(QStringLiteral(":/icons/") + AName);
+  const QString Disabled = ImageResource(QStringLiteral(":/icons/%1_gray").arg(AName));
   QIcon Icon;
   for (int Size : {16, 32, 64}) {
-    Icon.addFile(QStringLiteral(":/icons/%1.svg").arg(AName), QSize(Size, Size), QIcon::Normal);
-    Icon.addFile(QStringLiteral(":/icons/%1_gray.svg").arg(AName), QSize(Size, Size),
-                 QIcon::Disabled);
+    Icon.addFile(Normal, QSize(Size, Size), QIcon::Normal);
+    Icon.addFile(Disabled, QSize(Size, Size), QIcon::Disabled);
   }
   return Icon;
 }
@@ -90,7 +92,7 @@ void TFrmMain::CreateControls() {
   setWindowTitle(QStringLiteral("VozuVozeduz"));
   MakeFixedDialogFrame(this, Qt::Window, ClientWidth, ClientHeight);
   // The same picture as the desktop entry's icon.
-  setWindowIcon(QIcon(QStringLiteral(":/icons/kivo-autoclicker.svg")));
+  setWindowIcon(QIcon(ImageResource(QStringLiteral(":/icons/kivo-autoclicker"))));
 
   // Top row.
   btnStart = MakeButton(this, "btnStart", QStringLiteral("Start"), {8, 8, 130, 32});

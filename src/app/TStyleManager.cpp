@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "widgets/ImageResources.h"
+
 static void InitKivoStyleResources() { Q_INIT_RESOURCE(kivo); }
 
 namespace {
@@ -72,7 +74,7 @@ bool TStyleManager::TrySetStyle(const QString& AName, bool AShowErrorDialog) {
   QFile File(ResourcePath(AName));
   if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
     return Fail(QStringLiteral("Style '%1' cannot be read.").arg(AName));
-  const QString Sheet = QString::fromUtf8(File.readAll());
+  const QString Sheet = WithAvailableImages(QString::fromUtf8(File.readAll()));
   if (File.error() != QFileDevice::NoError || Sheet.trimmed().isEmpty())
     return Fail(QStringLiteral("Style '%1' cannot be read.").arg(AName));
 

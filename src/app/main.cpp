@@ -1,73 +1,31 @@
-// The program: hands a remote command to the running instance, or chooses
-// the backend, brings the running instance to the front or else brings up the
-// platform services and the main window, and runs the event loop until the
-// window has closed.
+// The program: lets the system's backend handle what the command line asks
+// and choose how to run, brings up the platform services and the main window,
+// and runs the event loop until the window has closed.
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusObjectPath>
-#include <QMetaType>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QSessionManager>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
-#include "app/BackendChoice.h"
 #include "app/MainForm.h"
+#include "app/NativePlatform.h"
 #include "app/TKivoApplication.h"
-#include "app/TSessionServices.h"
 #include "app/TStyleManager.h"
-#include "app/TTerminationSignals.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "platform/qt/TQtDialogs.h"
 #include "platform/qt/TQtHttpClient.h"
-#include "platform/qt/TQtShell.h"
-#include "platform/qt/TQtUserStore.h"
-#include "platform/qt/TSteadyClock.h"
-#include "remote/RemoteArguments.h"
-#include "remote/RemoteFailureText.h"
-#include "remote/TRemoteClient.h"
-#include "remote/TRemoteService.h"
 #include "update/NewVersionCheck.h"
 #include "update/TfrmNewVersion.h"
-#include "update/signature/TAuthenticode.h"
 
 namespace {
 
-int RefuseToStart(const QString& ALine, int AExitCode = 1) {
+int RefuseToStart(const QString& ALine) {
   std::fprintf(stderr, "%s\n", ALine.toLocal8Bit().constData());
-  return AExitCode;
-}
-
-// Before any Qt application: the line comes in the user's language all the
-// same, from an application of its own.
-int RefuseBackend(int AArgc, char** AArgv, const TBackendChoice& AChoice) {
-  QCoreApplication App(AArgc, AArgv);
-  TQtUserStore UserStore;
-  LoadTranslations(UserStore);
-  return RefuseToStart(RefusalText(AChoice), RefusalExitCode(AChoice));
-}
-
-void PrintLine(const QString& AText) {
-  std::fprintf(stderr, "kivo-autoclicker: %s\n", AText.toLocal8Bit().constData());
-}
-
-// --start, --stop, --toggle or --record: sent to the running instance; no
-// window, no display needed.
-int RunRemoteCommand(int AArgc, char** AArgv, const TRemoteArguments& AArguments) {
-  QCoreApplication App(AArgc, AArgv);
-  TQtUserStore UserStore;
-  LoadTranslations(UserStore);
-  if (AArguments.Conflict) {
-    PrintLine(RemoteConflictText());
-    return RemoteUsageExitCode;
-  }
-  const TSendResult Result = SendRemoteCommand(QDBusConnection::sessionBus(), *AArguments.Command);
-  if (Result.Outcome != TSendOutcome::soDelivered) PrintLine(RemoteFailureText(Result));
-  return RemoteExitCode(Result);
+  return 1;
 }
 
 // Ends the event loop once the main window has closed. Qt's own rule (quit
@@ -85,10 +43,10 @@ class TQuitWhenClosed : public QObject {
 
 // The version check and, when it offers a new version, the modal dialog.
 // False when the program must end.
-bool RunUpdateCheck(TQtDialogs& ADialogs, TQtShell& AShell) {
+bool RunUpdateCheck(TQtDialogs& ADialogs, TNativePlatform& ANative) {
   const TUpdateServices Services(
-      [] { return std::unique_ptr<THttpClient>(std::make_unique<TQtHttpClient>()); }, AShell,
-      ADialogs, LoadVendorConfig(), VerifyAuthenticode);
+      [] { return std::unique_ptr<THttpClient>(std::make_unique<TQtHttpClient>()); },
+      ANative.Shell(), ADialogs, LoadVendorConfig(), ANative.InstallerVerifier());
   if (!CheckForNewVersion(Services)) return true;
   auto Dialog = std::make_unique<TfrmNewVersion>(Services);
   ADialogs.SetOwner(Dialog.get());
@@ -102,19 +60,9 @@ bool RunUpdateCheck(TQtDialogs& ADialogs, TQtShell& AShell) {
 }  // namespace
 
 int main(int AArgc, char** AArgv) {
-  // Qt's bus thread may still read a message while the program exits; the
-  // table of registered types must outlive it, so it is made before any bus.
-  QMetaType::fromType<QDBusObjectPath>().id();
-  QStringList Arguments;
-  for (int I = 0; I < AArgc; ++I) Arguments << QString::fromLocal8Bit(AArgv[I]);
-  const TRemoteArguments Remote = RemoteArgumentsOf(Arguments);
-  if (Remote.Command || Remote.Conflict) return RunRemoteCommand(AArgc, AArgv, Remote);
-
-  // Qt would abort on its own without a display: choose before it starts.
-  const TBackendChoice Backend =
-      ChooseBackend(Arguments.mid(1), qEnvironmentVariable("KIVO_BACKEND"), SessionProbes());
-  if (Backend.Refusal != TBackendRefusal::brNone) return RefuseBackend(AArgc, AArgv, Backend);
-  ChooseWindowPlatform(Backend);
+  // A command for the running instance, or a session the program cannot
+  // run in, ends here with its own line.
+  if (const std::optional<int> Exit = TNativePlatform::PrepareSession(AArgc, AArgv)) return *Exit;
 
   TKivoApplication App(AArgc, AArgv);
   // A style that fails says so in its own box; the program goes on with the
@@ -126,41 +74,27 @@ int main(int AArgc, char** AArgv) {
   TKivoApplication::setDesktopFileName(QStringLiteral("kivo-autoclicker"));
   TKivoApplication::setQuitOnLastWindowClosed(false);
 
-  TQtUserStore UserStore;
-  LoadTranslations(UserStore);
-
-  // One instance a session: a second plain start brings the first one to the
-  // front. Without a session bus the program runs without remote control.
-  TRemoteService RemoteService(QDBusConnection::sessionBus());
-  switch (RemoteService.Claim()) {
-    case TRemoteService::clTaken: {
-      const TSendResult Result =
-          SendRemoteCommand(QDBusConnection::sessionBus(), TRemoteCommand::rcActivate);
-      if (Result.Outcome != TSendOutcome::soDelivered) PrintLine(RemoteFailureText(Result));
-      return RemoteExitCode(Result);
-    }
-    case TRemoteService::clFailed:
-      PrintLine(FormatText(Translate(QStringLiteral("Remote control unavailable: %s")),
-                           {RemoteService.Error()}));
-      break;
-    case TRemoteService::clOwned:
-    case TRemoteService::clNoBus:
-      break;
-  }
-
-  TQtDialogs Dialogs;
-  TQtShell Shell;
-  // A newer version is offered before any window; a mandatory one, or a
-  // download, ends the program here: no main window, no hotkey, no settings.
-  if (!RunUpdateCheck(Dialogs, Shell)) return 0;
-
-  TSteadyClock Clock;
-  QString Error;
-  const std::unique_ptr<TSessionServices> Services = TSessionServices::Open(Backend, Clock, Error);
-  if (!Services) return RefuseToStart(Error);
-  const TPlatform Platform = Services->Platform(Clock, UserStore, Dialogs, Shell);
+  const std::unique_ptr<TNativePlatform> Native = TNativePlatform::Create();
+  LoadTranslations(Native->UserStore());
 
   std::unique_ptr<TFrmMain> Window;
+  // One instance a session: a second plain start hands over to the first.
+  // Commands from outside reach the window once it is there.
+  if (const std::optional<int> Exit =
+          Native->ClaimInstance([&Window](TRemoteCommand ACommand) {
+            if (Window) Window->RemoteCommand(ACommand);
+          }))
+    return *Exit;
+
+  TQtDialogs Dialogs;
+  // A newer version is offered before any window; a mandatory one, or a
+  // download, ends the program here: no main window, no hotkey, no settings.
+  if (!RunUpdateCheck(Dialogs, *Native)) return 0;
+
+  QString Error;
+  if (!Native->OpenInput(Error)) return RefuseToStart(Error);
+  const TPlatform Platform = Native->Services(Dialogs);
+
   try {
     Window = std::make_unique<TFrmMain>(Platform);
   } catch (const EKivoError& E) {
@@ -171,10 +105,7 @@ int main(int AArgc, char** AArgv) {
     return 1;
   }
   Dialogs.SetOwner(Window.get());
-  Services->SetReferenceWindow(Window->winId());
-  RemoteService.OnCommand = [&Window](TRemoteCommand ACommand) {
-    if (Window) Window->RemoteCommand(ACommand);
-  };
+  Native->SetReferenceWindow(Window->winId());
 
   TQuitWhenClosed QuitWhenClosed;
   Window->installEventFilter(&QuitWhenClosed);
@@ -183,13 +114,12 @@ int main(int AArgc, char** AArgv) {
   auto CloseWindow = [&Window] {
     if (Window) Window->close();
   };
-  TTerminationSignals Signals([&CloseWindow](int) { CloseWindow(); });
+  Native->WatchEndRequests(CloseWindow);
   QObject::connect(&App, &QGuiApplication::commitDataRequest, &App,
                    [&CloseWindow](QSessionManager&) { CloseWindow(); });
 
   Window->show();
   const int Result = TKivoApplication::exec();
-  RemoteService.OnCommand = nullptr;
   Window.reset();  // saves the settings
   return Result;
 }

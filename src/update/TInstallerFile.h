@@ -14,7 +14,7 @@ bool IsPrivateFolder(const QString& APath, QString& AError);
 // The user's own temporary folder: XDG_RUNTIME_DIR when it is set and
 // private, else "kivo-autoclicker-<uid>" under the system temporary folder,
 // made with mode 0700 when missing. Empty, with AError set, when neither is
-// private to this user.
+// private to this user. On Windows: the folder GetTempPathW names.
 QString UserTempFolder(QString& AError);
 
 // The installer being written. Create removes whatever is at the name (a

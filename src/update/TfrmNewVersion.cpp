@@ -9,12 +9,12 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
-#include <QSvgRenderer>
 
 #include "i18n/Translation.h"
 #include "kivo/Version.h"
 #include "update/NewVersionCheck.h"
 #include "widgets/FixedDialogFrame.h"
+#include "widgets/ImageResources.h"
 
 static void InitUpdateResources() { Q_INIT_RESOURCE(kivo); }
 
@@ -29,21 +29,12 @@ constexpr int IconHeight = 75;
 // when the picture is missing.
 QPixmap UpdatePicture(QWidget& AOwner) {
   const qreal Ratio = AOwner.devicePixelRatioF();
-  QSvgRenderer Renderer(QStringLiteral(":/icons/update-icon.svg"));
-  if (!Renderer.isValid())
-    return AOwner.style()
-        ->standardIcon(QStyle::SP_BrowserReload)
-        .pixmap(QSize(IconWidth, IconWidth), Ratio);
-  QPixmap Picture(QSize(IconWidth, IconHeight) * Ratio);
-  Picture.setDevicePixelRatio(Ratio);
-  Picture.fill(Qt::transparent);
-  QPainter Painter(&Picture);
-  QSizeF Size = Renderer.defaultSize();
-  Size.scale(QSizeF(IconWidth, IconHeight), Qt::KeepAspectRatio);
-  Renderer.render(
-      &Painter,
-      QRectF(QPointF((IconWidth - Size.width()) / 2, (IconHeight - Size.height()) / 2), Size));
-  return Picture;
+  const QPixmap Picture =
+      FittedPicture(QStringLiteral(":/icons/update-icon"), QSize(IconWidth, IconHeight), Ratio);
+  if (!Picture.isNull()) return Picture;
+  return AOwner.style()
+      ->standardIcon(QStyle::SP_BrowserReload)
+      .pixmap(QSize(IconWidth, IconWidth), Ratio);
 }
 
 }  // namespace

@@ -4,16 +4,27 @@
 # scripts/windows/build-win32-tests.sh, and afterwards a look at the
 # registry that Wine wrote to disk. Prints "N passed, N failed" last.
 #   tests/win32/run-under-wine.sh [test build folder] [--only group,...]
+# With --program, runs the whole program's tests instead, against the
+# laid-out program in DIST (scripts/build-windows.sh's dist/windows):
+#   tests/win32/run-under-wine.sh <test build folder> --program DIST [--only ...]
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
 tests=${1:-$root/build-win32-tests}
 shift || true
+program=
+if [ "${1:-}" = --program ]; then
+  program=$2
+  shift 2
+fi
+test_exe=kivo-win32-backend-tests.exe
+[ -n "$program" ] && test_exe=kivo-win32-program-tests.exe
 wine=/usr/lib/wine/wine64
 screen_w=1024
 screen_h=768
 
-for need in "$wine" "$tests/kivo-win32-backend-tests.exe" "$tests/kivo-mouse-watcher.exe"; do
+for need in "$wine" "$tests/$test_exe" "$tests/kivo-mouse-watcher.exe" \
+  ${program:+"$program/kivo-autoclicker.exe"}; do
   if [ ! -e "$need" ]; then
     echo "run-under-wine: missing $need (scripts/install-deps.sh, scripts/windows/build-win32-tests.sh)"
     echo "0 passed, 1 failed"
@@ -66,7 +77,28 @@ echo "run-under-wine: prefix ready in $((SECONDS - t0)) s on $DISPLAY"
 # in this run's folder.
 cp -r "$tests/." "$work/bin/" 2>/dev/null || { mkdir -p "$work/bin" && cp -r "$tests/." "$work/bin/"; }
 rm -f "$work/bin/"*.log
-timeout 600 "$wine" "$work/bin/kivo-win32-backend-tests.exe" --screen "${screen_w}x${screen_h}" "$@" \
+args=(--screen "${screen_w}x${screen_h}")
+if [ -z "$program" ]; then
+  # Signed on this host as the vendor signs: a real program of ours (the
+  # watcher) stands in for the installer.
+  mkdir -p "$work/bin/signature"
+  cp "$tests/kivo-mouse-watcher.exe" "$work/bin/signature/plain32.exe"
+  cp "$tests/kivo-mouse-watcher.exe" "$work/bin/signature/plain64.exe"
+  if ! bash tests/unit/signature/make-fixtures.sh "$work/bin/signature" "$(date +%s)"; then
+    tail -n 20 "$work/bin/signature/make-fixtures.log"
+    echo "run-under-wine: cannot make the signed files (openssl, osslsigncode)"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+fi
+if [ -n "$program" ]; then
+  cp -r "$program/." "$work/program/" 2>/dev/null ||
+    { mkdir -p "$work/program" && cp -r "$program/." "$work/program/"; }
+  # Wine's drive Z: is the Unix root.
+  program_path="Z:$work/program/kivo-autoclicker.exe"
+  args+=(--program "${program_path//\//\\}")
+fi
+timeout 600 "$wine" "$work/bin/$test_exe" "${args[@]}" "$@" \
   >"$work/tests.log" 2>&1 </dev/null
 rc=$?
 cat "$work/tests.log"
@@ -82,7 +114,7 @@ else
 fi
 
 # The registry reaches disk when wineserver ends.
-if [ -z "${1:-}" ] || [[ ${2:-} == *userstore* ]]; then
+if [ -z "$program" ] && { [ -z "${1:-}" ] || [[ ${2:-} == *userstore* ]]; }; then
   wineserver -k >/dev/null 2>&1
   timeout 30 wineserver -w
   if grep -q 'Kivo Auto Clicker Test' "$WINEPREFIX/user.reg" 2>/dev/null &&

@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 
+#include <QDateTime>
 #include <cstring>
 #include <ctime>
 
@@ -18,7 +19,10 @@ std::optional<std::int64_t> TimeOf(const ASN1_TIME* ATime, QString& ADetail) {
     ADetail = "The timestamp's time cannot be read.";
     return std::nullopt;
   }
-  return static_cast<std::int64_t>(timegm(&Tm));
+  // Qt's calendar instead of timegm, which Windows lacks.
+  const QDateTime Time(QDate(Tm.tm_year + 1900, Tm.tm_mon + 1, Tm.tm_mday),
+                       QTime(Tm.tm_hour, Tm.tm_min, Tm.tm_sec), Qt::UTC);
+  return Time.toSecsSinceEpoch();
 }
 
 std::optional<std::int64_t> VerifyToken(PKCS7* AToken, PKCS7_SIGNER_INFO* ASigner,

@@ -18,6 +18,7 @@ struct TOpenSslFree {
 
 using TPkcs7Ptr = std::unique_ptr<PKCS7, TOpenSslFree<PKCS7_free>>;
 using TSignerInfoPtr = std::unique_ptr<PKCS7_SIGNER_INFO, TOpenSslFree<PKCS7_SIGNER_INFO_free>>;
+using TX509Ptr = std::unique_ptr<X509, TOpenSslFree<X509_free>>;
 using TX509StorePtr = std::unique_ptr<X509_STORE, TOpenSslFree<X509_STORE_free>>;
 using TX509StoreCtxPtr = std::unique_ptr<X509_STORE_CTX, TOpenSslFree<X509_STORE_CTX_free>>;
 using TX509SigPtr = std::unique_ptr<X509_SIG, TOpenSslFree<X509_SIG_free>>;

@@ -146,6 +146,15 @@ std::optional<TSignatureResult> VerifyTrust(PKCS7* AP7, PKCS7_SIGNER_INFO* ASign
           : X509_STORE_load_file(Store.get(), QFile::encodeName(APolicy.RootCertificatePath)) == 1;
   if (!Loaded)
     return Fail(TSignatureStatus::ssUntrustedChain, "The trusted root certificate cannot be read.");
+  if (APolicy.RootCertificatePath.isEmpty()) {
+    for (const QByteArray& Der : APolicy.ExtraTrustAnchors) {
+      const auto* Data = reinterpret_cast<const unsigned char*>(Der.constData());
+      const TX509Ptr Anchor(d2i_X509(nullptr, &Data, Der.size()));
+      // One unreadable certificate of the system's does not spoil the rest.
+      if (Anchor) X509_STORE_add_cert(Store.get(), Anchor.get());
+    }
+    ERR_clear_error();
+  }
   const std::int64_t Now =
       (APolicy.Now.isValid() ? APolicy.Now : QDateTime::currentDateTimeUtc()).toSecsSinceEpoch();
   // The timestamp's own chain is judged now, through the store's parameters.

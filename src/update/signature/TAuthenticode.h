@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // Authenticode verification of a downloaded Windows installer (a PE image),
@@ -18,6 +19,10 @@ struct TSignaturePolicy {
   QString SignerIdentity;
   // PEM file with the trust anchor(s); empty: the system's default store.
   QString RootCertificatePath;
+  // DER certificates trusted beside that default store, where the system
+  // keeps its roots elsewhere (Windows' certificate store). Unused when
+  // RootCertificatePath is set.
+  QList<QByteArray> ExtraTrustAnchors;
   // The time the signature is judged at; invalid (the default): now. Tests
   // move it to make a certificate expired or not yet valid.
   QDateTime Now;

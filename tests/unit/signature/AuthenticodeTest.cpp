@@ -248,6 +248,49 @@ TEST_F(AuthenticodeTest, SignedFilesAgainstThePolicy) {
   SkipWithoutTimestamps();
 }
 
+// Roots handed over as DER, as the Windows build takes them from the
+// system's certificate store.
+TEST_F(AuthenticodeTest, TrustAnchorsBesideTheDefaultStore) {
+  auto DerOf = [](const char* AName) {
+    QByteArray Der;
+    const QByteArray Pem = Read(AName);
+    BIO* Bio = BIO_new_mem_buf(Pem.constData(), static_cast<int>(Pem.size()));
+    X509* Certificate = PEM_read_bio_X509(Bio, nullptr, nullptr, nullptr);
+    BIO_free(Bio);
+    unsigned char* Bytes = nullptr;
+    const int Length = Certificate ? i2d_X509(Certificate, &Bytes) : 0;
+    if (Length > 0) Der = QByteArray(reinterpret_cast<const char*>(Bytes), Length);
+    OPENSSL_free(Bytes);
+    X509_free(Certificate);
+    return Der;
+  };
+  const QByteArray Root = DerOf("root.pem");
+  const QByteArray Other = DerOf("other-root.pem");
+  ASSERT_FALSE(Root.isEmpty());
+  ASSERT_FALSE(Other.isEmpty());
+  struct TCase {
+    const char* What;
+    QList<QByteArray> Anchors;
+    const char* RootFile;  // "" for the default store
+    TStatus Expected;
+  };
+  const TCase Cases[] = {
+      {"the vendor's root among them", {Other, Root}, "", TStatus::ssOk},
+      {"only another root", {Other}, "", TStatus::ssUntrustedChain},
+      {"an unreadable one does not spoil the rest", {QByteArray("\x30\x03junk"), Root}, "",
+       TStatus::ssOk},
+      {"a configured root file wins over them", {Root}, "other-root.pem",
+       TStatus::ssUntrustedChain},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    TSignaturePolicy Current = Policy();
+    Current.RootCertificatePath = *Case.RootFile == '\0' ? QString() : Path(Case.RootFile);
+    Current.ExtraTrustAnchors = Case.Anchors;
+    ExpectStatus(Read("good32.exe"), Current, Case.Expected);
+  }
+}
+
 TEST_F(AuthenticodeTest, FileOnDisk) {
   EXPECT_TRUE(VerifyAuthenticode(Path("good32.exe"), Policy()).IsOk());
   EXPECT_EQ(VerifyAuthenticode(Path("no-such.exe"), Policy()).Status, TStatus::ssNotPe);

@@ -14,6 +14,7 @@ struct TTestEnvironment {
   TRect Screen;              // the display's size, from --screen WxH
   std::wstring WorkFolder;   // where logs go (the executable's folder)
   std::wstring WatcherExe;
+  std::wstring ProgramExe;   // the program tests: kivo-autoclicker.exe
 };
 TTestEnvironment& TestEnvironment();
 

@@ -1,0 +1,138 @@
+// The Linux desktops for main: the remote control on the session bus, the
+// backend choice (X11, XWayland, Wayland, the portal), and their services.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QMetaType>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/BackendChoice.h"
+#include "app/NativePlatform.h"
+#include "app/TSessionServices.h"
+#include "app/TTerminationSignals.h"
+#include "i18n/Translation.h"
+#include "platform/qt/TQtShell.h"
+#include "platform/qt/TQtUserStore.h"
+#include "platform/qt/TSteadyClock.h"
+#include "remote/RemoteArguments.h"
+#include "remote/RemoteFailureText.h"
+#include "remote/TRemoteClient.h"
+#include "remote/TRemoteService.h"
+#include "update/signature/TAuthenticode.h"
+
+namespace {
+
+void PrintLine(const QString& AText) {
+  std::fprintf(stderr, "kivo-autoclicker: %s\n", AText.toLocal8Bit().constData());
+}
+
+// Before any Qt application: the line comes in the user's language all the
+// same, from an application of its own.
+int RefuseBackend(int AArgc, char** AArgv, const TBackendChoice& AChoice) {
+  QCoreApplication App(AArgc, AArgv);
+  TQtUserStore UserStore;
+  LoadTranslations(UserStore);
+  std::fprintf(stderr, "%s\n", RefusalText(AChoice).toLocal8Bit().constData());
+  return RefusalExitCode(AChoice);
+}
+
+// --start, --stop, --toggle or --record: sent to the running instance; no
+// window, no display needed.
+int RunRemoteCommand(int AArgc, char** AArgv, const TRemoteArguments& AArguments) {
+  QCoreApplication App(AArgc, AArgv);
+  TQtUserStore UserStore;
+  LoadTranslations(UserStore);
+  if (AArguments.Conflict) {
+    PrintLine(RemoteConflictText());
+    return RemoteUsageExitCode;
+  }
+  const TSendResult Result = SendRemoteCommand(QDBusConnection::sessionBus(), *AArguments.Command);
+  if (Result.Outcome != TSendOutcome::soDelivered) PrintLine(RemoteFailureText(Result));
+  return RemoteExitCode(Result);
+}
+
+// What PrepareSession chose, for Create: one decision per run, made before
+// the application object exists.
+std::optional<TBackendChoice> ChosenBackend;
+
+class TLinuxPlatform : public TNativePlatform {
+ public:
+  explicit TLinuxPlatform(const TBackendChoice& ABackend) : FBackend(ABackend) {}
+
+  TUserStore& UserStore() override { return FUserStore; }
+  TShell& Shell() override { return FShell; }
+  TInstallerVerifier InstallerVerifier() override { return VerifyAuthenticode; }
+
+  std::optional<int> ClaimInstance(std::function<void(TRemoteCommand)> AOnCommand) override {
+    // Without a session bus the program runs without remote control.
+    FRemote = std::make_unique<TRemoteService>(QDBusConnection::sessionBus());
+    switch (FRemote->Claim()) {
+      case TRemoteService::clTaken: {
+        const TSendResult Result =
+            SendRemoteCommand(QDBusConnection::sessionBus(), TRemoteCommand::rcActivate);
+        if (Result.Outcome != TSendOutcome::soDelivered) PrintLine(RemoteFailureText(Result));
+        return RemoteExitCode(Result);
+      }
+      case TRemoteService::clFailed:
+        PrintLine(FormatText(Translate(QStringLiteral("Remote control unavailable: %s")),
+                             {FRemote->Error()}));
+        break;
+      case TRemoteService::clOwned:
+      case TRemoteService::clNoBus:
+        break;
+    }
+    FRemote->OnCommand = std::move(AOnCommand);
+    return std::nullopt;
+  }
+
+  bool OpenInput(QString& ALine) override {
+    FServices = TSessionServices::Open(FBackend, FClock, ALine);
+    return FServices != nullptr;
+  }
+
+  TPlatform Services(TDialogs& ADialogs) override {
+    return FServices->Platform(FClock, FUserStore, ADialogs, FShell);
+  }
+
+  void SetReferenceWindow(WId AWindow) override { FServices->SetReferenceWindow(AWindow); }
+
+  void WatchEndRequests(std::function<void()> AOnRequest) override {
+    FSignals = std::make_unique<TTerminationSignals>(
+        [OnRequest = std::move(AOnRequest)](int) { OnRequest(); });
+  }
+
+ private:
+  TBackendChoice FBackend;
+  TQtUserStore FUserStore;
+  TQtShell FShell;
+  TSteadyClock FClock;
+  std::unique_ptr<TRemoteService> FRemote;
+  std::unique_ptr<TSessionServices> FServices;
+  std::unique_ptr<TTerminationSignals> FSignals;
+};
+
+}  // namespace
+
+std::optional<int> TNativePlatform::PrepareSession(int AArgc, char** AArgv) {
+  // Qt's bus thread may still read a message while the program exits; the
+  // table of registered types must outlive it, so it is made before any bus.
+  QMetaType::fromType<QDBusObjectPath>().id();
+  QStringList Arguments;
+  for (int I = 0; I < AArgc; ++I) Arguments << QString::fromLocal8Bit(AArgv[I]);
+  const TRemoteArguments Remote = RemoteArgumentsOf(Arguments);
+  if (Remote.Command || Remote.Conflict) return RunRemoteCommand(AArgc, AArgv, Remote);
+
+  // Qt would abort on its own without a display: choose before it starts.
+  const TBackendChoice Backend =
+      ChooseBackend(Arguments.mid(1), qEnvironmentVariable("KIVO_BACKEND"), SessionProbes());
+  if (Backend.Refusal != TBackendRefusal::brNone) return RefuseBackend(AArgc, AArgv, Backend);
+  ChooseWindowPlatform(Backend);
+  ChosenBackend = Backend;
+  return std::nullopt;
+}
+
+std::unique_ptr<TNativePlatform> TNativePlatform::Create() {
+  return std::make_unique<TLinuxPlatform>(*ChosenBackend);
+}
