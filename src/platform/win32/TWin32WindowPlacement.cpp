@@ -13,11 +13,12 @@ HWND HandleOf(QWidget* AWindow) {
 
 }  // namespace
 
-void TWin32WindowPlacement::SetTopMost(QWidget* AWindow, bool ATopMost) {
-  const HWND Handle = HandleOf(AWindow);
-  if (!Handle) return;
-  ::SetWindowPos(Handle, ATopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+// Windows lets every program keep a window on top.
+bool TWin32WindowPlacement::SetTopMost(QWidget* AWindow, bool ATopMost) {
+  if (const HWND Handle = HandleOf(AWindow))
+    ::SetWindowPos(Handle, ATopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return true;
 }
 
 void TWin32WindowPlacement::BringToFront(QWidget* AWindow) {

@@ -3,6 +3,6 @@
 
 class TWin32WindowPlacement : public TWindowPlacement {
  public:
-  void SetTopMost(QWidget* AWindow, bool ATopMost) override;
+  bool SetTopMost(QWidget* AWindow, bool ATopMost) override;
   void BringToFront(QWidget* AWindow) override;
 };
