@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "app/BackendChoice.h"
 #include "app/MainForm.h"
@@ -147,6 +148,12 @@ int main(int AArgc, char** AArgv) {
     case TRemoteService::clNoBus:
       break;
   }
+  // Start-up may turn the event loop (a portal's answer awaited): a command
+  // that comes meanwhile waits for the window.
+  std::vector<TRemoteCommand> EarlyCommands;
+  RemoteService.OnCommand = [&EarlyCommands](TRemoteCommand ACommand) {
+    EarlyCommands.push_back(ACommand);
+  };
 
   TQtDialogs Dialogs;
   TQtShell Shell;
@@ -175,6 +182,10 @@ int main(int AArgc, char** AArgv) {
   RemoteService.OnCommand = [&Window](TRemoteCommand ACommand) {
     if (Window) Window->RemoteCommand(ACommand);
   };
+  for (TRemoteCommand Command : EarlyCommands)
+    QMetaObject::invokeMethod(
+        &App, [&Window, Command] { if (Window) Window->RemoteCommand(Command); },
+        Qt::QueuedConnection);
 
   TQuitWhenClosed QuitWhenClosed;
   Window->installEventFilter(&QuitWhenClosed);
