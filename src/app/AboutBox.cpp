@@ -26,6 +26,8 @@ const char* const LegalNotice[] = {
 QString InputBackendText(const TPlatform& APlatform) {
   if (APlatform.InputBackend == TInputBackend::ibWayland)
     return Translate(QStringLiteral("Wayland (virtual pointer)"));
+  if (APlatform.InputBackend == TInputBackend::ibEis)
+    return Translate(QStringLiteral("Desktop portal (remote desktop input)"));
   if (APlatform.X11Reach == TX11Reach::xrX11Windows)
     return Translate(QStringLiteral("X11 through XWayland (X11 windows only)"));
   return QStringLiteral("X11");

@@ -27,6 +27,7 @@ std::optional<TInputBackend> BackendNamed(const QString& AName) {
   if (AName.compare(QStringLiteral("x11"), Qt::CaseInsensitive) == 0) return TInputBackend::ibX11;
   if (AName.compare(QStringLiteral("wayland"), Qt::CaseInsensitive) == 0)
     return TInputBackend::ibWayland;
+  if (AName.compare(QStringLiteral("eis"), Qt::CaseInsensitive) == 0) return TInputBackend::ibEis;
   return std::nullopt;
 }
 
@@ -57,15 +58,27 @@ TBackendChoice ChooseBackend(const QStringList& AArguments, const QString& AVari
   // Outside a Wayland session only an explicit request asks a compositor.
   if (Wanted == TInputBackend::ibWayland || (!Wanted && AProbes.WaylandSession))
     VirtualPointer = AProbes.VirtualPointer(Choice.WaylandWhy);
+  // The portal is asked only where the virtual pointer is missing: its probe
+  // may wait for a bus that is slow to answer.
+  bool RemoteDesktop = false;
+  if (Wanted == TInputBackend::ibEis || (!Wanted && AProbes.WaylandSession && !VirtualPointer))
+    RemoteDesktop = AProbes.RemoteDesktop(Choice.EisWhy);
   Choice.X11Display = AProbes.X11Display(Choice.X11Why);
 
-  switch (Wanted.value_or(VirtualPointer ? TInputBackend::ibWayland : TInputBackend::ibX11)) {
+  TInputBackend Own = TInputBackend::ibX11;
+  if (VirtualPointer)
+    Own = TInputBackend::ibWayland;
+  else if (RemoteDesktop)
+    Own = TInputBackend::ibEis;
+  Choice.Input = Wanted.value_or(Own);
+  switch (Choice.Input) {
     case TInputBackend::ibWayland:
-      Choice.Input = TInputBackend::ibWayland;
       if (!VirtualPointer) Choice.Refusal = TBackendRefusal::brNoWayland;
       break;
+    case TInputBackend::ibEis:
+      if (!RemoteDesktop) Choice.Refusal = TBackendRefusal::brNoEis;
+      break;
     case TInputBackend::ibX11:
-      Choice.Input = TInputBackend::ibX11;
       if (!Choice.X11Display)
         Choice.Refusal = !Wanted && AProbes.WaylandSession ? TBackendRefusal::brNeither
                                                            : TBackendRefusal::brNoX11;
@@ -81,7 +94,8 @@ QString RefusalText(const TBackendChoice& AChoice) {
       break;
     case TBackendRefusal::brUnknownBackend:
       return FormatText(Translate(QStringLiteral(
-                            "%s knows no backend \"%s\": use --backend=x11 or --backend=wayland")),
+                            "%s knows no backend \"%s\": use --backend=x11, --backend=wayland "
+                            "or --backend=eis")),
                         {Title, AChoice.UnknownName});
     case TBackendRefusal::brNoX11:
       return FormatText(Translate(QStringLiteral("%s needs an X11 (or XWayland) session: %s")),
@@ -89,10 +103,16 @@ QString RefusalText(const TBackendChoice& AChoice) {
     case TBackendRefusal::brNoWayland:
       return FormatText(Translate(QStringLiteral("%s cannot use the Wayland backend: %s")),
                         {Title, AChoice.WaylandWhy});
+    case TBackendRefusal::brNoEis:
+      return FormatText(Translate(QStringLiteral("%s cannot use the EIS backend: %s")),
+                        {Title, AChoice.EisWhy});
     case TBackendRefusal::brNeither:
-      return FormatText(Translate(QStringLiteral("%s needs a Wayland compositor with the wlroots "
-                                                 "virtual pointer, or XWayland: %s; %s")),
-                        {Title, AChoice.WaylandWhy, AChoice.X11Why});
+      // The portal's reason is a sentence of its own: it closes the line.
+      return FormatText(
+          Translate(QStringLiteral("%s needs a Wayland compositor with the wlroots virtual "
+                                   "pointer, a desktop portal that hands over input, or "
+                                   "XWayland: %s; %s; %s")),
+          {Title, AChoice.WaylandWhy, AChoice.X11Why, AChoice.EisWhy});
   }
   return QString();
 }

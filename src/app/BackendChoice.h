@@ -14,6 +14,9 @@ struct TSessionProbes {
   std::function<bool(QString& AWhy)> VirtualPointer;
   // An X server answers at DISPLAY; else AWhy says which display is missing.
   std::function<bool(QString& AWhy)> X11Display;
+  // The desktop portal hands over input through libei (RemoteDesktop
+  // version 2 or later); else AWhy says what the portal lacks.
+  std::function<bool(QString& AWhy)> RemoteDesktop;
 };
 
 enum class TBackendRefusal : std::uint8_t {
@@ -21,7 +24,8 @@ enum class TBackendRefusal : std::uint8_t {
   brUnknownBackend,  // --backend or KIVO_BACKEND names no backend of ours
   brNoX11,           // X11 asked for, or the only candidate, and no X server
   brNoWayland,       // the Wayland backend asked for and not to be had
-  brNeither          // a compositor without the virtual pointer, and no XWayland
+  brNoEis,           // the EIS backend asked for and no portal hands over input
+  brNeither          // neither the virtual pointer nor the portal, and no XWayland
 };
 
 struct TBackendChoice {
@@ -33,13 +37,15 @@ struct TBackendChoice {
   QString UnknownName;  // brUnknownBackend
   QString WaylandWhy;   // what the Wayland probe said, when it was asked
   QString X11Why;       // what the X11 probe said, when it was asked
+  QString EisWhy;       // what the portal probe said, when it was asked
   TX11Reach X11Reach() const;
 };
 
-// --backend=x11|wayland (or "--backend NAME") wins over AVariable
+// --backend=x11|wayland|eis (or "--backend NAME") wins over AVariable
 // (KIVO_BACKEND); either one forces that backend. Otherwise a Wayland session
-// whose compositor offers the virtual pointer gets the Wayland backend, and
-// else X11 when an X server answers.
+// whose compositor offers the virtual pointer gets the Wayland backend, one
+// whose portal hands over input through libei the EIS backend, and else X11
+// when an X server answers.
 TBackendChoice ChooseBackend(const QStringList& AArguments, const QString& AVariable,
                              const TSessionProbes& AProbes);
 

@@ -32,6 +32,7 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     // keep calling it.
     FPlatform.Hotkeys.OnHotkey = nullptr;
     if (THotkeyStatus* Status = HotkeyStatus()) Status->OnHotkeyStatusChanged = nullptr;
+    DisconnectInputAccess();
     throw;
   }
 }
@@ -46,6 +47,7 @@ TFrmMain::~TFrmMain() {
   // hotkey already on its way would otherwise still arrive.
   FPlatform.Hotkeys.OnHotkey = nullptr;
   if (THotkeyStatus* Status = HotkeyStatus()) Status->OnHotkeyStatusChanged = nullptr;
+  DisconnectInputAccess();
   RunGuarded([this] { FormDestroy(); });
 }
 
@@ -93,7 +95,7 @@ void TFrmMain::ConnectEngine() {
   FRecorder->OnRecordingBegun = [this] {
     RunGuarded([this] {
       EnterCompactUi(FormatText(Translate(QStringLiteral("Recording... Press %s to stop")),
-                                {HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)}));
+                                {StopTriggerText()}));
       // Through XWayland the hook sees the pointer over X11 windows alone.
       SetStatus(FPlatform.X11Reach == TX11Reach::xrX11Windows
                     ? Translate(QStringLiteral("Recording macro... In a Wayland session only "
@@ -165,6 +167,7 @@ void TFrmMain::FormCreate() {
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
   if (THotkeyStatus* Status = HotkeyStatus())
     Status->OnHotkeyStatusChanged = [this] { RunGuarded([this] { ShowHotkeyStatus(); }); };
+  ConnectInputAccess();
   RegisterHotkeys();
   LoadSettings();
   LoadMacroList();

@@ -19,6 +19,7 @@
 #include "macros/TMacroRecorder.h"
 #include "platform/TGeometry.h"
 #include "platform/THotkeyStatus.h"
+#include "platform/TInputAccess.h"
 #include "platform/TPlatform.h"
 #include "remote/TRemoteCommand.h"
 
@@ -161,6 +162,18 @@ class TFrmMain : public QWidget {
   void ConnectEngine();  // app/MainForm.cpp: the engine's reports
   // "Running... Press %s to stop" with the stop hotkey.
   QString RunningText() const;
+  // The stop hotkey as the user must press it: the stored combination, or
+  // the desktop's trigger (or the remote command) where the desktop
+  // assigns the keys.
+  QString StopTriggerText() const;  // app/MainFormHotkeys.cpp
+  // Input that needs the desktop's consent (app/MainFormInputAccess.cpp):
+  // nullptr for a backend that can always send.
+  TInputAccess* InputAccess() const;
+  void ConnectInputAccess();
+  void DisconnectInputAccess();
+  // True when the start must wait for the desktop's answer: it asks (once)
+  // and StartClicking runs again when input is allowed.
+  bool AwaitInputAccess();
   // The hook could not be had: no recording, and the user is told.
   void ReportHookFailure();
   // Runs a handler; an error escaping it is shown and the program goes on.
@@ -249,6 +262,7 @@ class TFrmMain : public QWidget {
   std::int32_t FStpHotkeyID = 0;
   std::int32_t FStartMacrosHotkeyID = 0;
   THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
+  bool FWaitingForInput = false;  // the desktop is asked to allow input
 
   friend class TSettingsTable;  // app/SettingsTable.cpp: the stored fields
 };

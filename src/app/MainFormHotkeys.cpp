@@ -130,3 +130,14 @@ void TFrmMain::ShowHotkeyStatus() {
         Translate(QStringLiteral("This desktop offers no global shortcuts. Bind a desktop shortcut to: %s")),
         Command));
 }
+
+QString TFrmMain::StopTriggerText() const {
+  // The desktop's own trigger where it assigns the keys: the stored one may
+  // do nothing there.
+  const THotkeyStatus* Status = HotkeyStatus();
+  if (!Status) return HotkeyToText(FStpHK.Vk, FStpHK.Modifiers);
+  const QString Trigger =
+      Status->HotkeyState() == THotkeyStatus::hsBound ? Status->AssignedTrigger(StopHotkeyId)
+                                                       : QString();
+  return Trigger.isEmpty() ? QString::fromLatin1(RemoteToggleCommand) : Trigger;
+}

@@ -76,7 +76,7 @@ void TFrmMain::PushClickOptions() {
 
 QString TFrmMain::RunningText() const {
   return FormatText(Translate(QStringLiteral("Running... Press %s to stop")),
-                    {HotkeyToText(FStpHK.Vk, FStpHK.Modifiers)});
+                    {StopTriggerText()});
 }
 
 void TFrmMain::StartClicking() {
@@ -86,6 +86,7 @@ void TFrmMain::StartClicking() {
                                  TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
     return;
   }
+  if (AwaitInputAccess()) return;
   btnStart->setEnabled(false);
   btnStop->setEnabled(true);
   SetStatus(Translate(QStringLiteral("Started")));

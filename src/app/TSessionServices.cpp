@@ -1,16 +1,47 @@
 #include "app/TSessionServices.h"
 
+#include <QDBusConnection>
+
+#include "app/DesktopShortcuts.h"
 #include "i18n/Translation.h"
 #include "kivo/Version.h"
+#include "platform/portal/PortalProbe.h"
+#include "platform/portal/TPortalHotkeys.h"
 #include "platform/x11/TX11Platform.h"
 #ifdef KIVO_HAVE_WAYLAND
+#include "platform/wayland/TWaylandHotkeys.h"
+#include "platform/wayland/TWaylandKeyNames.h"
+#include "platform/wayland/TWaylandMouseHook.h"
 #include "platform/wayland/TWaylandPlatform.h"
+#include "platform/wayland/TWaylandPointer.h"
+#include "platform/wayland/TWaylandWindowPlacement.h"
+#endif
+// The EIS backend borrows the Wayland stand-ins for what it cannot do.
+#if KIVO_HAVE_EIS && defined(KIVO_HAVE_WAYLAND)
+#define KIVO_EIS_BACKEND 1
+#include "platform/eis/TEisInputSink.h"
+#include "platform/eis/TEisScreenMetrics.h"
+#include "platform/eis/TPortalProbe.h"
+#else
+#define KIVO_EIS_BACKEND 0
 #endif
 
 struct TSessionServices::TBackends {
   std::unique_ptr<TX11Platform> X11;
+  // Where no X server lets the program grab keys: the desktop's shortcuts.
+  std::unique_ptr<TPortalHotkeys> PortalHotkeys;
 #ifdef KIVO_HAVE_WAYLAND
   std::unique_ptr<TWaylandPlatform> Wayland;
+  // Stand-ins for a session without X11 and without the virtual pointer.
+  TWaylandHotkeys NoHotkeys;
+  TWaylandPointer NoPointer;
+  TWaylandMouseHook NoMouseHook;
+  TWaylandWindowPlacement NoPlacement;
+  TWaylandKeyNames NoKeyNames;
+#endif
+#if KIVO_EIS_BACKEND
+  std::unique_ptr<TEisInputSink> Eis;
+  std::unique_ptr<TEisScreenMetrics> EisScreens;
 #endif
 };
 
@@ -26,6 +57,23 @@ TSessionProbes SessionProbes() {
     return false;
   };
 #endif
+  Probes.RemoteDesktop = [](QString& AWhy) {
+#if KIVO_EIS_BACKEND
+    // Before any Qt application: a connection of its own, closed at once.
+    const QString Name = QStringLiteral("kivo-backend-probe");
+    bool Available = false;
+    {
+      const QDBusConnection Bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, Name);
+      int Version = 0;
+      Available = RemoteDesktopPortalAvailable(Bus, AWhy, Version);
+    }
+    QDBusConnection::disconnectFromBus(Name);
+    return Available;
+#else
+    AWhy = QStringLiteral("this build has no libei backend");
+    return false;
+#endif
+  };
   Probes.X11Display = X11DisplayAvailable;
   return Probes;
 }
@@ -64,12 +112,44 @@ std::unique_ptr<TSessionServices> TSessionServices::Open(const TBackendChoice& A
     S->FBackends->Wayland->WatchFromEventLoop();
   }
 #endif
+  if (!S->FBackends->X11 && PortalShortcutsAvailable(QDBusConnection::sessionBus()))
+    S->FBackends->PortalHotkeys =
+        std::make_unique<TPortalHotkeys>(QDBusConnection::sessionBus(), DesktopShortcuts());
   return S;
+}
+
+THotkeys& TSessionServices::Hotkeys(THotkeys& AStandIn) {
+  if (FBackends->X11) return FBackends->X11->Hotkeys();
+  if (FBackends->PortalHotkeys) return *FBackends->PortalHotkeys;
+  return AStandIn;
 }
 
 TPlatform TSessionServices::Platform(TClock& AClock, TUserStore& AUserStore, TDialogs& ADialogs,
                                      TShell& AShell) {
   TX11Platform* X11 = FBackends->X11.get();
+#if KIVO_EIS_BACKEND
+  if (FChoice.Input == TInputBackend::ibEis) {
+    // Nothing is asked of the desktop yet: the first session asks.
+    TBackends& B = *FBackends;
+    B.Eis = std::make_unique<TEisInputSink>(AUserStore);
+    B.EisScreens = std::make_unique<TEisScreenMetrics>(*B.Eis);
+    // EIS tells nothing of the pointer, and XWayland's is only where it
+    // last was over an X11 window.
+    return TPlatform{*B.Eis,
+                     B.NoPointer,
+                     *B.EisScreens,
+                     Hotkeys(B.NoHotkeys),
+                     X11 ? X11->KeyNames() : B.NoKeyNames,
+                     AClock,
+                     X11 ? X11->Placement() : B.NoPlacement,
+                     AUserStore,
+                     ADialogs,
+                     AShell,
+                     X11 ? X11->MouseHook() : B.NoMouseHook,
+                     TInputBackend::ibEis,
+                     FChoice.X11Reach()};
+  }
+#endif
 #ifdef KIVO_HAVE_WAYLAND
   if (TWaylandPlatform* Wayland = FBackends->Wayland.get()) {
     // XWayland's pointer is where the pointer last was over an X11 window:
@@ -77,7 +157,7 @@ TPlatform TSessionServices::Platform(TClock& AClock, TUserStore& AUserStore, TDi
     return TPlatform{Wayland->Input(),
                      Wayland->Pointer(),
                      Wayland->Screens(),
-                     X11 ? X11->Hotkeys() : Wayland->Hotkeys(),
+                     Hotkeys(Wayland->Hotkeys()),
                      X11 ? X11->KeyNames() : Wayland->KeyNames(),
                      AClock,
                      X11 ? X11->Placement() : Wayland->Placement(),

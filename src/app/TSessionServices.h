@@ -16,7 +16,8 @@ void ChooseWindowPlatform(const TBackendChoice& AChoice);
 
 // The services of the chosen backend: input, pointer and screens from it;
 // hotkeys, the mouse hook, key names and placement from X11 where an X
-// server is there, else the Wayland stand-ins.
+// server is there, else the Wayland stand-ins. Without X11 the hotkeys are
+// the desktop's shortcuts where its portal offers them.
 class TSessionServices {
  public:
   // Needs the Qt application. Null with AError (one line, translated) when a
@@ -34,6 +35,8 @@ class TSessionServices {
  private:
   struct TBackends;  // the backends this build has
   explicit TSessionServices(const TBackendChoice& AChoice);
+  // X11's grabs, else the portal's shortcuts, else AStandIn.
+  THotkeys& Hotkeys(THotkeys& AStandIn);
   TBackendChoice FChoice;
   std::unique_ptr<TBackends> FBackends;
 };

@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/MainForm.h"
 #include "app/NativePlatform.h"
@@ -79,10 +80,15 @@ int main(int AArgc, char** AArgv) {
 
   std::unique_ptr<TFrmMain> Window;
   // One instance a session: a second plain start hands over to the first.
-  // Commands from outside reach the window once it is there.
+  // Start-up may turn the event loop (a portal's answer awaited): a command
+  // that comes meanwhile waits for the window.
+  std::vector<TRemoteCommand> EarlyCommands;
   if (const std::optional<int> Exit =
-          Native->ClaimInstance([&Window](TRemoteCommand ACommand) {
-            if (Window) Window->RemoteCommand(ACommand);
+          Native->ClaimInstance([&Window, &EarlyCommands](TRemoteCommand ACommand) {
+            if (Window)
+              Window->RemoteCommand(ACommand);
+            else
+              EarlyCommands.push_back(ACommand);
           }))
     return *Exit;
 
@@ -106,6 +112,11 @@ int main(int AArgc, char** AArgv) {
   }
   Dialogs.SetOwner(Window.get());
   Native->SetReferenceWindow(Window->winId());
+  for (const TRemoteCommand Command : EarlyCommands)
+    QMetaObject::invokeMethod(
+        &App, [&Window, Command] { if (Window) Window->RemoteCommand(Command); },
+        Qt::QueuedConnection);
+  EarlyCommands.clear();
 
   TQuitWhenClosed QuitWhenClosed;
   Window->installEventFilter(&QuitWhenClosed);

@@ -2,7 +2,8 @@
 #include <cstdint>
 
 // Which backend sends the input; the About box names it.
-enum class TInputBackend : std::uint8_t { ibX11, ibWayland };
+// ibEis: the RemoteDesktop portal with libei (GNOME, KDE).
+enum class TInputBackend : std::uint8_t { ibX11, ibWayland, ibEis };
 
 // How far the X11 services (hotkeys, the mouse hook, window placement) reach.
 enum class TX11Reach : std::uint8_t {

@@ -84,6 +84,7 @@ void TEisInputSink::Opened(TPortalOutcome& AOutcome, bool ATokenUsed) {
 
 void TEisInputSink::Finish(bool AOk, const QString& AReason) {
   FState = AOk ? TState::stReady : TState::stIdle;
+  FPositionRefused = false;
   std::vector<TPrepared> Waiting = std::move(FWaiting);
   FWaiting.clear();
   for (auto& Done : Waiting) Done(AOk, AReason);
@@ -132,7 +133,8 @@ bool TEisInputSink::IsReady() const {
 
 void TEisInputSink::MoveTo(TPoint APoint) {
   if (!IsReady()) return;
-  if (!FSender->MoveTo(APoint) && OnFailure)
+  FPositionRefused = !FSender->MoveTo(APoint);
+  if (FPositionRefused && OnFailure)
     OnFailure(TInputFailure::ifPositionRefused,
               QStringLiteral("The position %1, %2 lies on no screen this desktop shares; the "
                              "pointer was not moved.")
@@ -141,10 +143,14 @@ void TEisInputSink::MoveTo(TPoint APoint) {
 }
 
 void TEisInputSink::Press(TMouseButton AButton) {
+  // After a refused move the pointer is still elsewhere: a press would land
+  // there.
+  if (FPositionRefused) return;
   if (IsReady() && FSender->Button(AButton, true)) FHeld |= Bit(AButton);
 }
 
 void TEisInputSink::Release(TMouseButton AButton) {
+  if (FPositionRefused && !(FHeld & Bit(AButton))) return;  // its press was not sent
   if (IsReady() && FSender->Button(AButton, false)) FHeld &= std::uint8_t(~Bit(AButton));
 }
 

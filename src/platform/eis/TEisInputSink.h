@@ -9,7 +9,7 @@
 #include "platform/TGeometry.h"
 #include "platform/TInputSink.h"
 #include "platform/TUserStore.h"
-#include "platform/eis/TInputAccess.h"
+#include "platform/TInputAccess.h"
 
 class TEisSender;
 class TRemoteDesktopPortal;
@@ -28,7 +28,8 @@ struct TPortalOutcome;
 //   without asking, and a token the desktop no longer takes is dropped and
 //   the user asked again.
 // - OnFailure reports, while ready, a move outside every screen (nothing is
-//   sent; the sink stays ready) and the loss of the session or connection:
+//   sent, nor any press until a move is taken; the sink stays ready) and
+//   the loss of the session or connection:
 //   stop the session then; held buttons were already released where that
 //   was still possible. The next Prepare asks again.
 // - Desktop pixels here are the compositor's own logical coordinates, those
@@ -80,5 +81,6 @@ class TEisInputSink : public QObject, public TInputSink, public TInputAccess {
   TState FState = TState::stIdle;
   std::vector<TPrepared> FWaiting;
   std::uint8_t FHeld = 0;  // bits by TMouseButton
+  bool FPositionRefused = false;  // the last move was refused
   int FDeviceTimeoutMs = DefaultDeviceTimeoutMs;
 };

@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "platform/eis/TInputAccess.h"
+#include "platform/TInputAccess.h"
 
 class QDBusPendingCallWatcher;
 class TPortalRequest;

@@ -46,9 +46,15 @@ TEST_F(EisInput, PositionsOutsideEveryRegionAreRefusedAndNotSent) {
         << H.Failures[0].second.toStdString();
     EXPECT_TRUE(H.Sink->IsReady());
   }
+  // A press after a refused move would land wherever the pointer was: none
+  // goes out until a move is taken.
+  H.Sink->Press(TMouseButton::mbLeft);
+  H.Sink->Release(TMouseButton::mbLeft);
   // Still usable afterwards, and nothing of the refused moves arrived.
   H.Sink->MoveTo({5, 6});
-  EXPECT_EQ(H.EventsAfter(1), TLines{"abs 5,6"});
+  H.Sink->Press(TMouseButton::mbLeft);
+  H.Sink->Release(TMouseButton::mbLeft);
+  EXPECT_EQ(H.EventsAfter(3), (TLines{"abs 5,6", "272 down", "272 up"}));
 }
 
 TEST_F(EisInput, ButtonsWithoutMotionCarryNoMotionEachInItsFrame) {

@@ -24,6 +24,8 @@ class TTestDesktop {
 
   // A fresh connection to the bus for the code under test (this thread).
   QDBusConnection Connect();
+  // The bus's address, for DBUS_SESSION_BUS_ADDRESS of another process.
+  QString Address() const { return QString::fromStdString(FBus.Address()); }
   // Runs AWork on the desktop's thread and waits for it.
   void Run(const std::function<void()>& AWork);
   TFakePortal& Portal() { return *FPortal; }

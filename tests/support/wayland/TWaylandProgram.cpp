@@ -27,6 +27,7 @@ TProgramUnderTest::TEnvironment TWaylandProgram::Environment() const {
   auto Env = TProgramUnderTest::IsolatedEnvironment(FAppData.Base().toStdString());
   Env["WAYLAND_DISPLAY"] = FSway.SocketPath();
   Env["QT_QPA_PLATFORM"] = std::nullopt;
+  if (!FBusAddress.empty()) Env["DBUS_SESSION_BUS_ADDRESS"] = FBusAddress;
   if (FSway.XDisplay().empty())
     Env["DISPLAY"] = std::nullopt;
   else

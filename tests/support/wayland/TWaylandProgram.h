@@ -26,6 +26,9 @@ class TWaylandProgram {
   TWlWatcher& Watcher() { return *FWatcher; }
   TTempAppData& AppData() { return FAppData; }
 
+  // The session bus the program and its commands are to use (a private
+  // bus of the test's); without it they find none.
+  void SetBusAddress(const std::string& AAddress) { FBusAddress = AAddress; }
   // The session as the program sees it: the compositor, XWayland's display
   // where it runs, and the Qt platform left for the program to choose.
   TProgramUnderTest::TEnvironment Environment() const;
@@ -49,6 +52,7 @@ class TWaylandProgram {
   TTempAppData FAppData;
   TProgramUnderTest FProgram;
   std::string FExecutable;
+  std::string FBusAddress;
   bool FReady = false;
   std::string FError;
 };

@@ -20,12 +20,14 @@ struct TChoiceCase {
   TBackendRefusal Refusal;
   TInputBackend Input;  // when not refused
   TX11Reach Reach;      // when not refused
+  bool RemoteDesktop = false;  // the portal hands over input, when asked
 };
 
 void PrintTo(const TChoiceCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
 constexpr auto X11 = TInputBackend::ibX11;
 constexpr auto Wayland = TInputBackend::ibWayland;
+constexpr auto Eis = TInputBackend::ibEis;
 constexpr auto None = TBackendRefusal::brNone;
 constexpr auto Desktop = TX11Reach::xrWholeDesktop;
 constexpr auto X11Windows = TX11Reach::xrX11Windows;
@@ -141,6 +143,19 @@ const TChoiceCase Cases[] = {
      TBackendRefusal::brNoX11,
      X11,
      NoX11},
+    // GNOME and KDE: no virtual pointer, the portal hands over input.
+    {"WaylandWithThePortalAndXWayland", {}, "", true, false, true, None, Eis, X11Windows, true},
+    {"WaylandWithThePortalWithoutXWayland", {}, "", true, false, false, None, Eis, NoX11, true},
+    // The virtual pointer goes first where a compositor offers both.
+    {"WaylandWithThePointerAndThePortal", {}, "", true, true, false, None, Wayland, NoX11, true},
+    {"OptionForcesEis", {"--backend=eis"}, "", true, true, false, None, Eis, NoX11, true},
+    {"VariableForcesEis", {}, "EIS", true, false, true, None, Eis, X11Windows, true},
+    {"ForcedEisOutsideAWaylandSession", {"--backend", "eis"}, "", false, false, true, None, Eis,
+     Desktop, true},
+    {"OptionForcesX11OverThePortal", {"--backend=x11"}, "", true, false, true, None, X11,
+     X11Windows, true},
+    {"ForcedEisWithoutThePortal", {"--backend=eis"}, "", true, true, true,
+     TBackendRefusal::brNoEis, X11, NoX11},
     {"OtherArgumentsAreLeftAlone",
      {"-platform", "offscreen", "--start"},
      "",
@@ -159,12 +174,18 @@ class TBackendChoiceTest : public ::testing::TestWithParam<TChoiceCase> {};
 TEST_P(TBackendChoiceTest, ChoosesOrRefuses) {
   const TChoiceCase& Case = GetParam();
   int WaylandAsked = 0;
+  int PortalAsked = 0;
   TSessionProbes Probes;
   Probes.WaylandSession = Case.WaylandSession;
   Probes.VirtualPointer = [&](QString& AWhy) {
     ++WaylandAsked;
     AWhy = Case.VirtualPointer ? QStringLiteral("offered") : QStringLiteral("no virtual pointer");
     return Case.VirtualPointer;
+  };
+  Probes.RemoteDesktop = [&](QString& AWhy) {
+    ++PortalAsked;
+    AWhy = Case.RemoteDesktop ? QString() : QStringLiteral("no portal for remote input");
+    return Case.RemoteDesktop;
   };
   Probes.X11Display = [&](QString& AWhy) {
     AWhy = Case.X11Display ? QString() : QStringLiteral("no display is set (DISPLAY is empty)");
@@ -184,6 +205,10 @@ TEST_P(TBackendChoiceTest, ChoosesOrRefuses) {
   // libwayland would guess wayland-0 outside a Wayland session.
   if (!Case.WaylandSession && Choice.Input == X11) {
     EXPECT_EQ(WaylandAsked, 0);
+  }
+  // The portal probe may wait seconds: asked only where it can decide.
+  if (Choice.Input != Eis && !(Case.WaylandSession && !Case.VirtualPointer)) {
+    EXPECT_EQ(PortalAsked, 0);
   }
 }
 
@@ -206,6 +231,7 @@ TBackendChoice Refused(TBackendRefusal ARefusal) {
   Choice.WaylandWhy =
       QStringLiteral("the compositor at wayland-1 offers no wlroots virtual pointer");
   Choice.X11Why = QStringLiteral("no display is set (DISPLAY is empty)");
+  Choice.EisWhy = QStringLiteral("The desktop offers no portal for remote input.");
   return Choice;
 }
 
@@ -229,16 +255,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "(DISPLAY is empty)",
                      1},
         TRefusalCase{"UnknownBackend", Refused(TBackendRefusal::brUnknownBackend),
-                     "Kivo Auto Clicker knows no backend \"mir\": use --backend=x11 or "
-                     "--backend=wayland",
+                     "Kivo Auto Clicker knows no backend \"mir\": use --backend=x11, "
+                     "--backend=wayland or --backend=eis",
                      2},
         TRefusalCase{"NoWayland", Refused(TBackendRefusal::brNoWayland),
                      "Kivo Auto Clicker cannot use the Wayland backend: the compositor at "
                      "wayland-1 offers no wlroots virtual pointer",
                      1},
+        TRefusalCase{"NoEis", Refused(TBackendRefusal::brNoEis),
+                     "Kivo Auto Clicker cannot use the EIS backend: The desktop offers no "
+                     "portal for remote input.",
+                     1},
         TRefusalCase{"Neither", Refused(TBackendRefusal::brNeither),
                      "Kivo Auto Clicker needs a Wayland compositor with the wlroots virtual "
-                     "pointer, or XWayland: the compositor at wayland-1 offers no wlroots "
-                     "virtual pointer; no display is set (DISPLAY is empty)",
+                     "pointer, a desktop portal that hands over input, or XWayland: the "
+                     "compositor at wayland-1 offers no wlroots virtual pointer; no display is "
+                     "set (DISPLAY is empty); The desktop offers no portal for remote input.",
                      1}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });

@@ -50,6 +50,12 @@ const TIndirectCall IndirectCalls[] = {
      "Text",
      nullptr,
      {"Completed macro repeat count. Runs done: ", "Macro playback stopped. Runs done: "}},
+    // The reasons the libei backend gives most often, where the user sees them.
+    {"src/app/MainFormInputAccess.cpp",
+     "AReason",
+     nullptr,
+     {"Input was not allowed on this desktop.", "The desktop ended the request to allow input.",
+      "The desktop offers no portal for remote input."}},
 };
 
 // Where Translate itself is declared and defined.

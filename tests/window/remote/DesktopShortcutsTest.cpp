@@ -92,6 +92,36 @@ TEST_F(TDesktopShortcutsTest, TheDesktopsShortcutsActAsTheHotkeys) {
   EXPECT_EQ(Status(), "Stopped by hotkey. Clicks done: 4");
 }
 
+// The stored Shift+Ctrl+X may do nothing here: the strip names what does.
+TEST_F(TDesktopShortcutsTest, TheRunningCaptionNamesTheDesktopsStopTrigger) {
+  struct TCase {
+    bool Portal;
+    bool StopAssigned;
+    const char* Caption;
+  } Cases[] = {
+      {true, true, "  Running... Press Meta+F7 to stop"},
+      {true, false, "  Running... Press kivo-autoclicker --toggle to stop"},
+      {false, false, "  Running... Press kivo-autoclicker --toggle to stop"},
+  };
+  for (const TCase& Case : Cases) {
+    if (Case.Portal) {
+      WithPortal();
+      if (!Case.StopAssigned) FPortal->Assigned = {{"start", "Meta+F6"}};
+    }
+    CreateOnPortal();
+    ASSERT_TRUE(Settled());
+    if (Case.Portal) {
+      ASSERT_TRUE(ProcessEventsUntil([&] { return HotkeyLine().contains("F6"); }));
+    }
+    Form->btnStart->click();
+    EXPECT_EQ(Form->windowTitle().toStdString(), Case.Caption);
+    Form->btnStop->click();
+    Form.reset();
+    FHotkeys.reset();
+    FPortal.reset();
+  }
+}
+
 TEST_F(TDesktopShortcutsTest, ARefusalOrAMissingPortalPointsToTheRemoteControl) {
   struct TCase {
     bool Portal;
