@@ -19,6 +19,7 @@
 #include "platform/qt/TQtShell.h"
 #include "platform/qt/TQtUserStore.h"
 #include "platform/qt/TSteadyClock.h"
+#include "platform/qt/TThreadRunner.h"
 #include "platform/x11/TX11Platform.h"
 #include "update/NewVersionCheck.h"
 #include "update/TfrmNewVersion.h"
@@ -92,9 +93,13 @@ int main(int AArgc, char** AArgv) {
   TSteadyClock Clock;
   const std::unique_ptr<TX11Platform> X11 = TX11Platform::Open(Clock, Error);
   if (!X11) return RefuseToStart(Error);
+  // Clicks and playback wait for their deadlines on a thread of their own.
+  std::unique_ptr<TInputSink> RunnerInput = X11->OpenInput(Error);
+  if (!RunnerInput) return RefuseToStart(Error);
+  TThreadRunner Runner(std::move(RunnerInput));
   const TPlatform Platform{X11->Input(),    X11->Pointer(), X11->Screens(),   X11->Hotkeys(),
                            X11->KeyNames(), Clock,          X11->Placement(), UserStore,
-                           Dialogs,         Shell,          X11->MouseHook()};
+                           Dialogs,         Shell,          X11->MouseHook(), &Runner};
 
   std::unique_ptr<TFrmMain> Window;
   try {

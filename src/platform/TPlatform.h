@@ -7,6 +7,7 @@
 #include "platform/TMouseHook.h"
 #include "platform/TPointer.h"
 #include "platform/TScreenMetrics.h"
+#include "platform/TSessionRunner.h"
 #include "platform/TShell.h"
 #include "platform/TUserStore.h"
 #include "platform/TWindowPlacement.h"
@@ -24,4 +25,7 @@ struct TPlatform {
   TDialogs& Dialogs;
   TShell& Shell;
   TMouseHook& MouseHook;
+  // Where click sessions and macro playback tick; null: on Clock's timers
+  // and Input, on the window's thread.
+  TSessionRunner* Runner = nullptr;
 };

@@ -26,6 +26,7 @@ TX11Platform::~TX11Platform() = default;
 std::unique_ptr<TX11Platform> TX11Platform::Open(TClock& AClock, QString& AError,
                                                  const QString& ADisplayName) {
   std::unique_ptr<TX11Platform> P(new TX11Platform());
+  P->FDisplayName = ADisplayName;
   P->FQueries = TX11Connection::Open(ADisplayName, AError);
   if (!P->FQueries) return nullptr;
   P->FInput = std::make_unique<TX11InputSink>(ADisplayName, AError);
@@ -40,6 +41,12 @@ std::unique_ptr<TX11Platform> TX11Platform::Open(TClock& AClock, QString& AError
   P->FPlacement = std::make_unique<TX11WindowPlacement>(*P->FQueries);
   P->FMouseHook = std::make_unique<TX11MouseHook>(AClock, ADisplayName);
   return P;
+}
+
+std::unique_ptr<TInputSink> TX11Platform::OpenInput(QString& AError) const {
+  auto Input = std::make_unique<TX11InputSink>(FDisplayName, AError);
+  if (!Input->IsOpen()) return nullptr;
+  return Input;
 }
 
 TInputSink& TX11Platform::Input() { return *FInput; }
