@@ -3,7 +3,15 @@
 // and an interval of 1, 10 and 100 ms from its settings file, each press
 // stamped on receipt by an independent X client. xdotool clicking at the
 // same delays in the same server is the reference. Also the program's CPU
-// time per 1000 clicks and while idle. Prints figures; judges nothing.
+// time per 1000 clicks (user and system) and while idle. Prints figures;
+// judges nothing.
+//
+// Arguments: the intervals to run (1, 10, 100; all by default);
+// --program=PATH measures another build of the program (an older one, for a
+// before-and-after in one run) and --label=NAME names it; --repaint makes
+// the program's window repaint 60 times a second while it clicks (an expose
+// of the whole window, as a compositor or an overlapping window causes);
+// --no-xdotool and --no-idle leave those parts out.
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,15 +21,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/TProgramUnderTest.h"
 #include "support/TXKeyboard.h"
+#include "support/TXTopLevels.h"
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
+
+// X11 last: its macros (None, Bool, Status) break Qt headers.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -39,11 +52,22 @@ constexpr TRun Runs[] = {{1, 5000}, {10, 1000}, {100, 200}};
 
 struct TFigures {
   std::size_t Clicks = 0;
-  double RateFraction = 0;   // achieved rate / requested rate
-  double MeanErrorUs = 0;    // mean interval - requested interval
-  double P99AbsErrorUs = 0;  // 99th percentile of |interval - requested|
-  double CpuPer1000Ms = -1;  // clicker CPU time per 1000 clicks
+  double RateFraction = 0;  // achieved rate / requested rate
+  double MeanErrorUs = 0;   // mean interval - requested interval
+  // Percentiles of |interval - requested|, and the worst one.
+  double P50AbsErrorUs = 0;
+  double P99AbsErrorUs = 0;
+  double P999AbsErrorUs = 0;
+  double WorstAbsErrorUs = 0;
+  // Clicker CPU time per 1000 clicks: all of it, and user and system time.
+  double CpuPer1000Ms = -1;
+  double UserPer1000Ms = -1;
+  double SystemPer1000Ms = -1;
 };
+
+double Percentile(const std::vector<double>& ASorted, int APerThousand) {
+  return ASorted[std::min(ASorted.size() - 1, ASorted.size() * std::size_t(APerThousand) / 1000)];
+}
 
 TFigures Analyse(const TXWatcher& AWatcher, int AIntervalMs) {
   std::vector<std::int64_t> Times;
@@ -60,33 +84,98 @@ TFigures Analyse(const TXWatcher& AWatcher, int AIntervalMs) {
   for (std::size_t I = 1; I < Times.size(); ++I)
     Errors.push_back(std::fabs(double(Times[I] - Times[I - 1]) - Requested));
   std::sort(Errors.begin(), Errors.end());
-  Result.P99AbsErrorUs = Errors[std::min(Errors.size() - 1, Errors.size() * 99 / 100)];
+  Result.P50AbsErrorUs = Percentile(Errors, 500);
+  Result.P99AbsErrorUs = Percentile(Errors, 990);
+  Result.P999AbsErrorUs = Percentile(Errors, 999);
+  Result.WorstAbsErrorUs = Errors.back();
   return Result;
 }
 
-void PrintRow(const char* AClicker, int AIntervalMs, int ARequested, const TFigures& AF) {
-  std::printf("%-17s %4d ms %6zu/%-6d %8.2f %% %+10.1f us (%+.3f %%) %9.1f us ", AClicker,
-              AIntervalMs, AF.Clicks, ARequested, AF.RateFraction * 100.0, AF.MeanErrorUs,
-              AF.MeanErrorUs / (AIntervalMs * 10.0), AF.P99AbsErrorUs);
+void SetCpu(TFigures& AFigures, std::int64_t ATotalUs, std::int64_t AUserUs,
+            std::int64_t ASystemUs) {
+  if (AFigures.Clicks == 0) return;
+  // µs per click is ms per 1000 clicks.
+  const double PerClick = 1.0 / double(AFigures.Clicks);
+  if (ATotalUs >= 0) AFigures.CpuPer1000Ms = double(ATotalUs) * PerClick;
+  if (AUserUs >= 0 && ASystemUs >= 0) {
+    AFigures.UserPer1000Ms = double(AUserUs) * PerClick;
+    AFigures.SystemPer1000Ms = double(ASystemUs) * PerClick;
+  }
+}
+
+void PrintHeader() {
+  std::printf("%-24s %6s %13s %8s %19s %7s %7s %7s %7s %8s %7s %7s\n", "clicker", "asked",
+              "clicks", "rate", "mean interval err", "p50", "p99", "p99.9", "worst", "CPU/1000",
+              "user", "sys");
+  std::printf("%-24s %6s %13s %8s %19s %7s %7s %7s %7s %8s %7s %7s\n", "", "", "", "", "",
+              "|err|us", "|err|us", "|err|us", "|err|us", "ms", "ms", "ms");
+}
+
+void PrintRow(const std::string& AClicker, int AIntervalMs, int ARequested, const TFigures& AF) {
+  std::printf("%-24s %3d ms %6zu/%-6d %7.2f%% %+8.1fus %+7.3f%% %7.1f %7.1f %7.1f %7.1f ",
+              AClicker.c_str(), AIntervalMs, AF.Clicks, ARequested, AF.RateFraction * 100.0,
+              AF.MeanErrorUs, AF.MeanErrorUs / (AIntervalMs * 10.0), AF.P50AbsErrorUs,
+              AF.P99AbsErrorUs, AF.P999AbsErrorUs, AF.WorstAbsErrorUs);
   if (AF.CpuPer1000Ms >= 0)
-    std::printf("%9.1f ms\n", AF.CpuPer1000Ms);
+    std::printf("%8.1f", AF.CpuPer1000Ms);
   else
-    std::printf("%9s\n", "-");
+    std::printf("%8s", "-");
+  if (AF.UserPer1000Ms >= 0)
+    std::printf(" %7.1f %7.1f\n", AF.UserPer1000Ms, AF.SystemPer1000Ms);
+  else
+    std::printf(" %7s %7s\n", "-", "-");
   std::fflush(stdout);
 }
 
+// Makes every top-level window of APid repaint, as an expose of the whole
+// window does.
+class TRepainter {
+ public:
+  TRepainter(const std::string& ADisplay, pid_t APid) : FDisplay(XOpenDisplay(ADisplay.c_str())) {
+    if (!FDisplay) return;
+    for (const TXTopLevel& Window : TopLevelWindows(FDisplay))
+      if (Window.Pid == APid && Window.Viewable) FWindows.push_back(Window.Id);
+  }
+  ~TRepainter() {
+    if (FDisplay) XCloseDisplay(FDisplay);
+  }
+  TRepainter(const TRepainter&) = delete;
+  TRepainter& operator=(const TRepainter&) = delete;
+  std::size_t WindowCount() const { return FWindows.size(); }
+  void Repaint() {
+    for (const unsigned long Window : FWindows) XClearArea(FDisplay, Window, 0, 0, 0, 0, True);
+    if (FDisplay) XFlush(FDisplay);
+  }
+
+ private:
+  Display* FDisplay;
+  std::vector<unsigned long> FWindows;
+};
+
 // Pumps until ACount presses have come, or nothing has come for a while.
-void CollectPresses(TXWatcher& AWatcher, std::size_t ACount, int AIntervalMs) {
+// With ARepainter, the program's window repaints every 16 ms meanwhile.
+void CollectPresses(TXWatcher& AWatcher, std::size_t ACount, int AIntervalMs,
+                    TRepainter* ARepainter = nullptr) {
+  constexpr int StepMs = 16;
   const int QuietLimitMs = 3000 + 5 * AIntervalMs;
   std::size_t Seen = 0;
   int QuietMs = 0;
   while (AWatcher.Count(TXEventKind::xekPress) < ACount && QuietMs < QuietLimitMs) {
-    AWatcher.PumpFor(20);
+    if (ARepainter) ARepainter->Repaint();
+    AWatcher.PumpFor(StepMs);
     const std::size_t Now = AWatcher.Count(TXEventKind::xekPress);
-    QuietMs = Now == Seen ? QuietMs + 20 : 0;
+    QuietMs = Now == Seen ? QuietMs + StepMs : 0;
     Seen = Now;
   }
 }
+
+struct TSetup {
+  std::string Program = KIVO_EXECUTABLE;
+  std::string Label = "kivo-autoclicker";
+  bool Repaint = false;
+  bool Xdotool = true;
+  bool Idle = true;
+};
 
 std::string FindInPath(const std::string& AName) {
   const char* Path = std::getenv("PATH");
@@ -103,7 +192,8 @@ std::string FindInPath(const std::string& AName) {
 
 // One session of the program: Ctrl+Shift+S, then ARun.Clicks clicks.
 // With AIdleUs, measures only the CPU time the program takes while idle.
-void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs = nullptr) {
+void MeasureProgram(const TXvfb& AXvfb, const TSetup& ASetup, const TRun& ARun,
+                    std::int64_t* AIdleUs = nullptr) {
   TTempAppData AppData;
   AppData.Write("settings.ini", QStringLiteral("[Target]\nmode=1\n[Coords]\nx=%1\ny=%2\n"
                                                "[Repeat]\nuntilStopped=0\ncount=%3\n"
@@ -116,7 +206,7 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs 
   auto Env = TProgramUnderTest::IsolatedEnvironment(AppData.Base().toStdString());
   Env["DISPLAY"] = AXvfb.Display();
   const std::string Executable =
-      TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, AppData.Base().toStdString() + "/bin");
+      TProgramUnderTest::OfflineCopy(ASetup.Program, AppData.Base().toStdString() + "/bin");
   TProgramUnderTest Program;
   if (Executable.empty() || !Program.Start(Executable, Env) || !Program.WaitForWindow(AXvfb.Display(), 20000)) {
     std::printf("kivo-autoclicker did not start:\n%s\n", Program.Output().c_str());
@@ -138,14 +228,23 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs 
     std::printf("no X connection for the watcher\n");
     return;
   }
+  std::unique_ptr<TRepainter> Repainter;
+  if (ASetup.Repaint) {
+    Repainter = std::make_unique<TRepainter>(AXvfb.Display(), Program.Pid());
+    if (Repainter->WindowCount() == 0) std::printf("no window of the program to repaint\n");
+  }
+  std::int64_t UserStart = -1, SystemStart = -1, UserEnd = -1, SystemEnd = -1;
   const std::int64_t CpuStart = Program.CpuTimeUs();
+  Program.CpuSplitUs(UserStart, SystemStart);
   Keyboard.Tap("s", {"Control_L", "Shift_L"});
-  CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs);
+  CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs, Repainter.get());
   const std::int64_t CpuEnd = Program.CpuTimeUs();
+  Program.CpuSplitUs(UserEnd, SystemEnd);
   TFigures Figures = Analyse(Watcher, ARun.IntervalMs);
-  if (Figures.Clicks > 0)
-    Figures.CpuPer1000Ms = (CpuEnd - CpuStart) / 1000.0 / Figures.Clicks * 1000;
-  PrintRow("kivo-autoclicker", ARun.IntervalMs, ARun.Clicks, Figures);
+  SetCpu(Figures, CpuEnd - CpuStart, UserStart < 0 ? -1 : UserEnd - UserStart,
+         SystemStart < 0 ? -1 : SystemEnd - SystemStart);
+  PrintRow(ASetup.Label + (ASetup.Repaint ? " +paint" : ""), ARun.IntervalMs, ARun.Clicks,
+           Figures);
   if (Figures.Clicks == 0)
     std::printf("no clicks; the program said:\n%s\n", Program.Output().c_str());
   Program.Signal(SIGTERM);
@@ -172,19 +271,35 @@ void MeasureXdotool(const TXvfb& AXvfb, const std::string& AXdotool, const TRun&
   CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs);
   Xdotool.WaitForExit(10000);
   TFigures Figures = Analyse(Watcher, ARun.IntervalMs);
-  const std::int64_t Cpu = Xdotool.CpuTimeUs();
-  if (Figures.Clicks > 0 && Cpu >= 0) Figures.CpuPer1000Ms = Cpu / 1000.0 / Figures.Clicks * 1000;
+  std::int64_t UserUs = -1, SystemUs = -1;
+  Xdotool.CpuSplitUs(UserUs, SystemUs);
+  SetCpu(Figures, Xdotool.CpuTimeUs(), UserUs, SystemUs);
   PrintRow("xdotool", ARun.IntervalMs, ARun.Clicks, Figures);
 }
 
 }  // namespace
 
-// Arguments: the intervals to run (1, 10, 100); all of them by default.
 int main(int AArgc, char** AArgv) {
+  TSetup Setup;
   std::vector<TRun> Selected;
-  for (int I = 1; I < AArgc; ++I)
-    for (const TRun& Run : Runs)
-      if (Run.IntervalMs == std::atoi(AArgv[I])) Selected.push_back(Run);
+  for (int I = 1; I < AArgc; ++I) {
+    const std::string Argument = AArgv[I];
+    if (Argument.rfind("--program=", 0) == 0) {
+      Setup.Program = Argument.substr(10);
+      Setup.Label = "kivo (other build)";
+    } else if (Argument.rfind("--label=", 0) == 0) {
+      Setup.Label = Argument.substr(8);
+    } else if (Argument == "--repaint") {
+      Setup.Repaint = true;
+    } else if (Argument == "--no-xdotool") {
+      Setup.Xdotool = false;
+    } else if (Argument == "--no-idle") {
+      Setup.Idle = false;
+    } else {
+      for (const TRun& Run : Runs)
+        if (Run.IntervalMs == std::atoi(Argument.c_str())) Selected.push_back(Run);
+    }
+  }
   if (Selected.empty()) Selected.assign(std::begin(Runs), std::end(Runs));
   const std::string Xdotool = FindInPath("xdotool");
   TXvfb Xvfb;
@@ -194,20 +309,21 @@ int main(int AArgc, char** AArgv) {
   }
   std::printf("Click timing under Xvfb %s, presses stamped on receipt by an independent client\n",
               Xvfb.Display().c_str());
-  std::printf("%-17s %7s %13s %10s %24s %12s %12s\n", "clicker", "asked", "clicks", "rate",
-              "mean interval error", "p99 |error|", "CPU/1000");
-  for (const TRun& Run : Selected) MeasureProgram(Xvfb, Run);
+  PrintHeader();
+  for (const TRun& Run : Selected) MeasureProgram(Xvfb, Setup, Run);
   for (const TRun& Run : Selected) {
+    if (!Setup.Xdotool) break;
     if (Xdotool.empty()) {
       std::printf("xdotool not found: no reference\n");
       break;
     }
     MeasureXdotool(Xvfb, Xdotool, Run);
   }
+  if (!Setup.Idle) return 0;
   std::int64_t IdleUs = -1;
-  MeasureProgram(Xvfb, Selected.front(), &IdleUs);
+  MeasureProgram(Xvfb, Setup, Selected.front(), &IdleUs);
   if (IdleUs >= 0)
-    std::printf("\nkivo-autoclicker idle CPU over %d s: %.2f ms (%.3f %% of one core)\n",
+    std::printf("\n%s idle CPU over %d s: %.2f ms (%.3f %% of one core)\n", Setup.Label.c_str(),
                 IdleSeconds, IdleUs / 1000.0, IdleUs / (IdleSeconds * 1e6) * 100.0);
   return 0;
 }

@@ -159,7 +159,10 @@ void TThreadRunner::Run() {
       }
     }
     if (Due && NextUs <= NowUs) {
+      // A whole click goes out in one write.
+      FRealInput->BeginBatch();
       Due->Fire(NowUs);
+      FRealInput->EndBatch();
       continue;
     }
     if (NextUs == NoDeadline)

@@ -80,8 +80,17 @@ void TX11InputSink::Sync() {
 }
 
 void TX11InputSink::Sent() {
+  ++FSinceSync;
+  if (FBatchDepth > 0) return;
   XFlush(FConnection->Handle());
-  if (++FSinceSync >= SyncEveryCalls || NowUs() - FLastSyncUs >= SyncEveryUs) Sync();
+  if (FSinceSync >= SyncEveryCalls || NowUs() - FLastSyncUs >= SyncEveryUs) Sync();
+}
+
+void TX11InputSink::EndBatch() {
+  if (FBatchDepth == 0 || --FBatchDepth > 0 || !FConnection) return;
+  // Each flush costs a write and, in Xlib, two reads that find nothing.
+  XFlush(FConnection->Handle());
+  if (FSinceSync >= SyncEveryCalls || NowUs() - FLastSyncUs >= SyncEveryUs) Sync();
 }
 
 void TX11InputSink::MoveTo(TPoint APoint) {

@@ -10,7 +10,7 @@ class TX11Connection;
 
 // Mouse input on X11: XTest on a connection of its own, in root-window
 // pixels. Every call is flushed at once (so a click is on its way before the
-// call returns); a round trip is made only now and then, to take in errors
+// call returns), or a batch at its end; a round trip is made only now and then, to take in errors
 // and changes of the root window's size, since one per call would halve the
 // click rate.
 class TX11InputSink : public TInputSink {
@@ -25,6 +25,8 @@ class TX11InputSink : public TInputSink {
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;
+  void BeginBatch() override { ++FBatchDepth; }
+  void EndBatch() override;
   // Waits until the server has handled everything sent so far.
   void Sync();
 
@@ -35,5 +37,6 @@ class TX11InputSink : public TInputSink {
   std::unique_ptr<TX11Connection> FConnection;
   TRect FRoot;
   int FSinceSync = 0;
+  int FBatchDepth = 0;
   std::int64_t FLastSyncUs = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/x11/TX11Pointer.h"
 #include "platform/x11/TX11ScreenMetrics.h"
 #include "platform/x11/TX11WindowPlacement.h"
+#include "platform/x11/X11QtKeyboardEvents.h"
 
 // X11 last: its macros (None, Bool, Status) break Qt headers.
 #include <X11/Xlib.h>
@@ -40,6 +41,9 @@ std::unique_ptr<TX11Platform> TX11Platform::Open(TClock& AClock, QString& AError
   P->FKeyNames = std::make_unique<TX11KeyNames>(*P->FQueries);
   P->FPlacement = std::make_unique<TX11WindowPlacement>(*P->FQueries);
   P->FMouseHook = std::make_unique<TX11MouseHook>(AClock, ADisplayName);
+  // Only a cost saved: Qt works on without it.
+  QString Ignored;
+  LeavePointerButtonsOutOfQtKeyboardEvents(Ignored);
   return P;
 }
 
