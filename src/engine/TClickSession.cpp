@@ -77,6 +77,9 @@ bool TClickSession::Start() {
   FClicksDone = 0;
   FTickDuringHold = false;
   FLastClickReportUs = FClock.NowUs();
+  // Read here, on the window's thread: the runner's thread must not look at
+  // a handler the window may be setting.
+  FReportClicks = bool(OnClicked);
   const std::int32_t DelaySeconds = FOptions.StartDelaySeconds;
   if (DelaySeconds >= 1) {
     FState = TSessionState::ssStartDelay;
@@ -168,6 +171,8 @@ void TClickSession::ReportClicked() {
     if (OnClicked) OnClicked(FClicksDone);
     return;
   }
+  // Each report wakes the window's thread: none when nobody listens.
+  if (!FReportClicks) return;
   const std::int64_t NowUs = FClock.NowUs();
   if (NowUs - FLastClickReportUs < ClickReportSpacingUs) return;
   FLastClickReportUs = NowUs;

@@ -65,7 +65,7 @@ class TClickSession {
   std::function<void()> OnDelayOver;
   // The macro target: the macro's playback is to begin now.
   std::function<void()> OnPlaybackDue;
-  // After a click action, with the count then.
+  // After a click action, with the count then; set before Start.
   std::function<void(std::uint64_t AClicksDone)> OnClicked;
   // The session ended of its own accord; it is still running while this
   // runs (the handler normally stops it), and stops afterwards if not.
@@ -105,5 +105,6 @@ class TClickSession {
   // Changes with every start and stop; a queued report of another one is stale.
   std::uint64_t FGeneration = 0;
   std::int64_t FLastClickReportUs = 0;
+  bool FReportClicks = false;
   std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };

@@ -65,6 +65,10 @@ struct TMacroPlayer::TImpl {
   // Changes with every start and end, so a callback that stopped or
   // restarted the playback is noticed after it returns.
   std::uint64_t Generation = 0;
+  // Changes with every Play and Stop from outside (not with the playback's
+  // own end, whose reports must all arrive): a queued report of another
+  // epoch is stale.
+  std::uint64_t Epoch = 0;
   // Queued reports see through it whether the player still exists.
   std::shared_ptr<int> Alive = std::make_shared<int>(0);
 };
@@ -191,12 +195,12 @@ void TMacroPlayer::TImpl::Post(std::function<void()> ACall) {
     ACall();
     return;
   }
-  Runner.Report([this, Token = std::weak_ptr<int>(Alive), Started = Generation,
+  Runner.Report([this, Token = std::weak_ptr<int>(Alive), Started = Epoch,
                  Call = std::move(ACall)] {
     if (Token.expired()) return;
     {
       const auto Lock = Runner.Lock();
-      if (Started != Generation) return;
+      if (Started != Epoch) return;
     }
     Call();
   });
@@ -217,6 +221,7 @@ TMacroPlayer::~TMacroPlayer() {
 void TMacroPlayer::Play(const TRecordedMacro& AMacro, bool AUntilStopped, std::int32_t ARuns,
                         std::uint32_t ALeadInMs) {
   const auto Lock = F->Runner.Lock();
+  ++F->Epoch;
   F->End();
   FMacro = &AMacro;
   F->Begin(AUntilStopped, ARuns, ALeadInMs);
@@ -224,6 +229,7 @@ void TMacroPlayer::Play(const TRecordedMacro& AMacro, bool AUntilStopped, std::i
 
 void TMacroPlayer::Stop() {
   const auto Lock = F->Runner.Lock();
+  ++F->Epoch;
   F->End();
 }
 
