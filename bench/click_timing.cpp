@@ -17,6 +17,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 #include <cmath>
 #include <cstdio>
@@ -221,7 +222,10 @@ int main(int AArgc, char** AArgv) {
     std::uint32_t IntervalMs;
     std::size_t Ticks;
   };
+  // --levers: the wait levers alone, for repeated runs.
+  const bool LeversOnly = AArgc > 1 && std::string(AArgv[1]) == "--levers";
   for (const TRun& Run : {TRun{1, 3000}, TRun{10, 1000}, TRun{50, 100}}) {
+    if (LeversOnly) break;
     Print("TTimer on timerfd", Run.IntervalMs, Run.Ticks,
           RunClickTimer(Clock, Run.IntervalMs, Run.Ticks));
     Print("QTimer (PreciseTimer)", Run.IntervalMs, Run.Ticks,
@@ -229,8 +233,10 @@ int main(int AArgc, char** AArgv) {
     Print("TTimer on the runner", Run.IntervalMs, Run.Ticks,
           RunRunnerTimer(Run.IntervalMs, Run.Ticks));
   }
-  RunDeadline(Clock, 2000, 500);
-  RunDeadline(Clock, 10000, 100);
+  if (!LeversOnly) {
+    RunDeadline(Clock, 2000, 500);
+    RunDeadline(Clock, 10000, 100);
+  }
   for (const std::int64_t WaitUs : {1000, 10000}) {
     const int Waits = WaitUs == 1000 ? 3000 : 500;
     RunSleepLever("sleep, default slack (50 us)", 50'000, 0, WaitUs, Waits);

@@ -1,6 +1,8 @@
 #include "platform/qt/TThreadRunner.h"
 
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 
 #include <QMetaObject>
 #include <algorithm>
@@ -17,6 +19,11 @@ std::int64_t MonotonicUs() {
 }
 
 constexpr std::int64_t NoDeadline = std::numeric_limits<std::int64_t>::max();
+
+// The sleep ends this long before a deadline and the rest is spun on the
+// clock: a wake-up is some 50 us late and its spread is most of the error.
+// Since the lateness eats most of it, the spin costs a few us a click.
+constexpr std::int64_t SpinUs = 50;
 
 }  // namespace
 
@@ -142,8 +149,10 @@ void TThreadRunner::RunJobs() {
 }
 
 void TThreadRunner::Run() {
+#ifdef __linux__
   // The default slack of 50 us would be most of the error we aim at.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
   std::unique_lock Lock(FMutex);
   for (;;) {
     RunJobs();
@@ -165,9 +174,18 @@ void TThreadRunner::Run() {
       FRealInput->EndBatch();
       continue;
     }
-    if (NextUs == NoDeadline)
+    if (NextUs == NoDeadline) {
       FWake.wait(Lock);
-    else
-      FWake.wait_until(Lock, std::chrono::steady_clock::time_point(std::chrono::microseconds(NextUs)));
+    } else if (NextUs - NowUs > SpinUs) {
+      FWake.wait_until(Lock, std::chrono::steady_clock::time_point(
+                                 std::chrono::microseconds(NextUs - SpinUs)));
+    } else {
+      // Unlocked, so a stop meanwhile is not held up; the timers are looked
+      // at afresh once the lock is back.
+      Lock.unlock();
+      while (MonotonicUs() < NextUs) {
+      }
+      Lock.lock();
+    }
   }
 }
