@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <sys/prctl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <QTimer>
 #include <algorithm>
@@ -163,13 +165,15 @@ std::int64_t ThreadCpuNs() {
 }
 
 // On a thread of its own: AWaits absolute sleeps of AWaitUs each with the
-// given timer slack, the last ASpinUs of each spent spinning on the clock.
+// given timer slack, the last ASpinUs of each spent spinning on the clock;
+// with ATimerFd a read of an absolute timerfd instead of clock_nanosleep.
 void RunSleepLever(const char* AName, unsigned long ASlackNs, std::int64_t ASpinUs,
-                   std::int64_t AWaitUs, int AWaits) {
+                   std::int64_t AWaitUs, int AWaits, bool ATimerFd = false) {
   std::vector<double> Lateness;
   double CpuUsPerWait = 0;
   std::thread Waiter([&] {
     prctl(PR_SET_TIMERSLACK, ASlackNs, 0UL, 0UL, 0UL);
+    const int Fd = ATimerFd ? timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC) : -1;
     const std::int64_t CpuStart = ThreadCpuNs();
     std::int64_t Deadline = MonotonicNs();
     for (int I = 0; I < AWaits; ++I) {
@@ -177,13 +181,23 @@ void RunSleepLever(const char* AName, unsigned long ASlackNs, std::int64_t ASpin
       const std::int64_t Wake = Deadline - ASpinUs * 1000;
       const timespec At{static_cast<time_t>(Wake / 1'000'000'000),
                         static_cast<long>(Wake % 1'000'000'000)};
-      while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &At, nullptr) != 0) {
+      if (Fd >= 0) {
+        itimerspec Setting{};
+        Setting.it_value = At;
+        timerfd_settime(Fd, TFD_TIMER_ABSTIME, &Setting, nullptr);
+        std::uint64_t Expired = 0;
+        while (::read(Fd, &Expired, sizeof Expired) < 0) {
+        }
+      } else {
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &At, nullptr) != 0) {
+        }
       }
       std::int64_t Now = MonotonicNs();
       while (Now < Deadline) Now = MonotonicNs();
       Lateness.push_back(double(Now - Deadline) / 1000.0);
     }
     CpuUsPerWait = double(ThreadCpuNs() - CpuStart) / 1000.0 / AWaits;
+    if (Fd >= 0) ::close(Fd);
   });
   Waiter.join();
   std::sort(Lateness.begin(), Lateness.end());
@@ -243,6 +257,8 @@ int main(int AArgc, char** AArgv) {
     RunSleepLever("sleep, slack 1 ns", 1, 0, WaitUs, Waits);
     RunSleepLever("sleep, slack 1 ns, 20 us spin", 1, 20, WaitUs, Waits);
     RunSleepLever("sleep, slack 1 ns, 50 us spin", 1, 50, WaitUs, Waits);
+    RunSleepLever("timerfd read", 1, 0, WaitUs, Waits, true);
+    RunSleepLever("timerfd read, 50 us spin", 1, 50, WaitUs, Waits, true);
   }
   return 0;
 }

@@ -20,11 +20,6 @@ std::int64_t MonotonicUs() {
 
 constexpr std::int64_t NoDeadline = std::numeric_limits<std::int64_t>::max();
 
-// The sleep ends this long before a deadline and the rest is spun on the
-// clock: a wake-up is some 50 us late and its spread is most of the error.
-// Since the lateness eats most of it, the spin costs a few us a click.
-constexpr std::int64_t SpinUs = 50;
-
 }  // namespace
 
 // One timer of the runner: periodic or one-shot, on absolute deadlines.
@@ -174,18 +169,11 @@ void TThreadRunner::Run() {
       FRealInput->EndBatch();
       continue;
     }
-    if (NextUs == NoDeadline) {
+    // No final spin: it halved the lateness on a thread of its own, but the
+    // clicks and the playback as the watcher saw them came out no better.
+    if (NextUs == NoDeadline)
       FWake.wait(Lock);
-    } else if (NextUs - NowUs > SpinUs) {
-      FWake.wait_until(Lock, std::chrono::steady_clock::time_point(
-                                 std::chrono::microseconds(NextUs - SpinUs)));
-    } else {
-      // Unlocked, so a stop meanwhile is not held up; the timers are looked
-      // at afresh once the lock is back.
-      Lock.unlock();
-      while (MonotonicUs() < NextUs) {
-      }
-      Lock.lock();
-    }
+    else
+      FWake.wait_until(Lock, std::chrono::steady_clock::time_point(std::chrono::microseconds(NextUs)));
   }
 }
