@@ -6,15 +6,27 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 struct TFigures {
   std::size_t Clicks = 0;
-  double RateFraction = 0;   // achieved rate / requested rate
-  double MeanErrorUs = 0;    // mean interval - requested interval
-  double P99AbsErrorUs = 0;  // 99th percentile of |interval - requested|
-  double CpuPer1000Ms = -1;  // clicker CPU time per 1000 clicks
+  double RateFraction = 0;  // achieved rate / requested rate
+  double MeanErrorUs = 0;   // mean interval - requested interval
+  // Percentiles of |interval - requested|, and the worst one.
+  double P50AbsErrorUs = 0;
+  double P99AbsErrorUs = 0;
+  double P999AbsErrorUs = 0;
+  double WorstAbsErrorUs = 0;
+  // Clicker CPU time per 1000 clicks: all of it, and user and system time.
+  double CpuPer1000Ms = -1;
+  double UserPer1000Ms = -1;
+  double SystemPer1000Ms = -1;
 };
+
+inline double Percentile(const std::vector<double>& ASorted, int APerThousand) {
+  return ASorted[std::min(ASorted.size() - 1, ASorted.size() * std::size_t(APerThousand) / 1000)];
+}
 
 inline TFigures AnalysePresses(const std::vector<std::int64_t>& ATimesUs, int AIntervalMs) {
   TFigures Result;
@@ -28,22 +40,46 @@ inline TFigures AnalysePresses(const std::vector<std::int64_t>& ATimesUs, int AI
   for (std::size_t I = 1; I < ATimesUs.size(); ++I)
     Errors.push_back(std::fabs(double(ATimesUs[I] - ATimesUs[I - 1]) - Requested));
   std::sort(Errors.begin(), Errors.end());
-  Result.P99AbsErrorUs = Errors[std::min(Errors.size() - 1, Errors.size() * 99 / 100)];
+  Result.P50AbsErrorUs = Percentile(Errors, 500);
+  Result.P99AbsErrorUs = Percentile(Errors, 990);
+  Result.P999AbsErrorUs = Percentile(Errors, 999);
+  Result.WorstAbsErrorUs = Errors.back();
   return Result;
 }
 
-inline void PrintHeader() {
-  std::printf("%-17s %7s %13s %10s %24s %12s %12s\n", "clicker", "asked", "clicks", "rate",
-              "mean interval error", "p99 |error|", "CPU/1000");
+inline void SetCpu(TFigures& AFigures, std::int64_t ATotalUs, std::int64_t AUserUs = -1,
+                   std::int64_t ASystemUs = -1) {
+  if (AFigures.Clicks == 0) return;
+  // µs per click is ms per 1000 clicks.
+  const double PerClick = 1.0 / double(AFigures.Clicks);
+  if (ATotalUs >= 0) AFigures.CpuPer1000Ms = double(ATotalUs) * PerClick;
+  if (AUserUs >= 0 && ASystemUs >= 0) {
+    AFigures.UserPer1000Ms = double(AUserUs) * PerClick;
+    AFigures.SystemPer1000Ms = double(ASystemUs) * PerClick;
+  }
 }
 
-inline void PrintRow(const char* AClicker, int AIntervalMs, int ARequested, const TFigures& AF) {
-  std::printf("%-17s %4d ms %6zu/%-6d %8.2f %% %+10.1f us (%+.3f %%) %9.1f us ", AClicker,
-              AIntervalMs, AF.Clicks, ARequested, AF.RateFraction * 100.0, AF.MeanErrorUs,
-              AF.MeanErrorUs / (AIntervalMs * 10.0), AF.P99AbsErrorUs);
+inline void PrintHeader() {
+  std::printf("%-24s %6s %13s %8s %19s %7s %7s %7s %7s %8s %7s %7s\n", "clicker", "asked",
+              "clicks", "rate", "mean interval err", "p50", "p99", "p99.9", "worst", "CPU/1000",
+              "user", "sys");
+  std::printf("%-24s %6s %13s %8s %19s %7s %7s %7s %7s %8s %7s %7s\n", "", "", "", "", "",
+              "|err|us", "|err|us", "|err|us", "|err|us", "ms", "ms", "ms");
+}
+
+inline void PrintRow(const std::string& AClicker, int AIntervalMs, int ARequested,
+                     const TFigures& AF) {
+  std::printf("%-24s %3d ms %6zu/%-6d %7.2f%% %+8.1fus %+7.3f%% %7.1f %7.1f %7.1f %7.1f ",
+              AClicker.c_str(), AIntervalMs, AF.Clicks, ARequested, AF.RateFraction * 100.0,
+              AF.MeanErrorUs, AF.MeanErrorUs / (AIntervalMs * 10.0), AF.P50AbsErrorUs,
+              AF.P99AbsErrorUs, AF.P999AbsErrorUs, AF.WorstAbsErrorUs);
   if (AF.CpuPer1000Ms >= 0)
-    std::printf("%9.1f ms\n", AF.CpuPer1000Ms);
+    std::printf("%8.1f", AF.CpuPer1000Ms);
   else
-    std::printf("%9s\n", "-");
+    std::printf("%8s", "-");
+  if (AF.UserPer1000Ms >= 0)
+    std::printf(" %7.1f %7.1f\n", AF.UserPer1000Ms, AF.SystemPer1000Ms);
+  else
+    std::printf(" %7s %7s\n", "-", "-");
   std::fflush(stdout);
 }

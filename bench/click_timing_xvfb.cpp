@@ -3,7 +3,15 @@
 // and an interval of 1, 10 and 100 ms from its settings file, each press
 // stamped on receipt by an independent X client. xdotool clicking at the
 // same delays in the same server is the reference. Also the program's CPU
-// time per 1000 clicks and while idle. Prints figures; judges nothing.
+// time per 1000 clicks (user and system) and while idle. Prints figures;
+// judges nothing.
+//
+// Arguments: the intervals to run (1, 10, 100; all by default);
+// --program=PATH measures another build of the program (an older one, for a
+// before-and-after in one run) and --label=NAME names it; --repaint makes
+// the program's window repaint 60 times a second while it clicks (an expose
+// of the whole window, as a compositor or an overlapping window causes);
+// --no-xdotool and --no-idle leave those parts out.
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,9 +29,13 @@
 #include "ClickFigures.h"
 #include "support/TProgramUnderTest.h"
 #include "support/TXKeyboard.h"
+#include "support/TXTopLevels.h"
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
+
+// X11 last: its macros (None, Bool, Status) break Qt headers.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -45,18 +58,55 @@ TFigures Analyse(const TXWatcher& AWatcher, int AIntervalMs) {
   return AnalysePresses(Times, AIntervalMs);
 }
 
+// Makes every top-level window of APid repaint, as an expose of the whole
+// window does.
+class TRepainter {
+ public:
+  TRepainter(const std::string& ADisplay, pid_t APid) : FDisplay(XOpenDisplay(ADisplay.c_str())) {
+    if (!FDisplay) return;
+    for (const TXTopLevel& Window : TopLevelWindows(FDisplay))
+      if (Window.Pid == APid && Window.Viewable) FWindows.push_back(Window.Id);
+  }
+  ~TRepainter() {
+    if (FDisplay) XCloseDisplay(FDisplay);
+  }
+  TRepainter(const TRepainter&) = delete;
+  TRepainter& operator=(const TRepainter&) = delete;
+  std::size_t WindowCount() const { return FWindows.size(); }
+  void Repaint() {
+    for (const unsigned long Window : FWindows) XClearArea(FDisplay, Window, 0, 0, 0, 0, True);
+    if (FDisplay) XFlush(FDisplay);
+  }
+
+ private:
+  Display* FDisplay;
+  std::vector<unsigned long> FWindows;
+};
+
 // Pumps until ACount presses have come, or nothing has come for a while.
-void CollectPresses(TXWatcher& AWatcher, std::size_t ACount, int AIntervalMs) {
+// With ARepainter, the program's window repaints every 16 ms meanwhile.
+void CollectPresses(TXWatcher& AWatcher, std::size_t ACount, int AIntervalMs,
+                    TRepainter* ARepainter = nullptr) {
+  constexpr int StepMs = 16;
   const int QuietLimitMs = 3000 + 5 * AIntervalMs;
   std::size_t Seen = 0;
   int QuietMs = 0;
   while (AWatcher.Count(TXEventKind::xekPress) < ACount && QuietMs < QuietLimitMs) {
-    AWatcher.PumpFor(20);
+    if (ARepainter) ARepainter->Repaint();
+    AWatcher.PumpFor(StepMs);
     const std::size_t Now = AWatcher.Count(TXEventKind::xekPress);
-    QuietMs = Now == Seen ? QuietMs + 20 : 0;
+    QuietMs = Now == Seen ? QuietMs + StepMs : 0;
     Seen = Now;
   }
 }
+
+struct TSetup {
+  std::string Program = KIVO_EXECUTABLE;
+  std::string Label = "kivo-autoclicker";
+  bool Repaint = false;
+  bool Xdotool = true;
+  bool Idle = true;
+};
 
 std::string FindInPath(const std::string& AName) {
   const char* Path = std::getenv("PATH");
@@ -73,7 +123,8 @@ std::string FindInPath(const std::string& AName) {
 
 // One session of the program: Ctrl+Shift+S, then ARun.Clicks clicks.
 // With AIdleUs, measures only the CPU time the program takes while idle.
-void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs = nullptr) {
+void MeasureProgram(const TXvfb& AXvfb, const TSetup& ASetup, const TRun& ARun,
+                    std::int64_t* AIdleUs = nullptr) {
   TTempAppData AppData;
   AppData.Write("settings.ini", QStringLiteral("[Target]\nmode=1\n[Coords]\nx=%1\ny=%2\n"
                                                "[Repeat]\nuntilStopped=0\ncount=%3\n"
@@ -86,10 +137,9 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs 
   auto Env = TProgramUnderTest::IsolatedEnvironment(AppData.Base().toStdString());
   Env["DISPLAY"] = AXvfb.Display();
   const std::string Executable =
-      TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, AppData.Base().toStdString() + "/bin");
+      TProgramUnderTest::OfflineCopy(ASetup.Program, AppData.Base().toStdString() + "/bin");
   TProgramUnderTest Program;
-  if (Executable.empty() || !Program.Start(Executable, Env) ||
-      !Program.WaitForWindow(AXvfb.Display(), 20000)) {
+  if (Executable.empty() || !Program.Start(Executable, Env) || !Program.WaitForWindow(AXvfb.Display(), 20000)) {
     std::printf("kivo-autoclicker did not start:\n%s\n", Program.Output().c_str());
     return;
   }
@@ -109,14 +159,23 @@ void MeasureProgram(const TXvfb& AXvfb, const TRun& ARun, std::int64_t* AIdleUs 
     std::printf("no X connection for the watcher\n");
     return;
   }
+  std::unique_ptr<TRepainter> Repainter;
+  if (ASetup.Repaint) {
+    Repainter = std::make_unique<TRepainter>(AXvfb.Display(), Program.Pid());
+    if (Repainter->WindowCount() == 0) std::printf("no window of the program to repaint\n");
+  }
+  std::int64_t UserStart = -1, SystemStart = -1, UserEnd = -1, SystemEnd = -1;
   const std::int64_t CpuStart = Program.CpuTimeUs();
+  Program.CpuSplitUs(UserStart, SystemStart);
   Keyboard.Tap("s", {"Control_L", "Shift_L"});
-  CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs);
+  CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs, Repainter.get());
   const std::int64_t CpuEnd = Program.CpuTimeUs();
+  Program.CpuSplitUs(UserEnd, SystemEnd);
   TFigures Figures = Analyse(Watcher, ARun.IntervalMs);
-  if (Figures.Clicks > 0)
-    Figures.CpuPer1000Ms = (CpuEnd - CpuStart) / 1000.0 / Figures.Clicks * 1000;
-  PrintRow("kivo-autoclicker", ARun.IntervalMs, ARun.Clicks, Figures);
+  SetCpu(Figures, CpuEnd - CpuStart, UserStart < 0 ? -1 : UserEnd - UserStart,
+         SystemStart < 0 ? -1 : SystemEnd - SystemStart);
+  PrintRow(ASetup.Label + (ASetup.Repaint ? " +paint" : ""), ARun.IntervalMs, ARun.Clicks,
+           Figures);
   if (Figures.Clicks == 0)
     std::printf("no clicks; the program said:\n%s\n", Program.Output().c_str());
   Program.Signal(SIGTERM);
@@ -143,19 +202,35 @@ void MeasureXdotool(const TXvfb& AXvfb, const std::string& AXdotool, const TRun&
   CollectPresses(Watcher, std::size_t(ARun.Clicks), ARun.IntervalMs);
   Xdotool.WaitForExit(10000);
   TFigures Figures = Analyse(Watcher, ARun.IntervalMs);
-  const std::int64_t Cpu = Xdotool.CpuTimeUs();
-  if (Figures.Clicks > 0 && Cpu >= 0) Figures.CpuPer1000Ms = Cpu / 1000.0 / Figures.Clicks * 1000;
+  std::int64_t UserUs = -1, SystemUs = -1;
+  Xdotool.CpuSplitUs(UserUs, SystemUs);
+  SetCpu(Figures, Xdotool.CpuTimeUs(), UserUs, SystemUs);
   PrintRow("xdotool", ARun.IntervalMs, ARun.Clicks, Figures);
 }
 
 }  // namespace
 
-// Arguments: the intervals to run (1, 10, 100); all of them by default.
 int main(int AArgc, char** AArgv) {
+  TSetup Setup;
   std::vector<TRun> Selected;
-  for (int I = 1; I < AArgc; ++I)
-    for (const TRun& Run : Runs)
-      if (Run.IntervalMs == std::atoi(AArgv[I])) Selected.push_back(Run);
+  for (int I = 1; I < AArgc; ++I) {
+    const std::string Argument = AArgv[I];
+    if (Argument.rfind("--program=", 0) == 0) {
+      Setup.Program = Argument.substr(10);
+      Setup.Label = "kivo (other build)";
+    } else if (Argument.rfind("--label=", 0) == 0) {
+      Setup.Label = Argument.substr(8);
+    } else if (Argument == "--repaint") {
+      Setup.Repaint = true;
+    } else if (Argument == "--no-xdotool") {
+      Setup.Xdotool = false;
+    } else if (Argument == "--no-idle") {
+      Setup.Idle = false;
+    } else {
+      for (const TRun& Run : Runs)
+        if (Run.IntervalMs == std::atoi(Argument.c_str())) Selected.push_back(Run);
+    }
+  }
   if (Selected.empty()) Selected.assign(std::begin(Runs), std::end(Runs));
   const std::string Xdotool = FindInPath("xdotool");
   TXvfb Xvfb;
@@ -166,18 +241,20 @@ int main(int AArgc, char** AArgv) {
   std::printf("Click timing under Xvfb %s, presses stamped on receipt by an independent client\n",
               Xvfb.Display().c_str());
   PrintHeader();
-  for (const TRun& Run : Selected) MeasureProgram(Xvfb, Run);
+  for (const TRun& Run : Selected) MeasureProgram(Xvfb, Setup, Run);
   for (const TRun& Run : Selected) {
+    if (!Setup.Xdotool) break;
     if (Xdotool.empty()) {
       std::printf("xdotool not found: no reference\n");
       break;
     }
     MeasureXdotool(Xvfb, Xdotool, Run);
   }
+  if (!Setup.Idle) return 0;
   std::int64_t IdleUs = -1;
-  MeasureProgram(Xvfb, Selected.front(), &IdleUs);
+  MeasureProgram(Xvfb, Setup, Selected.front(), &IdleUs);
   if (IdleUs >= 0)
-    std::printf("\nkivo-autoclicker idle CPU over %d s: %.2f ms (%.3f %% of one core)\n",
+    std::printf("\n%s idle CPU over %d s: %.2f ms (%.3f %% of one core)\n", Setup.Label.c_str(),
                 IdleSeconds, IdleUs / 1000.0, IdleUs / (IdleSeconds * 1e6) * 100.0);
   return 0;
 }

@@ -3,19 +3,24 @@
 // arrival by an independent X client on a thread of its own. Figures: the
 // timing error of each event against its recorded offset (measured from the
 // first event, so the start-up of the session does not count), its p50 and
-// p99, and the drift at the last event.
+// p99, and the drift at the last event. The player runs on a runner thread
+// of its own, as in the program; --event-loop plays on this thread's event
+// loop instead.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
 #include "platform/qt/TSteadyClock.h"
+#include "platform/qt/TThreadRunner.h"
 #include "platform/x11/TX11InputSink.h"
 #include "support/QtApp.h"
 #include "support/TXWatcher.h"
@@ -54,23 +59,27 @@ TRecordedMacro MakeMacro() {
 // told apart from the way through the server to the watcher.
 class TStampingSink : public TInputSink {
  public:
-  explicit TStampingSink(TInputSink& AReal) : FReal(AReal) { SentUs.reserve(2 * EventCount + 16); }
+  explicit TStampingSink(std::unique_ptr<TInputSink> AReal) : FReal(std::move(AReal)) {
+    SentUs.reserve(2 * EventCount + 16);
+  }
   void MoveTo(TPoint APoint) override {
     SentUs.push_back(TXWatcher::NowUs());
-    FReal.MoveTo(APoint);
+    FReal->MoveTo(APoint);
   }
   void Press(TMouseButton AButton) override {
     SentUs.push_back(TXWatcher::NowUs());
-    FReal.Press(AButton);
+    FReal->Press(AButton);
   }
   void Release(TMouseButton AButton) override {
     SentUs.push_back(TXWatcher::NowUs());
-    FReal.Release(AButton);
+    FReal->Release(AButton);
   }
+  void BeginBatch() override { FReal->BeginBatch(); }
+  void EndBatch() override { FReal->EndBatch(); }
   std::vector<std::int64_t> SentUs;
 
  private:
-  TInputSink& FReal;
+  std::unique_ptr<TInputSink> FReal;
 };
 
 double Percentile(std::vector<double> AValues, double AFraction) {
@@ -80,7 +89,8 @@ double Percentile(std::vector<double> AValues, double AFraction) {
 
 }  // namespace
 
-int main() {
+int main(int AArgc, char** AArgv) {
+  const bool OnEventLoop = AArgc > 1 && std::strcmp(AArgv[1], "--event-loop") == 0;
   TXvfb Server({{1280, 1024}});
   if (!Server.IsRunning()) {
     std::printf("playback fidelity: no Xvfb (%s)\n", Server.Error().c_str());
@@ -90,21 +100,30 @@ int main() {
   EnsureQtApp();
 
   QString Error;
-  TX11InputSink Sink(Server.DisplayName(), Error);
+  auto OwnSink = std::make_unique<TX11InputSink>(Server.DisplayName(), Error);
+  TX11InputSink& Sink = *OwnSink;
   if (!Sink.IsOpen()) {
     std::printf("playback fidelity: %s\n", qPrintable(Error));
     return 0;
   }
   TSteadyClock Clock;
-  TStampingSink Stamping(Sink);
+  auto OwnStamping = std::make_unique<TStampingSink>(std::move(OwnSink));
+  TStampingSink& Stamping = *OwnStamping;
   TXWatcher Watcher(Server.Display());
   if (!Watcher.IsReady()) {
     std::printf("playback fidelity: no watcher\n");
     return 0;
   }
-  TMacroPlayer Player(Stamping, Clock);
+  std::unique_ptr<TThreadRunner> Runner;
+  std::unique_ptr<TMacroPlayer> Player;
+  if (OnEventLoop) {
+    Player = std::make_unique<TMacroPlayer>(Stamping, Clock);
+  } else {
+    Runner = std::make_unique<TThreadRunner>(std::move(OwnStamping));
+    Player = std::make_unique<TMacroPlayer>(*Runner);
+  }
   bool Finished = false;
-  Player.OnFinished = [&] { Finished = true; };
+  Player->OnFinished = [&] { Finished = true; };
 
   // The watcher reads on a thread of its own, so its stamps are taken on
   // arrival while this one runs the player's timers.
@@ -113,9 +132,13 @@ int main() {
     while (!Played) Watcher.PumpFor(10);
   });
   const std::int64_t StartUs = TXWatcher::NowUs();
-  Player.Play(Macro, false, 1);
+  Player->Play(Macro, false, 1);
   while (!Finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  Sink.Sync();
+  {
+    // The runner's thread is idle now; its lock keeps it so.
+    const auto Lock = Runner ? Runner->Lock() : std::unique_lock<std::mutex>();
+    Sink.Sync();
+  }
   Played = true;
   Reader.join();
   Watcher.PumpFor(200);
@@ -130,8 +153,9 @@ int main() {
     Seen.push_back(Event);
   }
   const std::size_t Count = std::min<std::size_t>(Seen.size(), EventCount);
-  std::printf("playback fidelity, %d events over %.0f s through the player and the X11 sink\n",
-              EventCount, Macro.DurationMs() / 1000.0);
+  std::printf("playback fidelity, %d events over %.0f s through the player (%s) and the X11 sink\n",
+              EventCount, Macro.DurationMs() / 1000.0,
+              OnEventLoop ? "on the event loop" : "on a runner thread");
   std::printf("  events seen: %zu of %d\n", Seen.size(), EventCount);
   if (Count < 2) return 0;
   std::size_t Misplaced = 0;

@@ -18,9 +18,12 @@
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     : QWidget(AParent),
       FPlatform(APlatform),
-      FSession(
-          std::make_unique<TClickSession>(APlatform.Input, APlatform.Pointer, APlatform.Clock)),
-      FPlayer(std::make_unique<TMacroPlayer>(APlatform.Input, APlatform.Clock)),
+      FSession(APlatform.Runner
+                   ? std::make_unique<TClickSession>(*APlatform.Runner, APlatform.Pointer)
+                   : std::make_unique<TClickSession>(APlatform.Input, APlatform.Pointer,
+                                                     APlatform.Clock)),
+      FPlayer(APlatform.Runner ? std::make_unique<TMacroPlayer>(*APlatform.Runner)
+                               : std::make_unique<TMacroPlayer>(APlatform.Input, APlatform.Clock)),
       FRecorder(std::make_unique<TMacroRecorder>(APlatform.MouseHook, APlatform.Pointer,
                                                  APlatform.Clock, FLibrary)) {
   CreateControls();

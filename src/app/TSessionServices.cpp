@@ -7,6 +7,7 @@
 #include "kivo/Version.h"
 #include "platform/portal/PortalProbe.h"
 #include "platform/portal/TPortalHotkeys.h"
+#include "platform/qt/TThreadRunner.h"
 #include "platform/x11/TX11Platform.h"
 #ifdef KIVO_HAVE_WAYLAND
 #include "platform/wayland/TWaylandHotkeys.h"
@@ -28,6 +29,9 @@
 
 struct TSessionServices::TBackends {
   std::unique_ptr<TX11Platform> X11;
+  // X11 sessions click from a thread of their own, on a connection of its
+  // own, so neither the window's events nor its repaints delay a click.
+  std::unique_ptr<TThreadRunner> Runner;
   // Where no X server lets the program grab keys: the desktop's shortcuts.
   std::unique_ptr<TPortalHotkeys> PortalHotkeys;
 #ifdef KIVO_HAVE_WAYLAND
@@ -95,11 +99,15 @@ std::unique_ptr<TSessionServices> TSessionServices::Open(const TBackendChoice& A
   QString Error;
   if (AChoice.X11Display) {
     S->FBackends->X11 = TX11Platform::Open(AClock, Error);
-    if (!S->FBackends->X11) {
+    std::unique_ptr<TInputSink> RunnerInput;
+    if (S->FBackends->X11 && AChoice.Input == TInputBackend::ibX11)
+      RunnerInput = S->FBackends->X11->OpenInput(Error);
+    if (!S->FBackends->X11 || (AChoice.Input == TInputBackend::ibX11 && !RunnerInput)) {
       AError = FormatText(Translate(QStringLiteral("%s needs an X11 (or XWayland) session: %s")),
                           {Title, Error});
       return nullptr;
     }
+    if (RunnerInput) S->FBackends->Runner = std::make_unique<TThreadRunner>(std::move(RunnerInput));
   }
 #ifdef KIVO_HAVE_WAYLAND
   if (AChoice.Input == TInputBackend::ibWayland) {
@@ -172,7 +180,7 @@ TPlatform TSessionServices::Platform(TClock& AClock, TUserStore& AUserStore, TDi
   return TPlatform{X11->Input(),      X11->Pointer(), X11->Screens(),   X11->Hotkeys(),
                    X11->KeyNames(),   AClock,         X11->Placement(), AUserStore,
                    ADialogs,          AShell,         X11->MouseHook(), TInputBackend::ibX11,
-                   FChoice.X11Reach()};
+                   FChoice.X11Reach(), FBackends->Runner.get()};
 }
 
 void TSessionServices::SetReferenceWindow(unsigned long AWindow) {

@@ -3,13 +3,31 @@
 #include <algorithm>
 
 #include "engine/ClickTiming.h"
+#include "platform/TEventLoopRunner.h"
+
+namespace {
+
+// From a thread of its own the count goes to the window this often at most:
+// the status needs no more, and every report wakes the window's thread.
+constexpr std::int64_t ClickReportSpacingUs = 200'000;
+
+}  // namespace
 
 TClickSession::TClickSession(TInputSink& AInput, TPointer& APointer, TClock& AClock)
-    : FSynthesis(AInput, APointer),
-      FClock(AClock),
-      FTimerClick(std::make_unique<TTimer>(AClock, 500)),
-      FTimerDelay(std::make_unique<TTimer>(AClock, 1000)),
-      FHoldTimer(AClock.CreateTimer()) {
+    : TClickSession(std::make_unique<TEventLoopRunner>(AClock, AInput), nullptr, APointer) {}
+
+TClickSession::TClickSession(TSessionRunner& ARunner, TPointer& APointer)
+    : TClickSession(nullptr, &ARunner, APointer) {}
+
+TClickSession::TClickSession(std::unique_ptr<TSessionRunner> AOwnRunner, TSessionRunner* ARunner,
+                             TPointer& APointer)
+    : FOwnRunner(std::move(AOwnRunner)),
+      FRunner(ARunner ? *ARunner : *FOwnRunner),
+      FSynthesis(FRunner.Input(), APointer),
+      FClock(FRunner.Clock()),
+      FTimerClick(std::make_unique<TTimer>(FClock, 500)),
+      FTimerDelay(std::make_unique<TTimer>(FClock, 1000)),
+      FHoldTimer(FClock.CreateTimer()) {
   FTimerClick->OnTimer = [this] { ClickTimer(); };
   FTimerDelay->OnTimer = [this] { DelayTimer(); };
   FHoldTimer->OnTimeout = [this] { HoldTimer(); };
@@ -17,10 +35,51 @@ TClickSession::TClickSession(TInputSink& AInput, TPointer& APointer, TClock& ACl
 
 TClickSession::~TClickSession() { Stop(); }
 
+void TClickSession::SetOptions(const TClickOptions& AOptions) {
+  const auto Lock = FRunner.Lock();
+  FOptions = AOptions;
+}
+
+TClickOptions TClickSession::Options() const {
+  const auto Lock = FRunner.Lock();
+  return FOptions;
+}
+
+TSessionState TClickSession::State() const {
+  const auto Lock = FRunner.Lock();
+  return FState;
+}
+
+bool TClickSession::IsRunning() const {
+  const auto Lock = FRunner.Lock();
+  return IsRunningNow();
+}
+
+std::uint64_t TClickSession::ClicksDone() const {
+  const auto Lock = FRunner.Lock();
+  return FClicksDone;
+}
+
+bool TClickSession::IsHolding() const {
+  const auto Lock = FRunner.Lock();
+  return FHeld.has_value();
+}
+
+void TClickSession::CountRun() {
+  const auto Lock = FRunner.Lock();
+  ++FClicksDone;
+}
+
 bool TClickSession::Start() {
-  if (IsRunning()) return false;
+  const auto Lock = FRunner.Lock();
+  if (IsRunningNow()) return false;
+  ++FGeneration;
   FClicksDone = 0;
   FTickDuringHold = false;
+  FLastClickReportUs = FClock.NowUs();
+  // Read here, on the window's thread: the runner's thread must not look at
+  // a handler the window may be setting.
+  FReportClicks = bool(OnClicked);
   const std::int32_t DelaySeconds = FOptions.StartDelaySeconds;
   if (DelaySeconds >= 1) {
     FState = TSessionState::ssStartDelay;
@@ -39,7 +98,9 @@ bool TClickSession::Start() {
 void TClickSession::BeginTicking() {
   if (FOptions.Target == TClickTarget::ctMacro) {
     FState = TSessionState::ssPlayback;
-    if (OnPlaybackDue) OnPlaybackDue();
+    Post([this] {
+      if (OnPlaybackDue) OnPlaybackDue();
+    });
     return;
   }
   FState = TSessionState::ssClicking;
@@ -47,6 +108,12 @@ void TClickSession::BeginTicking() {
 }
 
 void TClickSession::Stop() {
+  const auto Lock = FRunner.Lock();
+  StopNow();
+}
+
+void TClickSession::StopNow() {
+  if (IsRunningNow()) ++FGeneration;
   FState = TSessionState::ssIdle;
   FTimerClick->SetEnabled(false);
   FTimerDelay->SetEnabled(false);
@@ -57,8 +124,14 @@ void TClickSession::Stop() {
 void TClickSession::DelayTimer() {
   FTimerDelay->SetEnabled(false);
   if (FState != TSessionState::ssStartDelay) return;
-  if (OnDelayOver) OnDelayOver();
-  if (FState != TSessionState::ssStartDelay) return;  // stopped meanwhile
+  if (FRunner.ReportsAtOnce()) {
+    if (OnDelayOver) OnDelayOver();
+    if (FState != TSessionState::ssStartDelay) return;  // stopped meanwhile
+  } else {
+    Post([this] {
+      if (OnDelayOver) OnDelayOver();
+    });
+  }
   BeginTicking();
 }
 
@@ -82,11 +155,30 @@ void TClickSession::ClickTimer() {
     Finish(TSessionEnd::seRepeatCountDone);
     return;
   }
-  PerformClick(FSynthesis.GetTargetPoint(FOptions));
+  // Only a coordinate click moves the pointer, so only its point is needed;
+  // asking for the cursor would cost a round trip to the display per click.
+  PerformClick(FOptions.Target == TClickTarget::ctCoordinates
+                   ? FSynthesis.GetTargetPoint(FOptions)
+                   : TPoint{});
   // A held click counts from its press, so a stop during the hold reports it.
   ++FClicksDone;
-  if (OnClicked) OnClicked(FClicksDone);
+  ReportClicked();
   if (FState == TSessionState::ssClicking) ScheduleNextClick();
+}
+
+void TClickSession::ReportClicked() {
+  if (FRunner.ReportsAtOnce()) {
+    if (OnClicked) OnClicked(FClicksDone);
+    return;
+  }
+  // Each report wakes the window's thread: none when nobody listens.
+  if (!FReportClicks) return;
+  const std::int64_t NowUs = FClock.NowUs();
+  if (NowUs - FLastClickReportUs < ClickReportSpacingUs) return;
+  FLastClickReportUs = NowUs;
+  Post([this] {
+    if (OnClicked) OnClicked(ClicksDone());
+  });
 }
 
 void TClickSession::PerformClick(TPoint APoint) {
@@ -129,6 +221,35 @@ void TClickSession::HoldTimer() {
 }
 
 void TClickSession::Finish(TSessionEnd AEnd) {
-  if (OnFinished) OnFinished(AEnd, FClicksDone);
-  if (IsRunning()) Stop();
+  const std::uint64_t Count = FClicksDone;
+  if (FRunner.ReportsAtOnce()) {
+    if (OnFinished) OnFinished(AEnd, Count);
+    if (IsRunningNow()) StopNow();
+    return;
+  }
+  // The window stops the session when the report reaches it; till then it
+  // runs on with nothing armed, so that stop still finds it running.
+  FTimerClick->SetEnabled(false);
+  Post([this, AEnd, Count] {
+    if (OnFinished)
+      OnFinished(AEnd, Count);
+    else
+      Stop();
+  });
+}
+
+void TClickSession::Post(std::function<void()> ACall) {
+  if (FRunner.ReportsAtOnce()) {
+    ACall();
+    return;
+  }
+  FRunner.Report([this, Token = std::weak_ptr<int>(FAlive), Generation = FGeneration,
+                  Call = std::move(ACall)] {
+    if (Token.expired()) return;
+    {
+      const auto Lock = FRunner.Lock();
+      if (Generation != FGeneration) return;
+    }
+    Call();
+  });
 }

@@ -8,6 +8,7 @@
 #include "engine/TClickSynthesis.h"
 #include "engine/TTimer.h"
 #include "platform/TClock.h"
+#include "platform/TSessionRunner.h"
 
 enum class TSessionState : std::uint8_t { ssIdle, ssStartDelay, ssClicking, ssPlayback };
 
@@ -24,31 +25,38 @@ enum class TSessionEnd : std::uint8_t {
 // the start delay is over with the macro target selected it asks for the
 // playback through OnPlaybackDue, and whoever plays reports each completed
 // run with CountRun.
+//
+// The ticks run on a TSessionRunner. On a thread of their own the callbacks
+// still reach the window on its thread, queued; the click count is reported
+// a few times a second at most (ClicksDone is always exact), and a stop
+// drops whatever was still on its way.
 class TClickSession {
  public:
+  // On the event loop of this thread.
   TClickSession(TInputSink& AInput, TPointer& APointer, TClock& AClock);
+  TClickSession(TSessionRunner& ARunner, TPointer& APointer);
   ~TClickSession();  // a held button is released
   TClickSession(const TClickSession&) = delete;
   TClickSession& operator=(const TClickSession&) = delete;
 
   // The options of the next tick (and of the start, for Start).
-  void SetOptions(const TClickOptions& AOptions) { FOptions = AOptions; }
-  const TClickOptions& Options() const { return FOptions; }
+  void SetOptions(const TClickOptions& AOptions);
+  TClickOptions Options() const;
 
-  TSessionState State() const { return FState; }
-  bool IsRunning() const { return FState != TSessionState::ssIdle; }
-  std::uint64_t ClicksDone() const { return FClicksDone; }
-  bool IsHolding() const { return FHeld.has_value(); }
+  TSessionState State() const;
+  bool IsRunning() const;
+  std::uint64_t ClicksDone() const;
+  bool IsHolding() const;
 
   // Zeroes the count and begins: the start delay when it is 1 s or more,
   // else at once the first tick's wait or OnPlaybackDue. False, with nothing
   // changed, while a session runs.
   bool Start();
   // Ends the session at once: a held button is released now, no further
-  // input is sent and no callback runs.
+  // input is sent and no callback runs. Once it returns no click follows.
   void Stop();
   // A macro session has completed a run.
-  void CountRun() { ++FClicksDone; }
+  void CountRun();
 
   TClickSynthesis& Synthesis() { return FSynthesis; }
 
@@ -57,13 +65,18 @@ class TClickSession {
   std::function<void()> OnDelayOver;
   // The macro target: the macro's playback is to begin now.
   std::function<void()> OnPlaybackDue;
-  // After each click action, with the new count.
+  // After a click action, with the count then; set before Start.
   std::function<void(std::uint64_t AClicksDone)> OnClicked;
   // The session ended of its own accord; it is still running while this
   // runs (the handler normally stops it), and stops afterwards if not.
   std::function<void(TSessionEnd AEnd, std::uint64_t AClicksDone)> OnFinished;
 
  private:
+  // Either the runner of its own or the one given.
+  TClickSession(std::unique_ptr<TSessionRunner> AOwnRunner, TSessionRunner* ARunner,
+                TPointer& APointer);
+  bool IsRunningNow() const { return FState != TSessionState::ssIdle; }
+  void StopNow();
   void BeginTicking();
   void DelayTimer();
   void ClickTimer();
@@ -71,8 +84,14 @@ class TClickSession {
   void ScheduleNextClick();
   void PerformClick(TPoint APoint);
   void ReleaseHeld();
+  void ReportClicked();
   void Finish(TSessionEnd AEnd);
+  // Hands ACall to the window's thread; dropped there if the session has
+  // been stopped or started again (or destroyed) meanwhile.
+  void Post(std::function<void()> ACall);
 
+  std::unique_ptr<TSessionRunner> FOwnRunner;
+  TSessionRunner& FRunner;
   TClickSynthesis FSynthesis;
   TClock& FClock;
   TClickOptions FOptions;
@@ -83,4 +102,9 @@ class TClickSession {
   std::unique_ptr<TTimerSource> FHoldTimer;
   std::optional<TMouseButton> FHeld;
   bool FTickDuringHold = false;
+  // Changes with every start and stop; a queued report of another one is stale.
+  std::uint64_t FGeneration = 0;
+  std::int64_t FLastClickReportUs = 0;
+  bool FReportClicks = false;
+  std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };

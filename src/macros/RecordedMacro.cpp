@@ -14,6 +14,9 @@ namespace {
 
 const char Bom[] = "\xEF\xBB\xBF";
 
+// "E=" + five numbers of at most 11 characters, four bars and CR LF.
+constexpr qsizetype MaxEventLine = 2 + 5 * 11 + 4 + 2;
+
 // UTF-8 as it stands: QString::fromUtf8 would drop a byte-order mark at the
 // start of a name, so the name would not survive a save.
 QString DecodeUtf8(const char* AData, qsizetype ASize) {
@@ -21,20 +24,28 @@ QString DecodeUtf8(const char* AData, qsizetype ASize) {
   return Decoder.decode(QByteArrayView(AData, ASize));
 }
 
-// Appends the decimal text of AValue.
-void AppendInt(QByteArray& AOut, std::int64_t AValue) {
-  char Buffer[24];
-  char* End = Buffer + sizeof(Buffer);
-  char* P = End;
-  const bool Negative = AValue < 0;
-  std::uint64_t Magnitude =
-      Negative ? std::uint64_t(0) - std::uint64_t(AValue) : std::uint64_t(AValue);
+// Writes the decimal text of AValue at AOut and moves AOut past it.
+void WriteInt(char*& AOut, std::int64_t AValue) {
+  std::uint64_t Magnitude = std::uint64_t(AValue);
+  if (AValue < 0) {
+    *AOut++ = '-';
+    Magnitude = std::uint64_t(0) - Magnitude;
+  }
+  int Digits = 1;
+  for (std::uint64_t Rest = Magnitude; Rest >= 10; Rest /= 10) ++Digits;
+  char* P = AOut + Digits;
+  AOut = P;
   do {
     *--P = char('0' + Magnitude % 10);
     Magnitude /= 10;
   } while (Magnitude != 0);
-  if (Negative) *--P = '-';
-  AOut.append(P, End - P);
+}
+
+void AppendInt(QByteArray& AOut, std::int64_t AValue) {
+  char Buffer[24];
+  char* End = Buffer;
+  WriteInt(End, AValue);
+  AOut.append(Buffer, End - Buffer);
 }
 
 // A signed 32-bit decimal integer filling [ABegin, AEnd) exactly: an
@@ -110,8 +121,7 @@ bool ParseEventLine(const char* ABegin, const char* AEnd, TMacroMouseEvent& AEve
 
 QByteArray TRecordedMacro::SaveToBytes() const {
   QByteArray Out;
-  // "E=" + five numbers of at most 11 characters, four bars and CR LF.
-  Out.reserve(qsizetype(64 + FName.size() * 3 + FEvents.size() * 63));
+  Out.reserve(qsizetype(64 + FName.size() * 3 + FEvents.size() * MaxEventLine));
   Out.append(Bom, 3);
   if (!FName.isEmpty()) {
     // A line break inside the name would end the line and let the rest be
@@ -125,20 +135,28 @@ QByteArray TRecordedMacro::SaveToBytes() const {
   Out.append("DurationMs=");
   AppendInt(Out, FDurationMs);
   Out.append("\r\n");
+  // The event lines are written straight into room made for the longest
+  // ones: an append per piece cost half the time of a save.
+  const qsizetype Head = Out.size();
+  Out.resize(Head + qsizetype(FEvents.size()) * MaxEventLine);
+  char* W = Out.data() + Head;
   for (const TMacroMouseEvent& Event : FEvents) {
-    Out.append("E=");
+    *W++ = 'E';
+    *W++ = '=';
     // The offset is written as the signed value of its 32 bits.
-    AppendInt(Out, static_cast<std::int32_t>(Event.DeltaMs));
-    Out.append('|');
-    AppendInt(Out, static_cast<std::uint8_t>(Event.Kind));
-    Out.append('|');
-    AppendInt(Out, Event.X);
-    Out.append('|');
-    AppendInt(Out, Event.Y);
-    Out.append('|');
-    AppendInt(Out, Event.Button);
-    Out.append("\r\n");
+    WriteInt(W, static_cast<std::int32_t>(Event.DeltaMs));
+    *W++ = '|';
+    WriteInt(W, static_cast<std::uint8_t>(Event.Kind));
+    *W++ = '|';
+    WriteInt(W, Event.X);
+    *W++ = '|';
+    WriteInt(W, Event.Y);
+    *W++ = '|';
+    WriteInt(W, Event.Button);
+    *W++ = '\r';
+    *W++ = '\n';
   }
+  Out.truncate(W - Out.constData());
   return Out;
 }
 

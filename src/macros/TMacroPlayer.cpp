@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/TEventLoopRunner.h"
+
 namespace {
 
 // A schedule that has fallen this far behind (a handler blocked the loop)
@@ -18,8 +20,14 @@ constexpr int ButtonCount = 3;
 }  // namespace
 
 struct TMacroPlayer::TImpl {
-  TImpl(TMacroPlayer& AOwner, TInputSink& AInput, TClock& AClock)
-      : Owner(AOwner), Input(AInput), Clock(AClock), Timer(AClock.CreateTimer()) {
+  // Either the runner of its own or the one given.
+  TImpl(TMacroPlayer& AOwner, std::unique_ptr<TSessionRunner> AOwnRunner, TSessionRunner* ARunner)
+      : Owner(AOwner),
+        OwnRunner(std::move(AOwnRunner)),
+        Runner(ARunner ? *ARunner : *OwnRunner),
+        Input(Runner.Input()),
+        Clock(Runner.Clock()),
+        Timer(Clock.CreateTimer()) {
     Timer->OnTimeout = [this] { Perform(); };
   }
 
@@ -33,8 +41,13 @@ struct TMacroPlayer::TImpl {
   void ReleaseHeld();
   // Ends the playback without callbacks; true when it was playing.
   bool End();
+  // Runs ACall on the window's thread unless the playback has been stopped
+  // or started again before it gets there.
+  void Post(std::function<void()> ACall);
 
   TMacroPlayer& Owner;
+  std::unique_ptr<TSessionRunner> OwnRunner;
+  TSessionRunner& Runner;
   TInputSink& Input;
   TClock& Clock;
   std::unique_ptr<TTimerSource> Timer;
@@ -52,6 +65,12 @@ struct TMacroPlayer::TImpl {
   // Changes with every start and end, so a callback that stopped or
   // restarted the playback is noticed after it returns.
   std::uint64_t Generation = 0;
+  // Changes with every Play and Stop from outside (not with the playback's
+  // own end, whose reports must all arrive): a queued report of another
+  // epoch is stale.
+  std::uint64_t Epoch = 0;
+  // Queued reports see through it whether the player still exists.
+  std::shared_ptr<int> Alive = std::make_shared<int>(0);
 };
 
 void TMacroPlayer::TImpl::Begin(bool AUntilStopped, std::int32_t ARuns, std::uint32_t ALeadInMs) {
@@ -109,11 +128,15 @@ void TMacroPlayer::TImpl::Perform() {
 
   ++RunsDone;
   const std::uint64_t Started = Generation;
-  if (Owner.OnRunDone) Owner.OnRunDone();
+  Post([this] {
+    if (Owner.OnRunDone) Owner.OnRunDone();
+  });
   if (Generation != Started) return;  // stopped or replaced meanwhile
   if (!UntilStopped && RunsDone >= Runs) {
     End();
-    if (Owner.OnFinished) Owner.OnFinished();
+    Post([this] {
+      if (Owner.OnFinished) Owner.OnFinished();
+    });
     return;
   }
   Next = 0;
@@ -167,16 +190,50 @@ bool TMacroPlayer::TImpl::End() {
   return true;
 }
 
-TMacroPlayer::TMacroPlayer(TInputSink& AInput, TClock& AClock)
-    : F(std::make_unique<TImpl>(*this, AInput, AClock)) {}
+void TMacroPlayer::TImpl::Post(std::function<void()> ACall) {
+  if (Runner.ReportsAtOnce()) {
+    ACall();
+    return;
+  }
+  Runner.Report([this, Token = std::weak_ptr<int>(Alive), Started = Epoch,
+                 Call = std::move(ACall)] {
+    if (Token.expired()) return;
+    {
+      const auto Lock = Runner.Lock();
+      if (Started != Epoch) return;
+    }
+    Call();
+  });
+}
 
-TMacroPlayer::~TMacroPlayer() { F->End(); }
+TMacroPlayer::TMacroPlayer(TInputSink& AInput, TClock& AClock)
+    : F(std::make_unique<TImpl>(*this, std::make_unique<TEventLoopRunner>(AClock, AInput),
+                                nullptr)) {}
+
+TMacroPlayer::TMacroPlayer(TSessionRunner& ARunner)
+    : F(std::make_unique<TImpl>(*this, nullptr, &ARunner)) {}
+
+TMacroPlayer::~TMacroPlayer() {
+  const auto Lock = F->Runner.Lock();
+  F->End();
+}
 
 void TMacroPlayer::Play(const TRecordedMacro& AMacro, bool AUntilStopped, std::int32_t ARuns,
                         std::uint32_t ALeadInMs) {
+  const auto Lock = F->Runner.Lock();
+  ++F->Epoch;
   F->End();
   FMacro = &AMacro;
   F->Begin(AUntilStopped, ARuns, ALeadInMs);
 }
 
-void TMacroPlayer::Stop() { F->End(); }
+void TMacroPlayer::Stop() {
+  const auto Lock = F->Runner.Lock();
+  ++F->Epoch;
+  F->End();
+}
+
+const TRecordedMacro* TMacroPlayer::Macro() const {
+  const auto Lock = F->Runner.Lock();
+  return FMacro;
+}

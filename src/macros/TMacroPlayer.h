@@ -6,14 +6,20 @@
 #include "macros/RecordedMacro.h"
 #include "platform/TClock.h"
 #include "platform/TInputSink.h"
+#include "platform/TSessionRunner.h"
 
 // Replays a macro as input, on timers: every event is due at the previous
 // event's due time plus its recorded wait, so a long macro does not drift,
 // and nothing blocks the thread. A schedule that falls more than a second
 // behind (a blocked thread) starts afresh from now instead of bursting.
+//
+// On a runner of its own thread the callbacks reach the window on its
+// thread, queued, and a stop drops those still on their way.
 class TMacroPlayer {
  public:
+  // On the event loop of this thread.
   TMacroPlayer(TInputSink& AInput, TClock& AClock);
+  explicit TMacroPlayer(TSessionRunner& ARunner);
   ~TMacroPlayer();  // releases what it holds
   TMacroPlayer(const TMacroPlayer&) = delete;
   TMacroPlayer& operator=(const TMacroPlayer&) = delete;
@@ -27,9 +33,9 @@ class TMacroPlayer {
   // every button it pressed and has not released is released, and no
   // callback runs.
   void Stop();
-  bool IsPlaying() const { return FMacro != nullptr; }
+  bool IsPlaying() const { return Macro() != nullptr; }
   // The macro being played, or null.
-  const TRecordedMacro* Macro() const { return FMacro; }
+  const TRecordedMacro* Macro() const;
 
   // After each completed run.
   std::function<void()> OnRunDone;

@@ -13,4 +13,8 @@ class TInputSink {
   // Press and release wherever the pointer is.
   virtual void Press(TMouseButton AButton) = 0;
   virtual void Release(TMouseButton AButton) = 0;
+  // Between these two, input may be held back and sent together at the
+  // end, one write for a whole click; pairs may nest.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };

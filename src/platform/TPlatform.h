@@ -8,6 +8,7 @@
 #include "platform/TMouseHook.h"
 #include "platform/TPointer.h"
 #include "platform/TScreenMetrics.h"
+#include "platform/TSessionRunner.h"
 #include "platform/TShell.h"
 #include "platform/TUserStore.h"
 #include "platform/TWindowPlacement.h"
@@ -27,4 +28,7 @@ struct TPlatform {
   TMouseHook& MouseHook;
   TInputBackend InputBackend = TInputBackend::ibX11;
   TX11Reach X11Reach = TX11Reach::xrWholeDesktop;
+  // Where click sessions and macro playback tick; null: on Clock's timers
+  // and Input, on the window's thread.
+  TSessionRunner* Runner = nullptr;
 };

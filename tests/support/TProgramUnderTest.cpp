@@ -83,6 +83,26 @@ bool HasViewableWindowOf(Display* ADisplay, Atom APidAtom, Window AWindow, pid_t
   return Found;
 }
 
+// utime and stime of /proc/<pid>/stat (all threads, ended ones too), in µs.
+bool ReadStatTimesUs(pid_t APid, std::int64_t& AUserUs, std::int64_t& ASystemUs) {
+  std::ifstream Stat("/proc/" + std::to_string(APid) + "/stat");
+  std::string Text((std::istreambuf_iterator<char>(Stat)), std::istreambuf_iterator<char>());
+  const auto Close = Text.rfind(')');
+  if (Close == std::string::npos) return false;
+  std::istringstream Fields(Text.substr(Close + 2));
+  std::string Field;
+  long long UTime = 0, STime = 0;
+  // Fields after the name: state is field 3; utime and stime are 14 and 15.
+  for (int Index = 3; Index <= 15 && Fields >> Field; ++Index) {
+    if (Index == 14) UTime = std::atoll(Field.c_str());
+    if (Index == 15) STime = std::atoll(Field.c_str());
+  }
+  const long Tick = sysconf(_SC_CLK_TCK);
+  AUserUs = UTime * 1000000 / Tick;
+  ASystemUs = STime * 1000000 / Tick;
+  return true;
+}
+
 }  // namespace
 
 TProgramUnderTest::TEnvironment TProgramUnderTest::IsolatedEnvironment(const std::string& AFolder) {
@@ -157,7 +177,7 @@ bool TProgramUnderTest::Start(const std::string& AExecutable, const TEnvironment
   FExited = FSignaled = false;
   FExitCode = -1;
   FTermSignal = 0;
-  FFinalCpuUs = -1;
+  FFinalCpuUs = FFinalUserUs = FFinalSystemUs = -1;
   return true;
 }
 
@@ -172,8 +192,9 @@ bool TProgramUnderTest::IsRunning() {
     FExitCode = FExited ? WEXITSTATUS(WaitStatus) : -1;
     FSignaled = WIFSIGNALED(WaitStatus);
     FTermSignal = FSignaled ? WTERMSIG(WaitStatus) : 0;
-    FFinalCpuUs = std::int64_t(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) * 1000000 +
-                  Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec;
+    FFinalUserUs = std::int64_t(Usage.ru_utime.tv_sec) * 1000000 + Usage.ru_utime.tv_usec;
+    FFinalSystemUs = std::int64_t(Usage.ru_stime.tv_sec) * 1000000 + Usage.ru_stime.tv_usec;
+    FFinalCpuUs = FFinalUserUs + FFinalSystemUs;
   } else {
     FFinalCpuUs = 0;
   }
@@ -235,19 +256,18 @@ std::int64_t TProgramUnderTest::CpuTimeUs() {
     closedir(Dir);
   }
   if (Any) return TotalNs / 1000;
-  std::ifstream Stat("/proc/" + std::to_string(FPid) + "/stat");
-  std::string Text((std::istreambuf_iterator<char>(Stat)), std::istreambuf_iterator<char>());
-  const auto Close = Text.rfind(')');
-  if (Close == std::string::npos) return -1;
-  std::istringstream Fields(Text.substr(Close + 2));
-  std::string Field;
-  long long UTime = 0, STime = 0;
-  // Fields after the name: state is field 3; utime and stime are 14 and 15.
-  for (int Index = 3; Index <= 15 && Fields >> Field; ++Index) {
-    if (Index == 14) UTime = std::atoll(Field.c_str());
-    if (Index == 15) STime = std::atoll(Field.c_str());
+  std::int64_t UserUs = 0, SystemUs = 0;
+  if (!ReadStatTimesUs(FPid, UserUs, SystemUs)) return -1;
+  return UserUs + SystemUs;
+}
+
+bool TProgramUnderTest::CpuSplitUs(std::int64_t& AUserUs, std::int64_t& ASystemUs) {
+  if (!IsRunning()) {
+    AUserUs = FFinalUserUs;
+    ASystemUs = FFinalSystemUs;
+    return FFinalUserUs >= 0;
   }
-  return (UTime + STime) * 1000000 / sysconf(_SC_CLK_TCK);
+  return ReadStatTimesUs(FPid, AUserUs, ASystemUs);
 }
 
 void TProgramUnderTest::Kill() {

@@ -66,6 +66,10 @@ class TProgramUnderTest {
   // User plus system CPU time in µs: read from /proc while the process runs,
   // from its resource usage once it has ended.
   std::int64_t CpuTimeUs();
+  // The same time split into user and system time, in µs: to the clock tick
+  // (10 ms) while the process runs, exact once it has ended. False when
+  // neither can be read.
+  bool CpuSplitUs(std::int64_t& AUserUs, std::int64_t& ASystemUs);
 
  private:
   void Kill();
@@ -76,4 +80,6 @@ class TProgramUnderTest {
   bool FSignaled = false;
   int FTermSignal = 0;
   std::int64_t FFinalCpuUs = -1;
+  std::int64_t FFinalUserUs = -1;
+  std::int64_t FFinalSystemUs = -1;
 };

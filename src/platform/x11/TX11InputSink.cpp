@@ -12,10 +12,13 @@
 
 namespace {
 
-// A round trip after this many calls or this much time, whichever first
-// (every 64 calls cost a quarter of the click rate on Xvfb).
+// A round trip after this many calls (every 64 calls cost a quarter of the
+// click rate on Xvfb), so the server never falls far behind.
 constexpr int SyncEveryCalls = 1024;
-constexpr std::int64_t SyncEveryUs = 250000;
+// Errors and root size changes are taken in this often without one: a
+// round trip is one more sleep and wake-up, which at slow rates cost more
+// than the clicks.
+constexpr std::int64_t ReadEveryUs = 250000;
 
 std::int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -60,10 +63,9 @@ TX11InputSink::~TX11InputSink() {
   if (FConnection) XSync(FConnection->Handle(), False);
 }
 
-void TX11InputSink::TakeInEvents() {
+void TX11InputSink::TakeInEvents(int AMode) {
   Display* Dpy = FConnection->Handle();
-  // Only what earlier round trips already read: no system call here.
-  while (XEventsQueued(Dpy, QueuedAlready) > 0) {
+  while (XEventsQueued(Dpy, AMode) > 0) {
     XEvent Ev;
     XNextEvent(Dpy, &Ev);
     if (Ev.type == ConfigureNotify && Ev.xconfigure.window == DefaultRootWindow(Dpy))
@@ -76,12 +78,32 @@ void TX11InputSink::Sync() {
   XSync(FConnection->Handle(), False);
   FSinceSync = 0;
   FLastSyncUs = NowUs();
-  TakeInEvents();
+  // Only what the round trip has read: no system call here.
+  TakeInEvents(QueuedAlready);
+}
+
+void TX11InputSink::Flushed() {
+  if (FSinceSync >= SyncEveryCalls) {
+    Sync();
+  } else if (const std::int64_t Now = NowUs(); Now - FLastSyncUs >= ReadEveryUs) {
+    // Reads what has come (errors go to the handler then), without waiting.
+    FLastSyncUs = Now;
+    TakeInEvents(QueuedAfterReading);
+  }
 }
 
 void TX11InputSink::Sent() {
+  ++FSinceSync;
+  if (FBatchDepth > 0) return;
   XFlush(FConnection->Handle());
-  if (++FSinceSync >= SyncEveryCalls || NowUs() - FLastSyncUs >= SyncEveryUs) Sync();
+  Flushed();
+}
+
+void TX11InputSink::EndBatch() {
+  if (FBatchDepth == 0 || --FBatchDepth > 0 || !FConnection) return;
+  // Each flush costs a write and, in Xlib, two reads that find nothing.
+  XFlush(FConnection->Handle());
+  Flushed();
 }
 
 void TX11InputSink::MoveTo(TPoint APoint) {

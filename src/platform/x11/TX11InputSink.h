@@ -10,9 +10,9 @@ class TX11Connection;
 
 // Mouse input on X11: XTest on a connection of its own, in root-window
 // pixels. Every call is flushed at once (so a click is on its way before the
-// call returns); a round trip is made only now and then, to take in errors
-// and changes of the root window's size, since one per call would halve the
-// click rate.
+// call returns), or a batch at its end. A round trip is made only every so
+// many calls, so the server never falls far behind; errors and changes of
+// the root window's size are read in now and then without one.
 class TX11InputSink : public TInputSink {
  public:
   // ADisplayName empty: $DISPLAY. Check IsOpen afterwards.
@@ -25,15 +25,21 @@ class TX11InputSink : public TInputSink {
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;
+  void BeginBatch() override { ++FBatchDepth; }
+  void EndBatch() override;
   // Waits until the server has handled everything sent so far.
   void Sync();
 
  private:
   void SendButton(TMouseButton AButton, bool APress);
   void Sent();
-  void TakeInEvents();
+  // After a flush: now and then a round trip, or a read of what has come.
+  void Flushed();
+  // AMode: Xlib's QueuedAlready or QueuedAfterReading.
+  void TakeInEvents(int AMode);
   std::unique_ptr<TX11Connection> FConnection;
   TRect FRoot;
   int FSinceSync = 0;
+  int FBatchDepth = 0;
   std::int64_t FLastSyncUs = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/x11/TX11Pointer.h"
 #include "platform/x11/TX11ScreenMetrics.h"
 #include "platform/x11/TX11WindowPlacement.h"
+#include "platform/x11/X11QtKeyboardEvents.h"
 
 // X11 last: its macros (None, Bool, Status) break Qt headers.
 #include <X11/Xlib.h>
@@ -26,6 +27,7 @@ TX11Platform::~TX11Platform() = default;
 std::unique_ptr<TX11Platform> TX11Platform::Open(TClock& AClock, QString& AError,
                                                  const QString& ADisplayName) {
   std::unique_ptr<TX11Platform> P(new TX11Platform());
+  P->FDisplayName = ADisplayName;
   P->FQueries = TX11Connection::Open(ADisplayName, AError);
   if (!P->FQueries) return nullptr;
   P->FInput = std::make_unique<TX11InputSink>(ADisplayName, AError);
@@ -39,7 +41,16 @@ std::unique_ptr<TX11Platform> TX11Platform::Open(TClock& AClock, QString& AError
   P->FKeyNames = std::make_unique<TX11KeyNames>(*P->FQueries);
   P->FPlacement = std::make_unique<TX11WindowPlacement>(*P->FQueries);
   P->FMouseHook = std::make_unique<TX11MouseHook>(AClock, ADisplayName);
+  // Only a cost saved: Qt works on without it.
+  QString Ignored;
+  LeavePointerButtonsOutOfQtKeyboardEvents(Ignored);
   return P;
+}
+
+std::unique_ptr<TInputSink> TX11Platform::OpenInput(QString& AError) const {
+  auto Input = std::make_unique<TX11InputSink>(FDisplayName, AError);
+  if (!Input->IsOpen()) return nullptr;
+  return Input;
 }
 
 TInputSink& TX11Platform::Input() { return *FInput; }

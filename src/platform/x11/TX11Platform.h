@@ -47,11 +47,15 @@ class TX11Platform {
   TKeyNames& KeyNames();
   TWindowPlacement& Placement();
   TMouseHook& MouseHook();
+  // Another input connection, for a thread that sends input of its own.
+  // Null with AError set when it cannot open.
+  std::unique_ptr<TInputSink> OpenInput(QString& AError) const;
   // For the caption and frame heights: a top-level window of ours.
   void SetReferenceWindow(unsigned long AWindow);
 
  private:
   TX11Platform();
+  QString FDisplayName;
   std::unique_ptr<TX11Connection> FQueries;
   std::unique_ptr<TX11InputSink> FInput;
   std::unique_ptr<TX11Pointer> FPointer;

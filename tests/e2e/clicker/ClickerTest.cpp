@@ -8,8 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <dirent.h>
+
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,6 +43,24 @@ QStringList KeyLines(const QByteArray& AContent) {
     else if (Line.contains('='))
       Result << Section + "/" + Line;
   }
+  return Result;
+}
+
+// How often each thread of APid has gone to sleep and woken again so far.
+std::map<long, long> WakeUpsPerThread(pid_t APid) {
+  std::map<long, long> Result;
+  const std::string TaskDir = "/proc/" + std::to_string(APid) + "/task";
+  DIR* Dir = opendir(TaskDir.c_str());
+  if (!Dir) return Result;
+  while (dirent* Entry = readdir(Dir)) {
+    if (Entry->d_name[0] == '.') continue;
+    std::ifstream Status(TaskDir + "/" + Entry->d_name + "/status");
+    std::string Line;
+    while (std::getline(Status, Line))
+      if (Line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        Result[std::atol(Entry->d_name)] = std::atol(Line.c_str() + Line.find(':') + 1);
+  }
+  closedir(Dir);
   return Result;
 }
 
@@ -165,6 +187,66 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
     ASSERT_NE(It, Lines.end()) << Key.toStdString();
     EXPECT_EQ(ValueOf(*It).toStdString(), Value.toStdString()) << Key.toStdString();
   }
+}
+
+// The clicks come from a thread of their own, and nothing of them reaches
+// the window's thread: neither the deadlines nor the server's keyboard-state
+// events that every press and release sends to Qt.
+TEST_F(TClickerE2E, WhileItClicksTheWindowThreadSleeps) {
+  constexpr int Clicks = 200;
+  FAppData.Write("settings.ini", QStringLiteral("[Target]\r\nmode=1\r\n"
+                                                "[Coords]\r\nx=%1\r\ny=%2\r\n"
+                                                "[Repeat]\r\nuntilStopped=0\r\ncount=%3\r\n"
+                                                "[Interval]\r\nms=5\r\n")
+                                     .arg(TargetX)
+                                     .arg(TargetY)
+                                     .arg(Clicks)
+                                     .toUtf8());
+  const std::string Executable =
+      TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, FAppData.Base().toStdString() + "/bin");
+  ASSERT_FALSE(Executable.empty());
+  TProgramUnderTest Program;
+  ASSERT_TRUE(Program.Start(Executable, Environment()));
+  ASSERT_TRUE(Program.WaitForWindow(FXvfb.Display(), StartTimeoutMs)) << Program.Output();
+  TXWatcher Watcher(FXvfb.Display());
+  ASSERT_TRUE(Watcher.IsReady());
+  TXKeyboard Keyboard(FXvfb.Display());
+  ASSERT_TRUE(Keyboard.IsOpen());
+  ASSERT_TRUE(Keyboard.Tap("s", {"Control_L", "Shift_L"}));
+  // From the first click on: the start itself (the hotkey, the compact
+  // strip) is the window's work.
+  ASSERT_TRUE(Watcher.WaitForEvents(1, 10000));
+  Watcher.PumpFor(100);
+  const std::map<long, long> Before = WakeUpsPerThread(Program.Pid());
+  const std::size_t PressesBefore = Watcher.Count(TXEventKind::xekPress);
+  for (int Waited = 0; Waited < 15000 && Watcher.Count(TXEventKind::xekRelease) < Clicks;
+       Waited += 50)
+    Watcher.PumpFor(50);
+  const std::map<long, long> After = WakeUpsPerThread(Program.Pid());
+  const std::size_t Seen = Watcher.Count(TXEventKind::xekPress) - PressesBefore;
+  ASSERT_GE(Seen, std::size_t(Clicks / 2)) << Program.Output();
+
+  long Busiest = -1, BusiestWakeUps = -1;
+  for (const auto& [Thread, WakeUps] : After) {
+    const auto Earlier = Before.find(Thread);
+    const long Delta = WakeUps - (Earlier == Before.end() ? 0 : Earlier->second);
+    if (Thread == Program.Pid()) {
+      EXPECT_LT(Delta, long(Seen / 4)) << "the window's thread woke for the clicks";
+    } else if (Delta > BusiestWakeUps) {
+      Busiest = Thread;
+      BusiestWakeUps = Delta;
+    }
+  }
+  EXPECT_GE(BusiestWakeUps, long(Seen)) << "no thread woke for each click (thread " << Busiest
+                                        << ")";
+  for (const auto& [Thread, WakeUps] : After) {
+    if (Thread == Program.Pid() || Thread == Busiest) continue;
+    const auto Earlier = Before.find(Thread);
+    EXPECT_LT(WakeUps - (Earlier == Before.end() ? 0 : Earlier->second), long(Seen / 4))
+        << "thread " << Thread << " woke for the clicks";
+  }
+  Program.Signal(SIGTERM);
+  Program.WaitForExit(15000);
 }
 
 struct TNoDisplayCase {

@@ -1,0 +1,222 @@
+// Click sessions and playback on a runner thread of their own, in real time:
+// the input is sent from that thread, the reports reach this one queued, a
+// stop is final once it returns, and held buttons are let go at a stop and
+// at destruction. Bounds are loose: they tell a working runner from a broken
+// one; bench/ measures the timing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/TClickSession.h"
+#include "macros/TMacroPlayer.h"
+#include "platform/qt/TThreadRunner.h"
+#include "support/FakePlatform.h"
+#include "support/QtApp.h"
+
+namespace {
+
+enum class TKind { kMove, kPress, kRelease };
+
+struct TSent {
+  TKind Kind;
+  std::thread::id Thread;
+};
+
+// Records every call with the thread that made it; read from any thread.
+class TThreadLog : public TInputSink {
+ public:
+  void MoveTo(TPoint) override { Add(TKind::kMove); }
+  void Press(TMouseButton) override { Add(TKind::kPress); }
+  void Release(TMouseButton) override { Add(TKind::kRelease); }
+  std::vector<TSent> Sent() const {
+    const std::lock_guard Lock(FMutex);
+    return FSent;
+  }
+  std::size_t Count(TKind AKind) const {
+    std::size_t N = 0;
+    for (const TSent& Entry : Sent()) N += Entry.Kind == AKind;
+    return N;
+  }
+
+ private:
+  void Add(TKind AKind) {
+    const std::lock_guard Lock(FMutex);
+    FSent.push_back({AKind, std::this_thread::get_id()});
+  }
+  mutable std::mutex FMutex;
+  std::vector<TSent> FSent;
+};
+
+// Handles this thread's events until APredicate holds or ATimeoutMs pass.
+bool RunUntil(const std::function<bool()>& APredicate, int ATimeoutMs = 3000) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
+  while (!APredicate()) {
+    if (std::chrono::steady_clock::now() > End) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void RunFor(int AMs) {
+  RunUntil([] { return false; }, AMs);
+}
+
+class TThreadRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureQtApp(); }
+
+  // The log outlives the runner, which sends its last input as it ends.
+  TThreadLog* Log = new TThreadLog;
+  std::unique_ptr<TThreadRunner> Runner{
+      std::make_unique<TThreadRunner>(std::unique_ptr<TInputSink>(Log))};
+  TFakePointer Pointer;
+  const std::thread::id TestThread = std::this_thread::get_id();
+
+  bool AllFromRunner() const {
+    for (const TSent& Entry : Log->Sent())
+      if (Entry.Thread == TestThread) return false;
+    return !Log->Sent().empty();
+  }
+};
+
+TEST_F(TThreadRunnerTest, TheRepeatCountIsExactAndItsEndReachesTheWindowThread) {
+  TClickSession Session(*Runner, Pointer);
+  TClickOptions Options;
+  Options.IntervalMs = 2;
+  Options.RepeatLimited = true;
+  Options.RepeatCount = 7;
+  Session.SetOptions(Options);
+  int Finished = 0;
+  Session.OnFinished = [&](TSessionEnd, std::uint64_t ACount) {
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(ACount, 7u);
+    EXPECT_TRUE(Session.IsRunning()) << "still running for the window's stop text";
+    ++Finished;
+    Session.Stop();
+  };
+  ASSERT_TRUE(Session.Start());
+  ASSERT_TRUE(RunUntil([&] { return Finished > 0; }));
+  RunFor(30);
+  EXPECT_EQ(Finished, 1);
+  EXPECT_FALSE(Session.IsRunning());
+  EXPECT_EQ(Log->Count(TKind::kPress), 7u);
+  EXPECT_EQ(Log->Count(TKind::kRelease), 7u);
+  EXPECT_TRUE(AllFromRunner());
+}
+
+TEST_F(TThreadRunnerTest, NoClickComesAfterAStopHasReturned) {
+  TClickSession Session(*Runner, Pointer);
+  TClickOptions Options;
+  Options.IntervalMs = 1;
+  Session.SetOptions(Options);
+  for (int Round = 0; Round < 40; ++Round) {
+    ASSERT_TRUE(Session.Start());
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + 97 * Round));
+    Session.Stop();
+    const std::size_t AtStop = Log->Sent().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    ASSERT_EQ(Log->Sent().size(), AtStop) << "round " << Round;
+    ASSERT_EQ(Log->Count(TKind::kPress), Log->Count(TKind::kRelease));
+  }
+  EXPECT_GT(Log->Count(TKind::kPress), 0u);
+}
+
+struct THoldCase {
+  const char* Name;
+  bool Destroy;  // else a stop
+};
+
+TEST_F(TThreadRunnerTest, AHeldButtonIsLetGoAtOnceByTheRunnerThread) {
+  const THoldCase Cases[] = {{"stop", false}, {"destruction", true}};
+  for (const THoldCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto Session = std::make_unique<TClickSession>(*Runner, Pointer);
+    TClickOptions Options;
+    Options.IntervalMs = 5;
+    Options.Kind = TClickKind::ckHold;
+    Options.HoldMs = 10000;
+    Session->SetOptions(Options);
+    const std::size_t Before = Log->Count(TKind::kRelease);
+    ASSERT_TRUE(Session->Start());
+    ASSERT_TRUE(RunUntil([&] { return Session->IsHolding(); }));
+    if (Case.Destroy)
+      Session.reset();
+    else
+      Session->Stop();
+    ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kRelease) > Before; }, 1000))
+        << "released at the stop, not after the hold";
+    RunFor(30);
+    EXPECT_EQ(Log->Count(TKind::kPress), Log->Count(TKind::kRelease));
+    EXPECT_TRUE(AllFromRunner());
+  }
+}
+
+TEST_F(TThreadRunnerTest, AReportOfAStoppedSessionIsDropped) {
+  TClickSession Session(*Runner, Pointer);
+  TClickOptions Options;
+  Options.IntervalMs = 1;
+  Options.RepeatLimited = true;
+  Options.RepeatCount = 1;
+  Session.SetOptions(Options);
+  int Finished = 0;
+  Session.OnFinished = [&](TSessionEnd, std::uint64_t) { ++Finished; };
+  ASSERT_TRUE(Session.Start());
+  // The limit is reached and its report queued, but not yet handled.
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  ASSERT_EQ(Log->Count(TKind::kPress), 1u);
+  Session.Stop();
+  Options.RepeatLimited = false;
+  Session.SetOptions(Options);
+  ASSERT_TRUE(Session.Start());
+  RunFor(30);
+  EXPECT_EQ(Finished, 0) << "the first session's end must not end the second";
+  EXPECT_TRUE(Session.IsRunning());
+  Session.Stop();
+}
+
+TEST_F(TThreadRunnerTest, PlaybackReportsEachRunThenTheEndInOrder) {
+  TRecordedMacro Macro;
+  Macro.Events() = {{1, mekMove, 10, 10, -1}, {2, mekDown, 10, 10, 0}, {3, mekUp, 10, 10, 0}};
+  TMacroPlayer Player(*Runner);
+  std::vector<std::string> Reports;
+  Player.OnRunDone = [&] {
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    Reports.push_back("run");
+  };
+  Player.OnFinished = [&] {
+    EXPECT_FALSE(Player.IsPlaying());
+    Reports.push_back("end");
+  };
+  Player.Play(Macro, false, 2);
+  ASSERT_TRUE(RunUntil([&] { return Reports.size() == 3; }));
+  EXPECT_EQ(Reports, (std::vector<std::string>{"run", "run", "end"}));
+  EXPECT_EQ(Log->Count(TKind::kPress), 2u);
+  EXPECT_EQ(Log->Count(TKind::kRelease), 2u);
+  EXPECT_TRUE(AllFromRunner());
+}
+
+TEST_F(TThreadRunnerTest, AStopDuringPlaybackLetsGoAndDropsWhatWasOnItsWay) {
+  TRecordedMacro Macro;
+  Macro.Events() = {{1, mekDown, 10, 10, 1}, {60000, mekUp, 10, 10, 1}};
+  TMacroPlayer Player(*Runner);
+  int Reports = 0;
+  Player.OnRunDone = [&] { ++Reports; };
+  Player.OnFinished = [&] { ++Reports; };
+  Player.Play(Macro, true, 1);
+  ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kPress) == 1; }));
+  Player.Stop();
+  ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kRelease) == 1; }, 1000));
+  RunFor(30);
+  EXPECT_EQ(Reports, 0);
+  EXPECT_TRUE(AllFromRunner());
+}
+
+}  // namespace
