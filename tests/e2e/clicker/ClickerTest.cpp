@@ -80,27 +80,39 @@ class TClickerE2E : public ::testing::Test {
     return Env;
   }
 
+  // A settings file for AClicks clicks at the target, AIntervalMs apart.
+  void WriteClickSettings(int AClicks, int AIntervalMs) {
+    FAppData.Write("settings.ini", QStringLiteral("[Target]\r\nmode=1\r\n"
+                                                  "[Coords]\r\nx=%1\r\ny=%2\r\n"
+                                                  "[Repeat]\r\nuntilStopped=0\r\ncount=%3\r\n"
+                                                  "[Interval]\r\nms=%4\r\n")
+                                       .arg(TargetX)
+                                       .arg(TargetY)
+                                       .arg(AClicks)
+                                       .arg(AIntervalMs)
+                                       .toUtf8());
+  }
+
+  // The offline copy of the program, started, until its window shows.
+  void StartProgram(TProgramUnderTest& AProgram) {
+    const std::string Executable =
+        TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, FAppData.Base().toStdString() + "/bin");
+    ASSERT_FALSE(Executable.empty());
+    ASSERT_TRUE(AProgram.Start(Executable, Environment()));
+    ASSERT_TRUE(AProgram.WaitForWindow(FXvfb.Display(), StartTimeoutMs))
+        << "no window of the program appeared; its output:\n"
+        << AProgram.Output();
+  }
+
   TXvfb FXvfb;
   TTempAppData FAppData;
 };
 
 TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesEveryKey) {
-  FAppData.Write("settings.ini", QStringLiteral("[Target]\r\nmode=1\r\n"
-                                                "[Coords]\r\nx=%1\r\ny=%2\r\n"
-                                                "[Repeat]\r\nuntilStopped=0\r\ncount=%3\r\n"
-                                                "[Interval]\r\nms=20\r\n")
-                                     .arg(TargetX)
-                                     .arg(TargetY)
-                                     .arg(RepeatCount)
-                                     .toUtf8());
-  const std::string Executable =
-      TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, FAppData.Base().toStdString() + "/bin");
-  ASSERT_FALSE(Executable.empty());
+  WriteClickSettings(RepeatCount, 20);
   TProgramUnderTest Program;
-  ASSERT_TRUE(Program.Start(Executable, Environment()));
-  ASSERT_TRUE(Program.WaitForWindow(FXvfb.Display(), StartTimeoutMs))
-      << "no window of the program appeared; its output:\n"
-      << Program.Output();
+  StartProgram(Program);
+  if (HasFatalFailure()) return;
 
   // Mapped after the program's window, so it lies on top and every click
   // away from the program's own window reaches it.
@@ -194,20 +206,10 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
 // events that every press and release sends to Qt.
 TEST_F(TClickerE2E, WhileItClicksTheWindowThreadSleeps) {
   constexpr int Clicks = 200;
-  FAppData.Write("settings.ini", QStringLiteral("[Target]\r\nmode=1\r\n"
-                                                "[Coords]\r\nx=%1\r\ny=%2\r\n"
-                                                "[Repeat]\r\nuntilStopped=0\r\ncount=%3\r\n"
-                                                "[Interval]\r\nms=5\r\n")
-                                     .arg(TargetX)
-                                     .arg(TargetY)
-                                     .arg(Clicks)
-                                     .toUtf8());
-  const std::string Executable =
-      TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, FAppData.Base().toStdString() + "/bin");
-  ASSERT_FALSE(Executable.empty());
+  WriteClickSettings(Clicks, 5);
   TProgramUnderTest Program;
-  ASSERT_TRUE(Program.Start(Executable, Environment()));
-  ASSERT_TRUE(Program.WaitForWindow(FXvfb.Display(), StartTimeoutMs)) << Program.Output();
+  StartProgram(Program);
+  if (HasFatalFailure()) return;
   TXWatcher Watcher(FXvfb.Display());
   ASSERT_TRUE(Watcher.IsReady());
   TXKeyboard Keyboard(FXvfb.Display());
