@@ -6,8 +6,35 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
+
+// One measured run: an interval and how many clicks it asks for. Five to
+// twenty seconds of clicking each; enough intervals that the p99 is not
+// simply the worst one.
+struct TRun {
+  int IntervalMs;
+  int Clicks;
+};
+inline constexpr TRun Runs[] = {{1, 5000}, {10, 1000}, {100, 200}};
+
+// The run of an interval named on the command line ("1", "10", "100").
+inline const TRun* RunOfArgument(const char* AArgument) {
+  for (const TRun& Run : Runs)
+    if (Run.IntervalMs == std::atoi(AArgument)) return &Run;
+  return nullptr;
+}
+
+// The runs named by the arguments; all of them when none is.
+inline std::vector<TRun> SelectRuns(int AArgc, char** AArgv) {
+  std::vector<TRun> Selected;
+  for (int I = 1; I < AArgc; ++I)
+    if (const TRun* Run = RunOfArgument(AArgv[I])) Selected.push_back(*Run);
+  if (Selected.empty()) Selected.assign(std::begin(Runs), std::end(Runs));
+  return Selected;
+}
 
 struct TFigures {
   std::size_t Clicks = 0;

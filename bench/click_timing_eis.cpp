@@ -26,12 +26,6 @@ namespace {
 constexpr int TargetX = 217;
 constexpr int TargetY = 163;
 
-struct TRun {
-  int IntervalMs;
-  int Clicks;
-};
-constexpr TRun Runs[] = {{1, 5000}, {10, 1000}, {100, 200}};
-
 std::vector<std::int64_t> PressTimes(TTestDesktop& ADesktop) {
   std::vector<std::int64_t> Times;
   for (const TEisRecord& R : ADesktop.Server().Records())
@@ -90,11 +84,7 @@ void MeasureProgram(const TRun& ARun) {
 // Arguments: the intervals to run (1, 10, 100); all of them by default.
 int main(int AArgc, char** AArgv) {
   EnsureQtApp();
-  std::vector<TRun> Selected;
-  for (int I = 1; I < AArgc; ++I)
-    for (const TRun& Run : Runs)
-      if (Run.IntervalMs == std::atoi(AArgv[I])) Selected.push_back(Run);
-  if (Selected.empty()) Selected.assign(std::begin(Runs), std::end(Runs));
+  const std::vector<TRun> Selected = SelectRuns(AArgc, AArgv);
   std::printf(
       "Click timing of the program on the libei backend, its presses stamped on receipt by the "
       "test EIS server\n");

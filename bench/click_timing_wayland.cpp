@@ -22,12 +22,6 @@ namespace {
 constexpr int TargetX = 200;
 constexpr int TargetY = 150;
 
-struct TRun {
-  int IntervalMs;
-  int Clicks;
-};
-constexpr TRun Runs[] = {{1, 5000}, {10, 1000}, {100, 200}};
-
 void MeasureProgram(const TRun& ARun) {
   TWaylandProgram Session(true);
   const QByteArray Settings = QStringLiteral(
@@ -72,11 +66,7 @@ void MeasureProgram(const TRun& ARun) {
 
 // Arguments: the intervals to run (1, 10, 100); all of them by default.
 int main(int AArgc, char** AArgv) {
-  std::vector<TRun> Selected;
-  for (int I = 1; I < AArgc; ++I)
-    for (const TRun& Run : Runs)
-      if (Run.IntervalMs == std::atoi(AArgv[I])) Selected.push_back(Run);
-  if (Selected.empty()) Selected.assign(std::begin(Runs), std::end(Runs));
+  const std::vector<TRun> Selected = SelectRuns(AArgc, AArgv);
   std::printf(
       "Click timing under headless sway, the Wayland backend's presses stamped on receipt by the "
       "Wayland watcher\n");

@@ -43,14 +43,6 @@ constexpr int TargetX = 200;
 constexpr int TargetY = 150;
 constexpr int IdleSeconds = 5;
 
-struct TRun {
-  int IntervalMs;
-  int Clicks;
-};
-// Five to twenty seconds of clicking each; enough intervals that the p99
-// is not simply the worst one.
-constexpr TRun Runs[] = {{1, 5000}, {10, 1000}, {100, 200}};
-
 TFigures Analyse(const TXWatcher& AWatcher, int AIntervalMs) {
   std::vector<std::int64_t> Times;
   for (const TXPointerEvent& Event : AWatcher.Events())
@@ -227,8 +219,7 @@ int main(int AArgc, char** AArgv) {
     } else if (Argument == "--no-idle") {
       Setup.Idle = false;
     } else {
-      for (const TRun& Run : Runs)
-        if (Run.IntervalMs == std::atoi(Argument.c_str())) Selected.push_back(Run);
+      if (const TRun* Run = RunOfArgument(Argument.c_str())) Selected.push_back(*Run);
     }
   }
   if (Selected.empty()) Selected.assign(std::begin(Runs), std::end(Runs));
