@@ -42,7 +42,7 @@ class TEisWindowTest : public ::testing::Test {
   }
 
   TFakePortal& Portal() { return H->Desktop.Portal(); }
-  QString Status() const { return Form->Label1->text(); }
+  std::string Status() const { return Form->Label1->text().toStdString(); }
   std::size_t Presses() {
     std::size_t N = 0;
     for (const TEisRecord& R : H->Desktop.Server().Records())

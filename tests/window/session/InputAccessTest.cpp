@@ -144,13 +144,13 @@ TEST_F(TInputAccessTest, TheCancelledStartIsToldInEveryLanguage) {
     Form->btnStart->click();
     ASSERT_TRUE(Form->IsWaitingForInput());
     Fake.Hotkeys.Fire(StopHotkeyId);
-    EXPECT_EQ(Status(), TranslationTable[std::size_t(Language)][Row]);
+    EXPECT_EQ(Status().toStdString(), TranslationTable[std::size_t(Language)][Row].toStdString());
     EXPECT_FALSE(Status().isEmpty());
     Shown << Status();
   }
   Shown.removeDuplicates();
-  EXPECT_EQ(Shown.size(), 16);  // a language of its own in each column
-  EXPECT_EQ(Shown[1], QString::fromUtf8("Start abgebrochen."));
+  ASSERT_EQ(Shown.size(), 16);  // a text of its own in each language
+  EXPECT_EQ(Shown[1].toStdString(), "Start abgebrochen.");
   EXPECT_FALSE(Form->IsRunning());
 }
 
