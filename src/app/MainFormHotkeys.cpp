@@ -69,7 +69,7 @@ void TFrmMain::RemoteCommand(TRemoteCommand ACommand) {
         // One desktop shortcut may be all a user binds: it also ends a
         // recording.
         WMHotKey(IsRunning() || IsWaitingForInput() || IsRecording() ? FStpHotkeyID
-                                                                      : FStartHotkeyID);
+                                                                     : FStartHotkeyID);
         break;
       case TRemoteCommand::rcRecord:
         // Create, then at once the record-start hotkey.

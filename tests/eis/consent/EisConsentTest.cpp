@@ -53,8 +53,8 @@ TEST(EisConsent, ARefusalAfterAStaleTokenAsksOnceAndTheNextPrepareAsksAfresh) {
   const struct TCase {
     const char* Name;
     TTokenRefusal Refusal;
-    int Dialogs;          // shown by the refused Prepare
-    const char* Kept;     // the stored token after it
+    int Dialogs;       // shown by the refused Prepare
+    const char* Kept;  // the stored token after it
   } Cases[] = {
       // The portal shows its usual dialog and the user says no: the token
       // was not turned down, the user was.

@@ -265,8 +265,7 @@ void TFakePortal::HandlePortal(const QDBusMessage& AMessage) {
                  "Response",
                  {0u, QVariantMap{{"devices", Pointer}, {"restore_token", QString("impostor")}}});
     const bool Restores = !S->RestoreToken.isEmpty() && S->RestoreToken == FCurrentToken;
-    if (!S->RestoreToken.isEmpty() && !Restores &&
-        FConfig.TokenRefusal != TTokenRefusal::trAsks) {
+    if (!S->RestoreToken.isEmpty() && !Restores && FConfig.TokenRefusal != TTokenRefusal::trAsks) {
       if (FConfig.TokenRefusal == TTokenRefusal::trFails)
         Respond(AMessage, HandleToken, 2, {});
       else
