@@ -1124,6 +1124,12 @@ T("X11 through XWayland (X11 windows only)", de="X11 über XWayland (nur X11-Fen
   jp="XWayland 経由の X11（X11 ウィンドウのみ）", kr="XWayland를 통한 X11(X11 창만)",
   nl="X11 via XWayland (alleen X11-vensters)", pl="X11 przez XWayland (tylko okna X11)",
   pt="X11 via XWayland (só janelas X11)", tr="XWayland üzerinden X11 (yalnızca X11 pencereleri)")
+# A start withdrawn while the desktop asks to allow input
+T("Start cancelled.", de="Start abgebrochen.", ar="أُلغي البدء.", cn="已取消启动。",
+  cs="Spuštění zrušeno.", el="Η έναρξη ακυρώθηκε.", es="Inicio cancelado.",
+  fr="Démarrage annulé.", hu="Az indítás megszakítva.", it="Avvio annullato.",
+  jp="開始を取り消しました。", kr="시작이 취소되었습니다.", nl="Starten geannuleerd.",
+  pl="Uruchomienie anulowane.", pt="Início cancelado.", tr="Başlatma iptal edildi.")
 
 PLACEHOLDER = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?[a-zA-Z%]")
 

@@ -46,6 +46,8 @@ TFrmMain::~TFrmMain() {
   FPlayer->Stop();
   FSession->Stop();
   FRecorder->CancelCountdown();
+  if (FWaitingForInput)
+    if (TInputAccess* Access = InputAccess()) Access->CancelPrepare();
   // Before FormDestroy: an error box it shows runs an event loop, in which a
   // hotkey already on its way would otherwise still arrive.
   FPlatform.Hotkeys.OnHotkey = nullptr;
@@ -186,7 +188,8 @@ void TFrmMain::FormCloseQuery() {
     RunGuarded([this] {
       StopRecording(Translate(QStringLiteral("Recording stopped because application is closing.")));
     });
-  if (IsRunning()) RunGuarded([this] { StopClicking(Translate(QStringLiteral("Closing"))); });
+  if (IsRunning() || IsWaitingForInput())
+    RunGuarded([this] { StopClicking(Translate(QStringLiteral("Closing"))); });
   // A countdown ends with the window: no recording may begin in the moment
   // between the close and the end of the program.
   FRecorder->CancelCountdown();

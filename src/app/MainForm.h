@@ -51,6 +51,8 @@ class TFrmMain : public QWidget {
 
   // Read-only views for the shell and for tests.
   bool IsRunning() const { return FSession->IsRunning(); }
+  // A start waits for the desktop to allow input (its consent dialog).
+  bool IsWaitingForInput() const { return FWaitingForInput; }
   std::uint64_t ClicksDone() const { return FSession->ClicksDone(); }
   bool IsRecording() const { return FRecorder->State() == TRecorderState::rsRecording; }
   bool IsWaitingForRecordStart() const {
@@ -174,6 +176,10 @@ class TFrmMain : public QWidget {
   // True when the start must wait for the desktop's answer: it asks (once)
   // and StartClicking runs again when input is allowed.
   bool AwaitInputAccess();
+  // A stop while AwaitInputAccess waits: no session starts when the answer
+  // comes, and the status says so. False when nothing was waiting.
+  bool CancelInputWait();
+  void EndInputWait();
   // The hook could not be had: no recording, and the user is told.
   void ReportHookFailure();
   // Runs a handler; an error escaping it is shown and the program goes on.
@@ -263,6 +269,7 @@ class TFrmMain : public QWidget {
   std::int32_t FStartMacrosHotkeyID = 0;
   THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
   bool FWaitingForInput = false;  // the desktop is asked to allow input
+  std::uint32_t FInputWaitId = 0;  // which wait an answer belongs to
 
   friend class TSettingsTable;  // app/SettingsTable.cpp: the stored fields
 };

@@ -68,7 +68,8 @@ void TFrmMain::RemoteCommand(TRemoteCommand ACommand) {
       case TRemoteCommand::rcToggle:
         // One desktop shortcut may be all a user binds: it also ends a
         // recording.
-        WMHotKey(IsRunning() || IsRecording() ? FStpHotkeyID : FStartHotkeyID);
+        WMHotKey(IsRunning() || IsWaitingForInput() || IsRecording() ? FStpHotkeyID
+                                                                     : FStartHotkeyID);
         break;
       case TRemoteCommand::rcRecord:
         // Create, then at once the record-start hotkey.

@@ -67,11 +67,18 @@ bool TFrmMain::AwaitInputAccess() {
   if (!Access || Access->IsReady()) return false;
   if (FWaitingForInput) return true;
   FWaitingForInput = true;
+  const std::uint32_t Wait = ++FInputWaitId;
+  // Stop is there to change one's mind while the desktop asks.
+  btnStart->setEnabled(false);
+  btnStop->setEnabled(true);
   SetStatus(Translate(QStringLiteral("Waiting for the desktop to allow input...")));
-  Access->Prepare([Window = QPointer<TFrmMain>(this)](bool AOk, const QString& AReason) {
-    if (!Window || Window->FDestroyed) return;
+  Access->Prepare([Window = QPointer<TFrmMain>(this), Wait](bool AOk, const QString& AReason) {
+    // A cancelled wait's answer may still come from a sink that cannot
+    // withdraw it.
+    if (!Window || Window->FDestroyed || !Window->FWaitingForInput || Window->FInputWaitId != Wait)
+      return;
     Window->RunGuarded([&Window, AOk, &AReason] {
-      Window->FWaitingForInput = false;
+      Window->EndInputWait();
       if (AOk)
         Window->StartClicking();
       else
@@ -79,5 +86,19 @@ bool TFrmMain::AwaitInputAccess() {
                                      {ReasonText(AReason)}));
     });
   });
+  return true;
+}
+
+void TFrmMain::EndInputWait() {
+  FWaitingForInput = false;
+  btnStart->setEnabled(true);
+  btnStop->setEnabled(false);
+}
+
+bool TFrmMain::CancelInputWait() {
+  if (!FWaitingForInput) return false;
+  EndInputWait();
+  if (TInputAccess* Access = InputAccess()) Access->CancelPrepare();
+  SetStatus(Translate(QStringLiteral("Start cancelled.")));
   return true;
 }

@@ -99,6 +99,9 @@ void TFrmMain::StartClicking() {
 }
 
 void TFrmMain::StopClicking(const QString& AText) {
+  // Every stop (button, hotkey, remote command, closing) ends a wait for the
+  // desktop's consent too.
+  if (CancelInputWait()) return;
   if (!FSession->IsRunning()) return;
   FPlayer->Stop();
   FSession->Stop();

@@ -26,6 +26,10 @@ class TInputAccess {
   // ready answers true at once (on the next turn). After a failure or a
   // loss the next Prepare asks again.
   virtual void Prepare(TPrepared ADone) = 0;
+  // Withdraws the waiting Prepare calls: their callbacks never run. A
+  // consent dialog still open is closed; a session the desktop has already
+  // allowed is kept, so the next Prepare need not ask again.
+  virtual void CancelPrepare() = 0;
   virtual bool IsReady() const = 0;
   // After a successful Prepare: a refused position (the sink stays ready)
   // or a loss (ifSessionClosed, ifConnectionLost: buttons still held were

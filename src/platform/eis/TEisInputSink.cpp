@@ -55,16 +55,18 @@ void TEisInputSink::Open(const QString& AToken) {
 
 void TEisInputSink::Opened(TPortalOutcome& AOutcome, bool ATokenUsed) {
   if (!AOutcome.Ok) {
-    if (ATokenUsed && AOutcome.AtStart) {
-      // The desktop no longer takes the token: forget it and ask the user.
-      StoreToken(QString());
-      Open(QString());
-      return;
-    }
+    // One dialog per Prepare, never a second one at once: the desktop shows
+    // its usual dialog for a token it cannot restore, so a Cancel there is
+    // the user's answer, and the token stays for the next Prepare. A token
+    // the desktop turned down itself (no dialog, or no pointer) is dropped,
+    // so that the next Prepare asks without it.
+    if (ATokenUsed && AOutcome.AtStart && !AOutcome.ByUser) StoreToken(QString());
     Finish(false, AOutcome.Reason);
     return;
   }
-  if (!AOutcome.RestoreToken.isEmpty()) StoreToken(AOutcome.RestoreToken);
+  // A token lets one session in: the one Start gave takes its place, and
+  // none back means none is left.
+  if (ATokenUsed || !AOutcome.RestoreToken.isEmpty()) StoreToken(AOutcome.RestoreToken);
   auto* Sender = new TEisSender();
   Sender->setParent(this);
   FSender = Sender;
@@ -80,6 +82,17 @@ void TEisInputSink::Opened(TPortalOutcome& AOutcome, bool ATokenUsed) {
                     }
                     Finish(AOk, AReason);
                   });
+}
+
+void TEisInputSink::CancelPrepare() {
+  FWaiting.clear();
+  if (FState != TState::stPreparing) return;
+  // Once the desktop has said yes the session is worth keeping: it becomes
+  // ready and the next Prepare uses it without a dialog.
+  if (FSender || FPortal->IsStarted()) return;
+  // Before that, closing the portal's pending request takes its dialog away.
+  FPortal->Close();
+  FState = TState::stIdle;
 }
 
 void TEisInputSink::Finish(bool AOk, const QString& AReason) {

@@ -25,8 +25,10 @@ struct TPortalOutcome;
 //   until its callback; start on true, show the reason on false. The first
 //   time, the desktop shows its consent dialog; the portal's restore token is
 //   kept in the user store (KeyPath, TokenName) so later runs are let in
-//   without asking, and a token the desktop no longer takes is dropped and
-//   the user asked again.
+//   without asking. A token the desktop cannot restore brings its usual
+//   dialog: one dialog per Prepare, whatever the answer.
+// - CancelPrepare when the user stops during the wait: the dialog is closed
+//   if still open; a session already allowed is kept for the next Prepare.
 // - OnFailure reports, while ready, a move outside every screen (nothing is
 //   sent, nor any press until a move is taken; the sink stays ready) and
 //   the loss of the session or connection:
@@ -53,6 +55,7 @@ class TEisInputSink : public QObject, public TInputSink, public TInputAccess {
   void SetDeviceTimeout(int AMs) { FDeviceTimeoutMs = AMs; }
 
   void Prepare(TPrepared ADone) override;
+  void CancelPrepare() override;
   bool IsReady() const override;
   // Ends the session; a later Prepare opens a new one.
   void Shutdown();

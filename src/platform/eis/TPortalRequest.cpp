@@ -21,9 +21,15 @@ TPortalRequest::TPortalRequest(const QDBusConnection& ABus, const QString& APort
 }
 
 TPortalRequest::~TPortalRequest() {
-  if (FAnswered) return;
-  Subscribe(false);
   // The user may still see the dialog of a request nobody waits for.
+  Close();
+}
+
+void TPortalRequest::Close() {
+  if (FAnswered) return;
+  FAnswered = true;
+  FOnAnswered = nullptr;
+  Subscribe(false);
   QDBusMessage Close = QDBusMessage::createMethodCall(FPortal, FPath, RequestInterface, "Close");
   Close.setAutoStartService(false);
   FBus.send(Close);

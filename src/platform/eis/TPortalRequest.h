@@ -21,10 +21,13 @@ class TPortalRequest : public QObject {
   TPortalRequest& operator=(const TPortalRequest&) = delete;
 
   QString Path() const { return FPath; }
-  bool IsAnswered() const { return FAnswered; }
+  bool IsAnswered() const { return FAnswered; }  // or closed
   // Older portals return a request path of their own choosing: listen there
   // instead. False when the path is not one of the portal's request paths.
   bool Follow(const QString& APath);
+  // Withdraws an unanswered request: the portal takes its dialog away and
+  // sends no Response; nor is one taken from now on.
+  void Close();
 
   // Where the portal puts objects that a call of ours names with AToken,
   // e.g. ("request", "kivo1") for the request of handle_token "kivo1".

@@ -183,7 +183,7 @@ void TRemoteDesktopPortal::StartSession() {
       [this](uint AResponse, const QVariantMap& AResults) {
         if (AResponse == ResponseCancelled) {
           Fail(TInputFailure::ifRefused, QStringLiteral("Input was not allowed on this desktop."),
-               true);
+               true, true);
           return;
         }
         if (AResponse != ResponseSuccess) {
@@ -199,6 +199,7 @@ void TRemoteDesktopPortal::StartSession() {
         }
         const QVariant Token = AResults.value("restore_token");
         if (Token.typeId() == QMetaType::QString) FNewToken = Token.toString();
+        FStarted = true;
         ConnectToEis();
       });
 }
@@ -251,11 +252,13 @@ void TRemoteDesktopPortal::SessionClosed(const QDBusMessage& AMessage) {
   if (OnClosed) OnClosed();
 }
 
-void TRemoteDesktopPortal::Fail(TInputFailure AFailure, const QString& AReason, bool AAtStart) {
+void TRemoteDesktopPortal::Fail(TInputFailure AFailure, const QString& AReason, bool AAtStart,
+                                bool AByUser) {
   TPortalOutcome Outcome;
   Outcome.Failure = AFailure;
   Outcome.Reason = AReason;
   Outcome.AtStart = AAtStart;
+  Outcome.ByUser = AByUser;
   TOpened Done = std::move(FDone);
   Close();
   if (Done) Done(std::move(Outcome));
@@ -271,12 +274,15 @@ void TRemoteDesktopPortal::Succeed(TPortalOutcome AOutcome) {
 
 void TRemoteDesktopPortal::Forget() {
   ++FGeneration;
+  FStarted = false;
   FDone = nullptr;
   if (FRequest) FRequest->deleteLater();
   FRequest = nullptr;
 }
 
 void TRemoteDesktopPortal::Close() {
+  // The request first: its dialog goes before the session it belongs to.
+  if (FRequest) FRequest->Close();
   if (!FSession.isEmpty()) {
     WatchSession(FSession, false);
     QDBusMessage Close =

@@ -17,7 +17,8 @@ struct TPortalOutcome {
   bool Ok = false;
   TInputFailure Failure = TInputFailure::ifUnavailable;
   QString Reason;
-  bool AtStart = false;         // Start refused, or granted no pointer: a token may be why
+  bool AtStart = false;         // Start refused, or granted no pointer
+  bool ByUser = false;          // Start cancelled: the user's own no in the consent dialog
   QDBusUnixFileDescriptor Eis;  // the compositor's EIS socket when Ok
   QString RestoreToken;         // for the next session, when the portal gave one
 };
@@ -42,6 +43,9 @@ class TRemoteDesktopPortal : public QObject {
   // Ends the session (and any request still pending); no callback follows.
   void Close();
   bool IsOpen() const { return !FSession.isEmpty(); }
+  // The desktop has allowed input in this session (Start succeeded), though
+  // Open may not have answered yet.
+  bool IsStarted() const { return FStarted; }
   // The portal ended an open session (Session.Closed).
   std::function<void()> OnClosed;
 
@@ -61,7 +65,8 @@ class TRemoteDesktopPortal : public QObject {
   void StartSession();
   void ConnectToEis();
   void WatchSession(const QString& APath, bool AOn);
-  void Fail(TInputFailure AFailure, const QString& AReason, bool AAtStart = false);
+  void Fail(TInputFailure AFailure, const QString& AReason, bool AAtStart = false,
+            bool AByUser = false);
   void Succeed(TPortalOutcome AOutcome);
   void Forget();
 
@@ -70,6 +75,7 @@ class TRemoteDesktopPortal : public QObject {
   QString FSession;       // the session handle; empty when none
   QString FRestoreToken;  // sent with SelectDevices
   QString FNewToken;      // from Start
+  bool FStarted = false;
   QPointer<TPortalRequest> FRequest;
   TOpened FDone;
   unsigned FGeneration = 0;

@@ -49,23 +49,64 @@ TEST(EisConsent, FirstStartAsksOnceAndTheTokenLetsTheNextRunIn) {
   }
 }
 
-TEST(EisConsent, ATokenTheDesktopRefusesFallsBackToAskingWithoutIt) {
-  for (TTokenRefusal Refusal : {TTokenRefusal::trFails, TTokenRefusal::trNoDevices}) {
-    SCOPED_TRACE(Refusal == TTokenRefusal::trFails ? "Start fails" : "Start grants no device");
+TEST(EisConsent, ARefusalAfterAStaleTokenAsksOnceAndTheNextPrepareAsksAfresh) {
+  const struct TCase {
+    const char* Name;
+    TTokenRefusal Refusal;
+    int Dialogs;       // shown by the refused Prepare
+    const char* Kept;  // the stored token after it
+  } Cases[] = {
+      // The portal shows its usual dialog and the user says no: the token
+      // was not turned down, the user was.
+      {"the user cancels the desktop's dialog", TTokenRefusal::trAsks, 1, "stale"},
+      {"the desktop refuses the token itself", TTokenRefusal::trFails, 0, ""},
+      {"the desktop grants no device for it", TTokenRefusal::trNoDevices, 0, ""},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
     TFakePortalConfig Config;
-    Config.TokenRefusal = Refusal;
+    Config.TokenRefusal = C.Refusal;
+    Config.Consent = TPortalConsent::pcRefuse;
     TEisHarness H(Config);
     H.Store.Values[QString(TEisInputSink::KeyPath) + "|" + TEisInputSink::TokenName] = "stale";
+    EXPECT_FALSE(H.Prepare());
+    // One Start, one dialog at most, and no second try behind the user's back.
+    SpinFor(200);
+    EXPECT_EQ(CallsOf(H, "Start").size(), 1u);
+    EXPECT_EQ(CallsOf(H, "SelectDevices")[0].Options.value("restore_token").toString(), "stale");
+    EXPECT_EQ(H.Desktop.Portal().Dialogs(), C.Dialogs);
+    EXPECT_EQ(H.StoredToken(), C.Kept);
+    EXPECT_EQ(H.Desktop.Portal().OpenSessions(), 0);  // the refused one was closed
+
+    // The next Prepare asks once more and, granted, sends.
+    Config.Consent = TPortalConsent::pcGrant;
+    H.Desktop.Run([&] { H.Desktop.Portal().SetConfig(Config); });
     ASSERT_TRUE(H.Prepare());
     const auto Select = CallsOf(H, "SelectDevices");
     ASSERT_EQ(Select.size(), 2u);
-    EXPECT_EQ(Select[0].Options.value("restore_token").toString(), "stale");
-    EXPECT_FALSE(Select[1].Options.contains("restore_token"));
-    EXPECT_EQ(H.Desktop.Portal().Dialogs(), 1);
+    EXPECT_EQ(Select[1].Options.value("restore_token").toString(), C.Kept);
+    EXPECT_EQ(CallsOf(H, "Start").size(), 2u);
+    EXPECT_EQ(H.Desktop.Portal().Dialogs(), C.Dialogs + 1);
     EXPECT_EQ(H.StoredToken(), "restore-1");
-    // The refused session was not left open.
-    EXPECT_EQ(H.Desktop.Portal().OpenSessions(), 1);
+    H.Sink->Press(TMouseButton::mbLeft);
+    H.Sink->Release(TMouseButton::mbLeft);
+    EXPECT_EQ(H.EventsAfter(3), (std::vector<std::string>{"start", "272 down", "272 up"}));
   }
+}
+
+TEST(EisConsent, ATokenSpentWithoutANewOneIsNotSentAgain) {
+  // A token lets one session in: a portal that restores but hands out no
+  // new token leaves nothing worth keeping.
+  TEisHarness H;
+  ASSERT_TRUE(H.Prepare());
+  ASSERT_EQ(H.StoredToken(), "restore-1");
+  TFakePortalConfig Config;
+  Config.IssuesTokens = false;
+  H.Desktop.Run([&] { H.Desktop.Portal().SetConfig(Config); });
+  H.NewSink();
+  ASSERT_TRUE(H.Prepare());
+  EXPECT_EQ(H.Desktop.Portal().Dialogs(), 1);  // restored without asking
+  EXPECT_EQ(H.StoredToken(), "");
 }
 
 TEST(EisConsent, RefusedConsentIsReportedAndTheNextPrepareAsksAgain) {

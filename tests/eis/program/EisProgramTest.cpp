@@ -3,7 +3,8 @@
 // ConnectToEIS. Forced to the EIS backend and driven by its remote control,
 // it asks for consent when the first session starts, clicks at the typed
 // position as the server receives it, keeps the restore token so the next
-// run is let in without asking, and stops when the desktop ends the session.
+// run is let in without asking, stops when the desktop ends the session, and
+// a stop while the desktop asks cancels the start.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <signal.h>
@@ -57,18 +58,20 @@ class TEisProgramTest : public ::testing::Test {
     FProgram.emplace();
     ASSERT_TRUE(FProgram->Start(FExecutable, Environment(), {"--backend=eis"}));
   }
-  // --toggle, sent again while the instance has not claimed its name yet.
-  int Toggle() {
+  // A remote command, sent again while the instance has not claimed its
+  // name yet.
+  int Send(const char* ACommand) {
     int Code = -1;
     for (int Attempt = 0; Attempt < 40 && Code != 0; ++Attempt) {
       TProgramUnderTest Command;
-      if (!Command.Start(FExecutable, Environment(), {"--toggle"})) return -1;
+      if (!Command.Start(FExecutable, Environment(), {ACommand})) return -1;
       const bool Ended = Command.WaitForExit(TimeoutMs);
       Code = Ended && Command.Exited() ? Command.ExitCode() : -1;
       if (Code != 0) SpinFor(250);
     }
     return Code;
   }
+  int Toggle() { return Send("--toggle"); }
   std::size_t Count(bool APress) {
     std::size_t N = 0;
     for (const TEisRecord& R : FDesktop.Server().Records())
@@ -185,6 +188,41 @@ TEST_F(TEisRefusedProgramTest, ARefusalStartsNothingAndTheProgramGoesOn) {
   EXPECT_TRUE(SpinUntil([&] { return FDesktop.Portal().Dialogs() == 2; }, TimeoutMs));
   EXPECT_EQ(Count(true), 0u);
   EXPECT_TRUE(FProgram->IsRunning()) << FProgram->Output();
+  EndProgram();
+}
+
+class TEisDialogProgramTest : public TEisProgramTest {
+ protected:
+  TEisDialogProgramTest() : TEisProgramTest(TFakePortalConfig{.HoldDialog = true}) {}
+};
+
+TEST_F(TEisDialogProgramTest, AStopWhileTheDesktopAsksCancelsTheStartAndItsDialog) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram(Settings(true, 100)));
+  int Dialogs = 0;
+  for (const char* Stop : {"--stop", "--toggle"}) {
+    SCOPED_TRACE(Stop);
+    ASSERT_EQ(Toggle(), 0) << FProgram->Output();
+    ASSERT_TRUE(SpinUntil([&] { return FDesktop.Portal().DialogOpen(); }, TimeoutMs));
+    EXPECT_EQ(FDesktop.Portal().Dialogs(), ++Dialogs);
+    ASSERT_EQ(Send(Stop), 0);
+    EXPECT_TRUE(SpinUntil([&] { return FDesktop.Portal().ClosedDialogs() == Dialogs; }, TimeoutMs));
+    EXPECT_TRUE(SpinUntil([&] { return FDesktop.Portal().OpenSessions() == 0; }, TimeoutMs));
+    SpinFor(500);
+    EXPECT_EQ(Count(true), 0u);
+  }
+  // Not waiting any more, so the next toggle asks again; allowed, it clicks
+  // until toggled off.
+  ASSERT_EQ(Toggle(), 0);
+  ASSERT_TRUE(SpinUntil([&] { return FDesktop.Portal().DialogOpen(); }, TimeoutMs));
+  bool Answered = false;
+  FDesktop.Run([&] { Answered = FDesktop.Portal().AnswerDialog(TPortalConsent::pcGrant); });
+  ASSERT_TRUE(Answered);
+  ASSERT_TRUE(WaitForPresses(5)) << FProgram->Output();
+  ASSERT_EQ(Toggle(), 0);
+  const std::size_t Stopped = SettledPresses(300);
+  EXPECT_EQ(Count(false), Stopped);
+  EXPECT_EQ(FDesktop.Portal().Dialogs(), 3);
+  ExpectEveryMoveAtTheTarget();
   EndProgram();
 }
 

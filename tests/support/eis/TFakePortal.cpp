@@ -78,6 +78,14 @@ int TFakePortal::ClosedByClient() const {
   std::lock_guard Lock(FLock);
   return FClosedByClient;
 }
+bool TFakePortal::DialogOpen() const {
+  std::lock_guard Lock(FLock);
+  return FHeld.has_value();
+}
+int TFakePortal::ClosedDialogs() const {
+  std::lock_guard Lock(FLock);
+  return FClosedDialogs;
+}
 QString TFakePortal::CurrentToken() const {
   std::lock_guard Lock(FLock);
   return FCurrentToken;
@@ -172,6 +180,8 @@ void TFakePortal::Handle(const QDBusMessage& AMessage) {
   if (Interface == SessionIface && Member == "Close") {
     for (auto It = FSessions.begin(); It != FSessions.end(); ++It)
       if (It->Path == AMessage.path() && It->Owner == AMessage.service()) {
+        // Its dialog goes with it, unanswered.
+        if (FHeld && FHeld->Session == It->Path) FHeld.reset();
         FSessions.erase(It);
         ++FClosedByClient;
         break;
@@ -180,6 +190,10 @@ void TFakePortal::Handle(const QDBusMessage& AMessage) {
     return;
   }
   if (Interface == RequestIface && Member == "Close") {
+    if (FHeld && FHeld->Request == AMessage.path() && FHeld->Owner == AMessage.service()) {
+      FHeld.reset();
+      ++FClosedDialogs;
+    }
     FBus.send(AMessage.createReply());
     return;
   }
@@ -250,29 +264,28 @@ void TFakePortal::HandlePortal(const QDBusMessage& AMessage) {
       SendSignal(FImpostor, ObjectPath("request", AMessage.service(), HandleToken), RequestIface,
                  "Response",
                  {0u, QVariantMap{{"devices", Pointer}, {"restore_token", QString("impostor")}}});
-    if (!S->RestoreToken.isEmpty()) {
-      if (S->RestoreToken != FCurrentToken) {
-        if (FConfig.TokenRefusal == TTokenRefusal::trFails)
-          Respond(AMessage, HandleToken, 2, {});
-        else
-          Respond(AMessage, HandleToken, 0, {{"devices", 0u}});
+    const bool Restores = !S->RestoreToken.isEmpty() && S->RestoreToken == FCurrentToken;
+    if (!S->RestoreToken.isEmpty() && !Restores && FConfig.TokenRefusal != TTokenRefusal::trAsks) {
+      if (FConfig.TokenRefusal == TTokenRefusal::trFails)
+        Respond(AMessage, HandleToken, 2, {});
+      else
+        Respond(AMessage, HandleToken, 0, {{"devices", 0u}});
+      return;
+    }
+    if (!Restores) {
+      ++FDialogs;
+      if (FConfig.HoldDialog) {
+        const QString Path = ObjectPath("request", AMessage.service(), HandleToken);
+        FHeld = THeldDialog{Path, S->Path, S->Owner};
+        FBus.send(AMessage.createReply(QVariant::fromValue(QDBusObjectPath(Path))));
         return;
       }
-    } else {
-      ++FDialogs;
       if (FConfig.Consent == TPortalConsent::pcRefuse) {
         Respond(AMessage, HandleToken, 1, {});
         return;
       }
     }
-    S->Started = true;
-    QVariantMap Results{{"devices", Pointer}};
-    // Each token lets one later session in; using it gives the next one.
-    if (S->PersistMode == 2) {
-      FCurrentToken = QStringLiteral("restore-%1").arg(++FTokens);
-      Results.insert("restore_token", FCurrentToken);
-    }
-    Respond(AMessage, HandleToken, 0, Results);
+    Respond(AMessage, HandleToken, 0, Grant(*S));
     return;
   }
   if (Member == "ConnectToEIS") {
@@ -292,8 +305,36 @@ void TFakePortal::HandlePortal(const QDBusMessage& AMessage) {
   FBus.send(AMessage.createErrorReply("org.freedesktop.DBus.Error.UnknownMethod", Member));
 }
 
+QVariantMap TFakePortal::Grant(TSession& ASession) {
+  ASession.Started = true;
+  QVariantMap Results{{"devices", Pointer}};
+  // Each token lets one later session in; using it gives the next one.
+  if (ASession.PersistMode == 2 && FConfig.IssuesTokens) {
+    FCurrentToken = QStringLiteral("restore-%1").arg(++FTokens);
+    Results.insert("restore_token", FCurrentToken);
+  }
+  return Results;
+}
+
+bool TFakePortal::AnswerDialog(TPortalConsent AConsent) {
+  std::lock_guard Lock(FLock);
+  if (!FHeld) return false;
+  const THeldDialog Held = *FHeld;
+  FHeld.reset();
+  TSession* S = nullptr;
+  for (TSession& Each : FSessions)
+    if (Each.Path == Held.Session) S = &Each;
+  if (!S) return false;
+  if (AConsent == TPortalConsent::pcRefuse)
+    SendSignal(FBus, Held.Request, RequestIface, "Response", {1u, QVariantMap()});
+  else
+    SendSignal(FBus, Held.Request, RequestIface, "Response", {0u, Grant(*S)});
+  return true;
+}
+
 void TFakePortal::CloseSessions() {
   std::lock_guard Lock(FLock);
+  FHeld.reset();
   for (const TSession& S : FSessions)
     SendSignal(FBus, S.Path, SessionIface, "Closed", {QVariantMap()});
   FSessions.clear();

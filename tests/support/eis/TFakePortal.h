@@ -8,18 +8,25 @@
 #include <QVariantMap>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 enum class TPortalConsent : std::uint8_t { pcGrant, pcRefuse };
-// How Start turns down a restore token it does not know.
-enum class TTokenRefusal : std::uint8_t { trFails, trNoDevices };
+// What Start does with a restore token it does not know: the usual dialog
+// (as xdg-desktop-portal does), or a refusal of the portal's own.
+enum class TTokenRefusal : std::uint8_t { trAsks, trFails, trNoDevices };
 
 struct TFakePortalConfig {
   bool RemoteDesktop = true;  // false: an older portal without the interface
   uint Version = 2;
   uint AvailableDeviceTypes = 3;  // keyboard | pointer
   TPortalConsent Consent = TPortalConsent::pcGrant;
-  TTokenRefusal TokenRefusal = TTokenRefusal::trFails;
+  TTokenRefusal TokenRefusal = TTokenRefusal::trAsks;
+  // The dialog stays open until AnswerDialog, or until the caller closes its
+  // request (Request.Close) or session.
+  bool HoldDialog = false;
+  // Start hands out a restore token for persistent sessions.
+  bool IssuesTokens = true;
   // A portal may answer before its method returns; subscribing late misses it.
   bool RespondBeforeReply = true;
   // Another peer on the bus sends a granting Response just before Start's own.
@@ -56,11 +63,15 @@ class TFakePortal : public QDBusVirtualObject {
   void CloseSessions();
   // Someone else on the bus sends Closed for every open session.
   void ImpostorCloseSessions();
+  // The user answers the dialog held open (HoldDialog); false when none is.
+  bool AnswerDialog(TPortalConsent AConsent);
 
   std::vector<TPortalCall> Calls() const;
   int Dialogs() const;  // consent dialogs shown
   int OpenSessions() const;
   int ClosedByClient() const;  // Session.Close calls
+  bool DialogOpen() const;     // a held dialog waits for its answer
+  int ClosedDialogs() const;   // held dialogs the caller closed (Request.Close)
   QString CurrentToken() const;
   void SetCurrentToken(const QString& AToken);
   QString UniqueName() const { return FBus.baseService(); }
@@ -74,7 +85,13 @@ class TFakePortal : public QDBusVirtualObject {
     bool Selected = false;
     bool Started = false;
   };
+  struct THeldDialog {
+    QString Request;  // the Request's path
+    QString Session;
+    QString Owner;
+  };
   void Handle(const QDBusMessage& AMessage);
+  QVariantMap Grant(TSession& ASession);
   void HandlePortal(const QDBusMessage& AMessage);
   void Respond(const QDBusMessage& ACall, const QString& AToken, uint AResponse,
                const QVariantMap& AResults);
@@ -96,4 +113,6 @@ class TFakePortal : public QDBusVirtualObject {
   int FTokens = 0;
   int FDialogs = 0;
   int FClosedByClient = 0;
+  std::optional<THeldDialog> FHeld;
+  int FClosedDialogs = 0;
 };

@@ -10,6 +10,7 @@ struct TTestEisServer::TClient {
   eis_client* Client = nullptr;
   eis_seat* Seat = nullptr;
   std::vector<eis_device*> Devices;
+  bool Held = false;  // bound, its devices held back
 };
 
 namespace {
@@ -50,6 +51,15 @@ void TTestEisServer::ReplaceDevices() {
     RemoveDevices(*C);
     AddDevices(*C);
   }
+}
+
+void TTestEisServer::ReleaseDevices() {
+  FConfig.HoldDevices = false;
+  for (auto& C : FClients)
+    if (C->Held) {
+      C->Held = false;
+      if (C->Devices.empty()) AddDevices(*C);
+    }
 }
 
 std::vector<TEisRecord> TTestEisServer::Records() const {
@@ -138,8 +148,12 @@ void TTestEisServer::Handle(eis_event* AEvent) {
     case EIS_EVENT_SEAT_BIND:
       if (TClient* C = Find(Client)) {
         if (eis_event_seat_has_capability(AEvent, EIS_DEVICE_CAP_POINTER_ABSOLUTE)) {
-          if (C->Devices.empty()) AddDevices(*C);
+          if (FConfig.HoldDevices)
+            C->Held = true;
+          else if (C->Devices.empty())
+            AddDevices(*C);
         } else {
+          C->Held = false;
           RemoveDevices(*C);
         }
       }

@@ -41,6 +41,8 @@ struct TEisServerConfig {
   std::vector<TRect> Regions{{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
   // GNOME and KDE add a relative pointer beside the absolute one.
   bool RelativeDevice = true;
+  // A slow compositor: devices come only at ReleaseDevices.
+  bool HoldDevices = false;
 };
 
 // An EIS server of our own on libeis, offering one seat with an absolute
@@ -62,6 +64,9 @@ class TTestEisServer : public QObject {
   void DisconnectClients();
   // Removes the clients' devices and adds fresh ones in their place.
   void ReplaceDevices();
+  // Gives the clients held back by HoldDevices their devices, and every
+  // later client at once.
+  void ReleaseDevices();
 
   std::vector<TEisRecord> Records() const;
   std::size_t RecordCount() const;

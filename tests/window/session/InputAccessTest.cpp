@@ -3,12 +3,14 @@
 // clicking stops the session with a line that says why.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
 
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
+#include "i18n/Translation.h"
 #include "platform/TInputAccess.h"
 #include "support/EventWait.h"
 #include "support/WindowTest.h"
@@ -23,6 +25,9 @@ class TConsentSink : public TFakeInputSink, public TInputAccess {
     ++Asked;
     FPending.push_back(std::move(ADone));
   }
+  // Counted, and the waiting answers kept: the window must ignore them
+  // itself when the sink cannot withdraw them.
+  void CancelPrepare() override { ++Cancelled; }
   bool IsReady() const override { return FReady; }
   void Answer(bool AOk, const QString& AReason = QString()) {
     FReady = AOk;
@@ -35,6 +40,7 @@ class TConsentSink : public TFakeInputSink, public TInputAccess {
     OnFailure(AFailure, QStringLiteral("the sink's own words"));
   }
   int Asked = 0;
+  int Cancelled = 0;
 
  private:
   bool FReady = false;
@@ -99,6 +105,53 @@ TEST_F(TInputAccessTest, ARefusalStartsNothingAndTheNextStartAsksAgain) {
   EXPECT_TRUE(Sink->Inputs().empty());
   Form->btnStart->click();
   EXPECT_EQ(Sink->Asked, 2);
+}
+
+TEST_F(TInputAccessTest, StopWhileTheDesktopAsksCancelsTheStartEvenIfAnAnswerStillComes) {
+  Form->btnStart->click();
+  EXPECT_FALSE(Form->btnStart->isEnabled());
+  ASSERT_TRUE(Form->btnStop->isEnabled());
+  Form->btnStop->click();
+  EXPECT_EQ(Status(), "Start cancelled.");
+  EXPECT_EQ(Sink->Cancelled, 1);
+  EXPECT_FALSE(Form->IsWaitingForInput());
+  EXPECT_TRUE(Form->btnStart->isEnabled());
+  EXPECT_FALSE(Form->btnStop->isEnabled());
+  // The desktop's yes arrives after all: it starts nothing.
+  Sink->Answer(true);
+  Fake.Clock.Advance(100);
+  EXPECT_FALSE(Form->IsRunning());
+  EXPECT_EQ(Presses(), 0u);
+  EXPECT_EQ(Status(), "Start cancelled.");
+  EXPECT_FALSE(Form->IsCompactUiActive());
+  // A stop with nothing waiting cancels nothing.
+  Form->btnStop->click();
+  EXPECT_EQ(Sink->Cancelled, 1);
+}
+
+TEST_F(TInputAccessTest, TheCancelledStartIsToldInEveryLanguage) {
+  QFile File(QStringLiteral(KIVO_SOURCE_DIR "/data/transl.dt"));
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  LoadTranslationText(File.readAll());
+  ASSERT_EQ(TranslationTable.size(), 16u);
+  const qsizetype Row = TranslationTable[0].indexOf(QStringLiteral("Start cancelled."));
+  ASSERT_GT(Row, 1);
+  QStringList Shown;
+  for (std::int32_t Language = 0; Language < 16; ++Language) {
+    CurrentLanguageIndex = Language;
+    const QString Code = TranslationTable[std::size_t(Language)][1];
+    SCOPED_TRACE(Code.toStdString());
+    Form->btnStart->click();
+    ASSERT_TRUE(Form->IsWaitingForInput());
+    Fake.Hotkeys.Fire(StopHotkeyId);
+    EXPECT_EQ(Status().toStdString(), TranslationTable[std::size_t(Language)][Row].toStdString());
+    EXPECT_FALSE(Status().isEmpty());
+    Shown << Status();
+  }
+  Shown.removeDuplicates();
+  ASSERT_EQ(Shown.size(), 16);  // a text of its own in each language
+  EXPECT_EQ(Shown[1].toStdString(), "Start abgebrochen.");
+  EXPECT_FALSE(Form->IsRunning());
 }
 
 TEST_F(TInputAccessTest, InputLostWhileClickingStopsTheSessionWithItsReason) {
