@@ -25,7 +25,7 @@ std::int64_t WriteSome(TFileHandle AHandle, const char* AData, std::int64_t ASiz
 bool FlushToDisk(TFileHandle AHandle, QString& AError);
 bool CloseFile(TFileHandle AHandle, QString& AError);
 // Renames AFrom over ATo, replacing it.
-bool ReplaceFile(const QString& AFrom, const QString& ATo, QString& AError);
+bool RenameOver(const QString& AFrom, const QString& ATo, QString& AError);
 void RemoveFile(const QString& APath);
 // Makes a rename inside AFolder durable, where the system needs that.
 void FlushFolder(const QString& AFolder);

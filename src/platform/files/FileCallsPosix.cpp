@@ -65,7 +65,7 @@ bool CloseFile(TFileHandle AHandle, QString& AError) {
   return false;
 }
 
-bool ReplaceFile(const QString& AFrom, const QString& ATo, QString& AError) {
+bool RenameOver(const QString& AFrom, const QString& ATo, QString& AError) {
   if (::rename(QFile::encodeName(AFrom).constData(), QFile::encodeName(ATo).constData()) == 0)
     return true;
   AError = LastError();

@@ -55,7 +55,7 @@ bool CloseFile(TFileHandle AHandle, QString& AError) {
   return false;
 }
 
-bool ReplaceFile(const QString& AFrom, const QString& ATo, QString& AError) {
+bool RenameOver(const QString& AFrom, const QString& ATo, QString& AError) {
   // Unlike a plain rename, MoveFileEx can replace the target.
   if (::MoveFileExW(Native(AFrom).c_str(), Native(ATo).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

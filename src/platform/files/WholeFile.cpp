@@ -96,7 +96,7 @@ bool WriteWholeFile(const QString& AFileName, const QByteArray& AData, QString& 
       Ok = false;
     }
   }
-  if (Ok) Ok = ReplaceFile(Temp, Target, AError);
+  if (Ok) Ok = RenameOver(Temp, Target, AError);
   if (!Ok) {
     RemoveFile(Temp);
     return false;
