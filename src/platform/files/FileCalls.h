@@ -20,8 +20,7 @@ TPathKind KindOfPath(const QString& APath);
 TCreateResult CreateNewFile(const QString& APath, const QString& AModel, TFileHandle& AHandle,
                             QString& AError);
 // Some of the bytes: the count written, or -1.
-std::int64_t WriteSome(TFileHandle AHandle, const char* AData, std::int64_t ASize,
-                       QString& AError);
+std::int64_t WriteSome(TFileHandle AHandle, const char* AData, std::int64_t ASize, QString& AError);
 bool FlushToDisk(TFileHandle AHandle, QString& AError);
 bool CloseFile(TFileHandle AHandle, QString& AError);
 // Renames AFrom over ATo, replacing it.

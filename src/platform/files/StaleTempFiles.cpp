@@ -16,8 +16,7 @@ QString TempFileName(const QString& ATarget, const QString& ARandom) {
 }
 
 bool IsTempFileName(const QString& AName) {
-  static const QRegularExpression Ours(
-      QStringLiteral(R"(^.+\.kivotmp-[A-Za-z0-9]{6}$)"));
+  static const QRegularExpression Ours(QStringLiteral(R"(^.+\.kivotmp-[A-Za-z0-9]{6}$)"));
   static const QRegularExpression Earlier(
       QStringLiteral(R"(^(settings\.ini|registry\.ini|.+\.kivomac)\.[A-Za-z0-9]{6}$)"),
       QRegularExpression::CaseInsensitiveOption);

@@ -20,7 +20,9 @@ struct TIniLine {
   QString Value;  // trimmed value of a key line
 };
 
-inline bool SameName(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
+inline bool SameName(const QString& A, const QString& B) {
+  return A.compare(B, Qt::CaseInsensitive) == 0;
+}
 
 inline void Classify(TIniLine& ALine) {
   const QString Text = QString::fromUtf8(ALine.Body).trimmed();

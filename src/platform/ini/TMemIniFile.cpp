@@ -69,14 +69,12 @@ bool TMemIniFile::ReadBool(const QString& ASection, const QString& AKey, bool AD
   return ReadInteger(ASection, AKey, ADefault ? 1 : 0) != 0;
 }
 
-void TMemIniFile::WriteString(const QString& ASection, const QString& AKey,
-                              const QString& AValue) {
+void TMemIniFile::WriteString(const QString& ASection, const QString& AKey, const QString& AValue) {
   Document().SetValue(ASection, AKey, AValue);
   FChanged = true;
 }
 
-void TMemIniFile::WriteInteger(const QString& ASection, const QString& AKey,
-                               std::int32_t AValue) {
+void TMemIniFile::WriteInteger(const QString& ASection, const QString& AKey, std::int32_t AValue) {
   WriteString(ASection, AKey, QString::number(AValue));
 }
 

@@ -66,13 +66,27 @@ QByteArray IniEscapedValue(const QString& AValue) {
     }
     EscapeNextIfHex = false;
     switch (C) {
-      case '\a': Result += "\\a"; break;
-      case '\b': Result += "\\b"; break;
-      case '\f': Result += "\\f"; break;
-      case '\n': Result += "\\n"; break;
-      case '\r': Result += "\\r"; break;
-      case '\t': Result += "\\t"; break;
-      case '\v': Result += "\\v"; break;
+      case '\a':
+        Result += "\\a";
+        break;
+      case '\b':
+        Result += "\\b";
+        break;
+      case '\f':
+        Result += "\\f";
+        break;
+      case '\n':
+        Result += "\\n";
+        break;
+      case '\r':
+        Result += "\\r";
+        break;
+      case '\t':
+        Result += "\\t";
+        break;
+      case '\v':
+        Result += "\\v";
+        break;
       case '"':
       case '\\':
         Result += '\\';
@@ -87,8 +101,7 @@ QByteArray IniEscapedValue(const QString& AValue) {
         }
     }
   }
-  if (NeedsQuotes || Result.startsWith(' ') || Result.endsWith(' '))
-    Result = '"' + Result + '"';
+  if (NeedsQuotes || Result.startsWith(' ') || Result.endsWith(' ')) Result = '"' + Result + '"';
   return Result;
 }
 

@@ -19,7 +19,7 @@ TEST(TStaleTempFilesTest, RemovesOnlyOursFromEarlierRuns) {
   } Cases[] = {
       {"settings.ini.kivotmp-Ab12Cd", true, true},  // ours
       {"m.kivomac.kivotmp-000000", true, true},
-      {"settings.ini.Ab12Cd", true, true},          // Qt's save file of earlier versions
+      {"settings.ini.Ab12Cd", true, true},  // Qt's save file of earlier versions
       {"registry.ini.zzzzzz", true, true},
       {"2024-05-01_14.03.07.kivomac.q1W2e3", true, true},
       {"settings.ini.kivotmp-Ab12Cd", false, false},  // a write of another instance, now

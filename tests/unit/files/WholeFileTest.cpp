@@ -69,12 +69,12 @@ class TTinyDisk {
 
 struct TFailureCase {
   const char* Name;
-  qint64 NewBytes;     // size of the new content
-  bool RealDisk;       // on the tiny tmpfs, filled; else through the faults seam
-  qint64 FreeBytes;    // room left on the real disk
-  int FailAtWrite;     // seam: the n-th write call finds the disk full
-  bool FailAtFlush;    // seam
-  bool FailAtRename;   // seam
+  qint64 NewBytes;    // size of the new content
+  bool RealDisk;      // on the tiny tmpfs, filled; else through the faults seam
+  qint64 FreeBytes;   // room left on the real disk
+  int FailAtWrite;    // seam: the n-th write call finds the disk full
+  bool FailAtFlush;   // seam
+  bool FailAtRename;  // seam
 };
 
 const TFailureCase FailureCases[] = {
@@ -179,9 +179,9 @@ struct TOddFileCase {
 };
 
 const TOddFileCase OddFiles[] = {
-    {"Regular", TReadOutcome::roRead},      {"LinkToRegular", TReadOutcome::roRead},
-    {"Missing", TReadOutcome::roMissing},   {"DanglingLink", TReadOutcome::roMissing},
-    {"Folder", TReadOutcome::roDirectory},  {"Fifo", TReadOutcome::roNotAFile},
+    {"Regular", TReadOutcome::roRead},        {"LinkToRegular", TReadOutcome::roRead},
+    {"Missing", TReadOutcome::roMissing},     {"DanglingLink", TReadOutcome::roMissing},
+    {"Folder", TReadOutcome::roDirectory},    {"Fifo", TReadOutcome::roNotAFile},
     {"LinkToFifo", TReadOutcome::roNotAFile}, {"Socket", TReadOutcome::roNotAFile},
     {"Device", TReadOutcome::roNotAFile},
 };

@@ -28,8 +28,8 @@ class TMemIniFileTest : public testing::Test {
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
   }
   QStringList Entries() const {
-    return QDir(FDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                       QDir::NoDotAndDotDot);
+    return QDir(FDir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   }
   QTemporaryDir FDir;
 };
