@@ -1131,6 +1131,35 @@ T("Start cancelled.", de="Start abgebrochen.", ar="أُلغي البدء.", cn="
   jp="開始を取り消しました。", kr="시작이 취소되었습니다.", nl="Starten geannuleerd.",
   pl="Uruchomienie anulowane.", pt="Início cancelado.", tr="Başlatma iptal edildi.")
 
+# Failed writes: a macro that could not be saved, and another file for it
+T("The macro could not be saved: %s", de="Das Makro konnte nicht gespeichert werden: %s",
+  ar="تعذّر حفظ الماكرو: %s", cn="无法保存宏：%s", cs="Makro nelze uložit: %s",
+  el="Δεν ήταν δυνατή η αποθήκευση της μακροεντολής: %s",
+  es="No se pudo guardar la macro: %s", fr="Impossible d'enregistrer la macro : %s",
+  hu="A makrót nem sikerült menteni: %s", it="Impossibile salvare la macro: %s",
+  jp="マクロを保存できませんでした: %s", kr="매크로를 저장할 수 없습니다: %s",
+  nl="De macro kon niet worden opgeslagen: %s", pl="Nie można zapisać makra: %s",
+  pt="Não foi possível salvar a macro: %s", tr="Makro kaydedilemedi: %s")
+T("Save the recording to another file?", de="Die Aufnahme in einer anderen Datei speichern?",
+  ar="هل تريد حفظ التسجيل في ملف آخر؟", cn="将录制内容保存到其他文件吗？",
+  cs="Uložit záznam do jiného souboru?", el="Αποθήκευση της εγγραφής σε άλλο αρχείο;",
+  es="¿Guardar la grabación en otro archivo?", fr="Enregistrer l'enregistrement dans un autre fichier ?",
+  hu="Menti a felvételt egy másik fájlba?", it="Salvare la registrazione in un altro file?",
+  jp="記録を別のファイルに保存しますか？", kr="녹화 내용을 다른 파일에 저장하시겠습니까?",
+  nl="De opname in een ander bestand opslaan?", pl="Zapisać nagranie w innym pliku?",
+  pt="Salvar a gravação em outro arquivo?", tr="Kayıt başka bir dosyaya kaydedilsin mi?")
+T("Save macro as", de="Makro speichern unter", ar="حفظ الماكرو باسم", cn="宏另存为",
+  cs="Uložit makro jako", el="Αποθήκευση μακροεντολής ως", es="Guardar macro como",
+  fr="Enregistrer la macro sous", hu="Makró mentése másként", it="Salva macro come",
+  jp="名前を付けてマクロを保存", kr="다른 이름으로 매크로 저장", nl="Macro opslaan als",
+  pl="Zapisz makro jako", pt="Salvar macro como", tr="Makroyu farklı kaydet")
+T("Macros (*.kivomac)", de="Makros (*.kivomac)", ar="وحدات الماكرو (*.kivomac)",
+  cn="宏 (*.kivomac)", cs="Makra (*.kivomac)", el="Μακροεντολές (*.kivomac)",
+  es="Macros (*.kivomac)", fr="Macros (*.kivomac)", hu="Makrók (*.kivomac)",
+  it="Macro (*.kivomac)", jp="マクロ (*.kivomac)", kr="매크로 (*.kivomac)",
+  nl="Macro's (*.kivomac)", pl="Makra (*.kivomac)", pt="Macros (*.kivomac)",
+  tr="Makrolar (*.kivomac)")
+
 PLACEHOLDER = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?[a-zA-Z%]")
 
 

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "app/MainForm.h"
+#include "platform/files/StaleTempFiles.h"
 
 namespace {
 
@@ -29,4 +30,10 @@ QString DataFolder() {
       QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
   return DataFolderFrom(qEnvironmentVariable("APPDATA"), qEnvironmentVariable("XDG_CONFIG_HOME"),
                         qEnvironmentVariable("HOME"), ExeDir);
+}
+
+void RemoveStaleDataFiles(const QDateTime& ABefore) {
+  const QString Folder = DataFolder();
+  RemoveStaleTempFiles(Folder, ABefore);
+  RemoveStaleTempFiles(Folder + QStringLiteral("/Macros"), ABefore);
 }

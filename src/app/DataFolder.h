@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
 // Where the settings file and the macro folder live.
@@ -13,3 +14,7 @@ QString DataFolderFrom(const QString& AAppData, const QString& AXdgConfigHome, c
 // DataFolderFrom with APPDATA, XDG_CONFIG_HOME, HOME and the executable's
 // folder of this process.
 QString DataFolder();
+
+// Removes the temporary files that runs before ABefore left in the data
+// folder and its macro folder (a kill in the middle of a write).
+void RemoveStaleDataFiles(const QDateTime& ABefore);

@@ -65,6 +65,8 @@ class TFrmMain : public QWidget {
   const std::vector<std::unique_ptr<TRecordedMacro>>& Macros() const { return FLibrary.Macros(); }
   const TClickSession& Session() const { return *FSession; }
   const TMacroPlayer& Player() const { return *FPlayer; }
+  // The last recording's events while not saved anywhere.
+  const std::vector<TMacroMouseEvent>& UnsavedRecording() const { return FRecorder->Events(); }
 
   // --- Lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
   void FormCreate();
@@ -122,7 +124,11 @@ class TFrmMain : public QWidget {
   void btnCreateMacrosClick();
   void StartRecordCountdown();
   void BeginRecording();
+  // Saves the recording; a failure is shown, and another file offered,
+  // until it is saved or the user gives up (the events then stay).
   void StopRecording(const QString& AReason);
+  void ShowSavedRecording(const TRecordedMacro* AMacro, const QString& APath,
+                          const QString& AReason);
 
   // --- Macro playback (app/MainFormPlayback.cpp) ---
   void StartMacroPlayback();

@@ -1,10 +1,12 @@
 // Macro recording as the window shows it: the countdown and the recording
 // in the compact window, the new macro in the list.
 #include <QDateTime>
+#include <QDir>
 #include <QListWidget>
 
 #include "app/MainForm.h"
 #include "i18n/Translation.h"
+#include "platform/EKivoError.h"
 
 void TFrmMain::btnCreateMacrosClick() { StartRecordCountdown(); }
 
@@ -37,12 +39,51 @@ void TFrmMain::StopRecording(const QString& AReason) {
     SetStatus(Translate(QStringLiteral("Macro recording cancelled or empty.")));
     return;
   }
-  // On failure the error goes to the caller; the events stay until the
-  // next recording begins.
-  const TRecordedMacro& Macro = FRecorder->SaveRecording(QDateTime::currentDateTime());
+  const QDateTime When = QDateTime::currentDateTime();
+  QString Path = FRecorder->RecordingPath(When);
+  QString Error;
+  try {
+    ShowSavedRecording(&FRecorder->SaveRecording(When), Path, AReason);
+    return;
+  } catch (const EKivoError& E) {
+    Error = E.Message();
+  }
+  // The events stay in memory until saved somewhere or the next recording
+  // begins; each failure says why and offers another file.
+  const QString MacroExtension = QStringLiteral(".kivomac");
+  for (;;) {
+    const QString Text =
+        FormatText(Translate(QStringLiteral("The macro could not be saved: %s")), {Error});
+    SetStatus(Text);
+    if (FPlatform.Dialogs.MessageDlg(
+            Text + QStringLiteral("\n\n") +
+                Translate(QStringLiteral("Save the recording to another file?")),
+            TMsgDlgType::mtError, TMsgDlgButtons::mbYesNo) != TModalResult::mrYes)
+      return;
+    if (!FPlatform.Dialogs.SaveFileDialog(Translate(QStringLiteral("Save macro as")),
+                                          Translate(QStringLiteral("Macros (*.kivomac)")), Path))
+      return;
+    if (!Path.endsWith(MacroExtension, Qt::CaseInsensitive)) Path += MacroExtension;
+    try {
+      ShowSavedRecording(FRecorder->SaveRecordingTo(When, Path), Path, AReason);
+      return;
+    } catch (const EKivoError& E) {
+      Error = E.Message();
+    }
+  }
+}
+
+void TFrmMain::ShowSavedRecording(const TRecordedMacro* AMacro, const QString& APath,
+                                  const QString& AReason) {
+  const QString Format = Translate(QStringLiteral("Macro saved: %s. %s"));
+  // Saved outside the library: the file, not a list entry.
+  if (!AMacro) {
+    SetStatus(FormatText(Format, {QDir::toNativeSeparators(APath), AReason}));
+    return;
+  }
   RefreshMacroList();
   // The new macro is the last entry; selecting it by position also holds
   // when an earlier macro carries the same name.
   lbMacroses->setCurrentRow(lbMacroses->count() - 1);
-  SetStatus(FormatText(Translate(QStringLiteral("Macro saved: %s. %s")), {Macro.Name(), AReason}));
+  SetStatus(FormatText(Format, {AMacro->Name(), AReason}));
 }

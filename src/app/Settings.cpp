@@ -1,14 +1,13 @@
 // The settings file: where it lives, loading it into the window, saving it.
 // The keys themselves are listed once, in app/SettingsTable.cpp.
 #include <QDir>
-#include <QFileInfo>
 #include <QRadioButton>
 #include <algorithm>
 
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/SettingsTable.h"
-#include "platform/ini/TIniFile.h"
+#include "platform/ini/TMemIniFile.h"
 
 QString TFrmMain::GetSettingsFile() {
   const QString Folder = DataFolder();
@@ -17,8 +16,10 @@ QString TFrmMain::GetSettingsFile() {
 }
 
 void TFrmMain::LoadSettings() {
-  const TIniFile Ini(GetSettingsFile());
-  if (!QFileInfo::exists(Ini.FileName())) {
+  // One read for all keys; a FIFO or device in the file's place reads as
+  // no file, without blocking.
+  TMemIniFile Ini(GetSettingsFile());
+  if (!Ini.HasFile()) {
     rbCurrentCursorPosition->setChecked(true);
     rbCurrentCursorPositionClick();
     return;
@@ -46,8 +47,9 @@ void TFrmMain::LoadSettings() {
 }
 
 void TFrmMain::SaveSettings() {
-  // A refused write throws; the keys after it are not written.
-  TIniFile Ini(GetSettingsFile());
+  // Every key in memory, then one write of the whole file: a kill leaves the
+  // old file or the new one. A refused write throws and changes nothing.
+  TMemIniFile Ini(GetSettingsFile());
   for (const TSettingKey& Key : TSettingsTable::Keys()) {
     const std::int32_t Value = Key.Get(*this);
     if (Key.Kind == TSettingKind::skBoolean)
@@ -55,6 +57,7 @@ void TFrmMain::SaveSettings() {
     else
       Ini.WriteInteger(Key.Section, Key.Key, Value);
   }
+  Ini.UpdateFile();
 }
 
 int TFrmMain::GetTargetMode() const {

@@ -2,6 +2,7 @@
 // and choose how to run, brings up the platform services and the main window,
 // and runs the event loop until the window has closed.
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QSessionManager>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/NativePlatform.h"
 #include "app/TKivoApplication.h"
@@ -65,7 +67,26 @@ int main(int AArgc, char** AArgv) {
   // run in, ends here with its own line.
   if (const std::optional<int> Exit = TNativePlatform::PrepareSession(AArgc, AArgv)) return *Exit;
 
+  const QDateTime Started = QDateTime::currentDateTime();
   TKivoApplication App(AArgc, AArgv);
+  const std::unique_ptr<TNativePlatform> Native = TNativePlatform::Create();
+
+  // A request to end from outside is watched before any file is read: it
+  // goes the way of the close box once the window is there (a running
+  // session or recording is stopped, the settings are written), and before
+  // that it ends the start-up.
+  std::unique_ptr<TFrmMain> Window;
+  bool EndRequested = false;
+  auto CloseWindow = [&Window, &EndRequested] {
+    if (Window) {
+      Window->close();
+      return;
+    }
+    EndRequested = true;
+    QCoreApplication::exit(0);
+  };
+  Native->WatchEndRequests(CloseWindow);
+
   // A style that fails says so in its own box; the program goes on with the
   // default look.
   TStyleManager::TrySetStyle(QStringLiteral("Midnight Express Green"));
@@ -75,10 +96,8 @@ int main(int AArgc, char** AArgv) {
   TKivoApplication::setDesktopFileName(QStringLiteral("kivo-autoclicker"));
   TKivoApplication::setQuitOnLastWindowClosed(false);
 
-  const std::unique_ptr<TNativePlatform> Native = TNativePlatform::Create();
   LoadTranslations(Native->UserStore());
 
-  std::unique_ptr<TFrmMain> Window;
   // One instance a session: a second plain start hands over to the first.
   // Start-up may turn the event loop (a portal's answer awaited): a command
   // that comes meanwhile waits for the window.
@@ -91,14 +110,19 @@ int main(int AArgc, char** AArgv) {
               EarlyCommands.push_back(ACommand);
           }))
     return *Exit;
+  if (EndRequested) return 0;
+  // The one instance now: what killed runs left behind can go.
+  RemoveStaleDataFiles(Started);
 
   TQtDialogs Dialogs;
   // A newer version is offered before any window; a mandatory one, or a
   // download, ends the program here: no main window, no hotkey, no settings.
-  if (!RunUpdateCheck(Dialogs, *Native)) return 0;
+  if (!RunUpdateCheck(Dialogs, *Native) || EndRequested) return 0;
 
   QString Error;
-  if (!Native->OpenInput(Error)) return RefuseToStart(Error);
+  const bool InputOpen = Native->OpenInput(Error);
+  if (EndRequested) return 0;
+  if (!InputOpen) return RefuseToStart(Error);
   const TPlatform Platform = Native->Services(Dialogs);
 
   try {
@@ -120,12 +144,6 @@ int main(int AArgc, char** AArgv) {
 
   TQuitWhenClosed QuitWhenClosed;
   Window->installEventFilter(&QuitWhenClosed);
-  // A request to end from outside goes the way of the close box: a running
-  // session or recording is stopped, and the settings are written below.
-  auto CloseWindow = [&Window] {
-    if (Window) Window->close();
-  };
-  Native->WatchEndRequests(CloseWindow);
   QObject::connect(&App, &QGuiApplication::commitDataRequest, &App,
                    [&CloseWindow](QSessionManager&) { CloseWindow(); });
 

@@ -4,13 +4,13 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <exception>
 #include <stdexcept>
 
 #include "platform/EKivoError.h"
+#include "platform/files/WholeFile.h"
 
 QString CurrentLanguageCode = QStringLiteral("en");
 std::int32_t CurrentLanguageIndex = 0;
@@ -201,20 +201,26 @@ void LoadTranslations(TUserStore& AStore, const QString& AFilePath) {
       const QStringList Candidates = TranslationFileCandidates();
       Path = Candidates.first();
       for (const QString& Candidate : Candidates) {
-        if (QFileInfo::exists(Candidate)) {
+        if (QFileInfo(Candidate).isFile()) {
           Path = Candidate;
           break;
         }
       }
     }
-    if (!QFileInfo(Path).isFile())
-      throw EKivoError(QStringLiteral("Cannot find translation file:") + Path);
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-      throw EKivoError(QStringLiteral("Cannot open translation file:") + Path);
-    LoadTranslationText(File.readAll());
-    if (File.error() != QFileDevice::NoError)
-      throw EKivoError(QStringLiteral("Cannot read translation file:") + Path);
+    // A FIFO or device in the file's place is never opened: no block.
+    QByteArray Text;
+    QString Error;
+    switch (ReadWholeFile(Path, Text, Error)) {
+      case TReadOutcome::roRead:
+        break;
+      case TReadOutcome::roMissing:
+      case TReadOutcome::roDirectory:
+      case TReadOutcome::roNotAFile:
+        throw EKivoError(QStringLiteral("Cannot find translation file:") + Path);
+      case TReadOutcome::roFailed:
+        throw EKivoError(QStringLiteral("Cannot read translation file:") + Path);
+    }
+    LoadTranslationText(Text);
   } catch (const std::exception&) {
     // A missing or broken file leaves the interface in English, silently.
     CurrentLanguageIndex = 0;

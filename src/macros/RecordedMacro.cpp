@@ -1,14 +1,12 @@
 #include "macros/RecordedMacro.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 
 #include "platform/EKivoError.h"
+#include "platform/files/WholeFile.h"
 
 namespace {
 
@@ -212,35 +210,28 @@ std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromBytes(const QByteArray& 
 }
 
 void TRecordedMacro::SaveToFile(const QString& AFileName) {
-  const QByteArray Bytes = SaveToBytes();
-  // Written beside the target and renamed over it, so the old file stays
-  // whole until the new one is complete.
-  QSaveFile File(AFileName);
-  if (!File.open(QIODevice::WriteOnly))
-    throw EKivoError(
-        QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, File.errorString()));
-  if (File.write(Bytes) != Bytes.size()) {
-    const QString Reason = File.errorString();
-    File.cancelWriting();
+  // Written beside the target, flushed to the disk and renamed over it, so
+  // the old file stays whole until the new one is complete.
+  QString Reason;
+  if (!WriteWholeFile(AFileName, SaveToBytes(), Reason))
     throw EKivoError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, Reason));
-  }
-  if (!File.commit())
-    throw EKivoError(
-        QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, File.errorString()));
   FFileName = AFileName;
 }
 
 std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromFile(const QString& AFileName) {
-  QFile File(AFileName);
-  if (QFileInfo(AFileName).isDir() || !File.open(QIODevice::ReadOnly))
-    throw EKivoError(QStringLiteral("Cannot open file \"%1\". %2")
-                         .arg(AFileName, QFileInfo(AFileName).isDir()
-                                             ? QStringLiteral("Is a directory")
-                                             : File.errorString()));
-  const QByteArray Bytes = File.readAll();
-  if (File.error() != QFileDevice::NoError)
-    throw EKivoError(
-        QStringLiteral("Cannot read file \"%1\". %2").arg(AFileName, File.errorString()));
+  // A FIFO or device in a macro's place is never opened, so it cannot block.
+  QByteArray Bytes;
+  QString Reason;
+  switch (ReadWholeFile(AFileName, Bytes, Reason)) {
+    case TReadOutcome::roRead:
+      break;
+    case TReadOutcome::roFailed:
+      throw EKivoError(QStringLiteral("Cannot read file \"%1\". %2").arg(AFileName, Reason));
+    case TReadOutcome::roMissing:
+    case TReadOutcome::roDirectory:
+    case TReadOutcome::roNotAFile:
+      throw EKivoError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, Reason));
+  }
   auto Macro = LoadFromBytes(Bytes);
   Macro->FFileName = AFileName;
   return Macro;

@@ -1,6 +1,7 @@
 #include "macros/TMacroRecorder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
 
@@ -131,18 +132,27 @@ void TMacroRecorder::Append(TMacroEventKind AKind, TPoint APoint, std::int32_t A
 }
 
 TRecordedMacro& TMacroRecorder::SaveRecording(const QDateTime& AWhen) {
-  if (FState == TRecorderState::rsRecording || FEvents.empty())
-    throw std::logic_error("TMacroRecorder::SaveRecording: no finished recording to save");
-  const QString Stamp = RecordingStamp(AWhen);
-  auto Macro = std::make_unique<TRecordedMacro>();
-  Macro->SetName(RecordingName(Stamp, DurationMs()));
-  Macro->SetDurationMs(DurationMs());
-  Macro->Events() = FEvents;
   // The folder may have gone since the library listed it.
   QDir().mkpath(FLibrary.Folder());
+  return *SaveRecordingTo(AWhen, RecordingPath(AWhen));
+}
+
+QString TMacroRecorder::RecordingPath(const QDateTime& AWhen) const {
+  return FLibrary.FreeRecordingPath(RecordingFileStem(RecordingStamp(AWhen)));
+}
+
+TRecordedMacro* TMacroRecorder::SaveRecordingTo(const QDateTime& AWhen, const QString& AFileName) {
+  if (FState == TRecorderState::rsRecording || FEvents.empty())
+    throw std::logic_error("TMacroRecorder::SaveRecording: no finished recording to save");
+  auto Macro = std::make_unique<TRecordedMacro>();
+  Macro->SetName(RecordingName(RecordingStamp(AWhen), DurationMs()));
+  Macro->SetDurationMs(DurationMs());
+  Macro->Events() = FEvents;
   // On failure the error goes to the caller and the events stay.
-  Macro->SaveToFile(FLibrary.FreeRecordingPath(RecordingFileStem(Stamp)));
-  TRecordedMacro& Added = FLibrary.Add(std::move(Macro));
+  Macro->SaveToFile(AFileName);
+  TRecordedMacro* Added = nullptr;
+  if (QFileInfo(AFileName).absoluteDir() == QDir(FLibrary.Folder()))
+    Added = &FLibrary.Add(std::move(Macro));
   // Saved once: the same events are not saved a second time.
   FEvents.clear();
   FHasLastPoint = false;

@@ -54,6 +54,12 @@ class TMacroRecorder {
   // EKivoError when the file cannot be written; the macro is then dropped
   // and the events kept.
   TRecordedMacro& SaveRecording(const QDateTime& AWhen);
+  // The library file SaveRecording(AWhen) would write now.
+  QString RecordingPath(const QDateTime& AWhen) const;
+  // The same macro saved as AFileName (another try after a failure, maybe
+  // elsewhere): added to the library when the file lies in its folder
+  // (then returned), else only saved (nullptr). Throws as SaveRecording.
+  TRecordedMacro* SaveRecordingTo(const QDateTime& AWhen, const QString& AFileName);
 
   std::function<void(TCountdownStep AStep, std::int32_t AValue)> OnCountdown;
   // The countdown is over, or was cut short; the recording has begun.

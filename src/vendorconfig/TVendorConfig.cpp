@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
+#include "platform/files/WholeFile.h"
 #include "platform/ini/TIniFile.h"
 
 #ifndef KIVO_WEBSITE_URL
@@ -106,11 +106,12 @@ QStringList VendorConfigCandidates() {
 TVendorConfig LoadVendorConfig() {
   const TVendorConfig Defaults = DefaultVendorConfig();
   for (const QString& Candidate : VendorConfigCandidates()) {
-    if (!QFileInfo(Candidate).isFile()) continue;
-    QFile File(Candidate);
-    // A file that is there but unreadable is passed over like a missing one.
-    if (!File.open(QIODevice::ReadOnly)) continue;
-    TVendorConfig Config = ApplyVendorIni(File.readAll(), Defaults);
+    // A file that is there but unreadable (or a FIFO, device or socket,
+    // never opened) is passed over like a missing one.
+    QByteArray Text;
+    QString Error;
+    if (ReadWholeFile(Candidate, Text, Error) != TReadOutcome::roRead) continue;
+    TVendorConfig Config = ApplyVendorIni(Text, Defaults);
     if (!Config.RootCertificatePath.isEmpty() && QFileInfo(Config.RootCertificatePath).isRelative())
       Config.RootCertificatePath =
           QFileInfo(Candidate).dir().absoluteFilePath(Config.RootCertificatePath);

@@ -190,6 +190,16 @@ bool TFakeDialogs::InputQuery(const QString& ACaption, const QString& APrompt, Q
   return Ok;
 }
 
+bool TFakeDialogs::SaveFileDialog(const QString& ACaption, const QString& AFilter,
+                                  QString& AFileName) {
+  FilePrompts << ACaption + "|" + AFilter + "|" + AFileName;
+  if (FileAnswers.empty()) return false;
+  auto [Ok, Path] = FileAnswers.front();
+  FileAnswers.pop_front();
+  if (Ok) AFileName = Path;
+  return Ok;
+}
+
 bool TFakeMouseHook::Install(THookProc AProc) {
   ++Installs;
   if (InstallFails) return false;

@@ -162,12 +162,15 @@ class TFakeDialogs : public TDialogs {
   TModalResult MessageDlg(const QString& AText, TMsgDlgType AType,
                           TMsgDlgButtons AButtons) override;
   bool InputQuery(const QString& ACaption, const QString& APrompt, QString& AValue) override;
+  bool SaveFileDialog(const QString& ACaption, const QString& AFilter, QString& AFileName) override;
   void ShowError(const QString& AText) override { Errors << AText; }
 
   std::deque<TModalResult> Answers;                   // next MessageDlg results
   std::deque<std::pair<bool, QString>> InputAnswers;  // next InputQuery results
   std::vector<TShown> Shown;
-  QStringList InputPrompts;  // "caption|prompt|start text"
+  QStringList InputPrompts;                          // "caption|prompt|start text"
+  std::deque<std::pair<bool, QString>> FileAnswers;  // next SaveFileDialog results
+  QStringList FilePrompts;                           // "caption|filter|proposed path"
   QStringList Errors;
 };
 

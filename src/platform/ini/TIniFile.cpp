@@ -1,161 +1,10 @@
 #include "platform/ini/TIniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <vector>
-
 #include "platform/EKivoError.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/ini/TMemIniFile.h"
 
 namespace {
-
-const QByteArray Utf8Bom("\xEF\xBB\xBF");
-
-enum class TLineKind { lkOther, lkSection, lkKey };
-
-struct TIniLine {
-  QByteArray Body;  // without its line end
-  QByteArray End;   // "\n", "\r\n", or empty for a last line without one
-  TLineKind Kind = TLineKind::lkOther;
-  QString Name;   // section or key name, trimmed
-  QString Value;  // trimmed value of a key line
-};
-
-bool SameName(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
-
-void Classify(TIniLine& ALine) {
-  const QString Text = QString::fromUtf8(ALine.Body).trimmed();
-  if (Text.isEmpty() || Text.startsWith(';')) return;
-  if (Text.startsWith('[')) {
-    const qsizetype Close = Text.indexOf(']');
-    if (Close > 0) {
-      ALine.Kind = TLineKind::lkSection;
-      ALine.Name = Text.mid(1, Close - 1).trimmed();
-    }
-    return;
-  }
-  const qsizetype Equals = Text.indexOf('=');
-  if (Equals <= 0) return;
-  const QString Name = Text.left(Equals).trimmed();
-  if (Name.isEmpty()) return;
-  ALine.Kind = TLineKind::lkKey;
-  ALine.Name = Name;
-  ALine.Value = Text.mid(Equals + 1).trimmed();
-}
-
-// The file as a list of lines; unchanged lines are written back as read.
-class TIniDocument {
- public:
-  explicit TIniDocument(const QByteArray& AText) {
-    QByteArray Text = AText;
-    if (Text.startsWith(Utf8Bom)) {
-      FBom = Utf8Bom;
-      Text.remove(0, Utf8Bom.size());
-    }
-    qsizetype Start = 0;
-    while (Start < Text.size()) {
-      const qsizetype NewLine = Text.indexOf('\n', Start);
-      TIniLine Line;
-      if (NewLine < 0) {
-        Line.Body = Text.mid(Start);
-        Start = Text.size();
-      } else {
-        Line.Body = Text.mid(Start, NewLine - Start);
-        Line.End = "\n";
-        Start = NewLine + 1;
-      }
-      if (!Line.End.isEmpty() && Line.Body.endsWith('\r')) {
-        Line.Body.chop(1);
-        Line.End.prepend('\r');
-      }
-      Classify(Line);
-      FLines.push_back(std::move(Line));
-    }
-    for (const TIniLine& Line : FLines) {
-      if (!Line.End.isEmpty()) {
-        FLineEnd = Line.End;
-        break;
-      }
-    }
-  }
-
-  std::optional<QString> Value(const QString& ASection, const QString& AKey) const {
-    const qsizetype Header = FindSection(ASection);
-    if (Header < 0) return std::nullopt;
-    const qsizetype Key = FindKey(Header, AKey);
-    if (Key < 0) return std::nullopt;
-    return FLines[Key].Value;
-  }
-
-  void SetValue(const QString& ASection, const QString& AKey, QString AValue) {
-    AValue.replace('\r', ' ').replace('\n', ' ');
-    TIniLine KeyLine;
-    KeyLine.Body = (AKey + "=" + AValue).toUtf8();
-    KeyLine.End = FLineEnd;
-    Classify(KeyLine);
-
-    const qsizetype Header = FindSection(ASection);
-    if (Header < 0) {
-      TIniLine HeaderLine;
-      HeaderLine.Body = ("[" + ASection + "]").toUtf8();
-      HeaderLine.End = FLineEnd;
-      Classify(HeaderLine);
-      InsertAt(static_cast<qsizetype>(FLines.size()), std::move(HeaderLine));
-      InsertAt(static_cast<qsizetype>(FLines.size()), std::move(KeyLine));
-      return;
-    }
-    const qsizetype Key = FindKey(Header, AKey);
-    if (Key >= 0) {
-      KeyLine.End = FLines[Key].End;
-      FLines[Key] = std::move(KeyLine);
-      return;
-    }
-    // After the section's last key, so blank lines and comments that lead
-    // into the next section stay in front of it.
-    qsizetype After = Header;
-    const qsizetype End = SectionEnd(Header);
-    for (qsizetype I = Header + 1; I < End; ++I)
-      if (FLines[I].Kind == TLineKind::lkKey) After = I;
-    InsertAt(After + 1, std::move(KeyLine));
-  }
-
-  QByteArray Text() const {
-    QByteArray Result = FBom;
-    for (const TIniLine& Line : FLines) Result += Line.Body + Line.End;
-    return Result;
-  }
-
- private:
-  qsizetype FindSection(const QString& ASection) const {
-    for (qsizetype I = 0; I < static_cast<qsizetype>(FLines.size()); ++I)
-      if (FLines[I].Kind == TLineKind::lkSection && SameName(FLines[I].Name, ASection)) return I;
-    return -1;
-  }
-
-  qsizetype SectionEnd(qsizetype AHeader) const {
-    qsizetype I = AHeader + 1;
-    while (I < static_cast<qsizetype>(FLines.size()) && FLines[I].Kind != TLineKind::lkSection) ++I;
-    return I;
-  }
-
-  qsizetype FindKey(qsizetype AHeader, const QString& AKey) const {
-    const qsizetype End = SectionEnd(AHeader);
-    for (qsizetype I = AHeader + 1; I < End; ++I)
-      if (FLines[I].Kind == TLineKind::lkKey && SameName(FLines[I].Name, AKey)) return I;
-    return -1;
-  }
-
-  // A line put after the last one of a file that does not end in a line
-  // break would join it, so that line gets one first.
-  void InsertAt(qsizetype AIndex, TIniLine ALine) {
-    if (AIndex > 0 && FLines[AIndex - 1].End.isEmpty()) FLines[AIndex - 1].End = FLineEnd;
-    FLines.insert(FLines.begin() + AIndex, std::move(ALine));
-  }
-
-  QByteArray FBom;
-  QByteArray FLineEnd = "\n";
-  std::vector<TIniLine> FLines;
-};
 
 int HexDigit(QChar AChar) {
   const char16_t C = AChar.unicode();
@@ -163,14 +12,6 @@ int HexDigit(QChar AChar) {
   if (C >= 'a' && C <= 'f') return C - 'a' + 10;
   if (C >= 'A' && C <= 'F') return C - 'A' + 10;
   return -1;
-}
-
-bool IsReadOnly(const QFileInfo& AInfo) {
-  // The mode's write bits (WriteUser is this process's access, not a bit).
-  constexpr QFile::Permissions AnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-  // They count even for a user who could override them (root), so a file
-  // or folder marked read-only is never replaced.
-  return !AInfo.isWritable() || (AInfo.permissions() & AnyWrite) == 0;
 }
 
 }  // namespace
@@ -208,31 +49,24 @@ TIniFile::TIniFile(const QString& AFileName) : FFileName(AFileName) {}
 
 std::optional<QString> TIniFile::ReadFromText(const QByteArray& AText, const QString& ASection,
                                               const QString& AKey) {
-  return TIniDocument(AText).Value(ASection, AKey);
+  return IniDetail::TIniDocument(AText).Value(ASection, AKey);
 }
 
 QByteArray TIniFile::WriteToText(const QByteArray& AText, const QString& ASection,
                                  const QString& AKey, const QString& AValue) {
-  TIniDocument Document(AText);
+  IniDetail::TIniDocument Document(AText);
   Document.SetValue(ASection, AKey, AValue);
   return Document.Text();
 }
 
 QString TIniFile::ReadString(const QString& ASection, const QString& AKey,
                              const QString& ADefault) const {
-  QFile File(FFileName);
-  if (!File.open(QIODevice::ReadOnly)) return ADefault;
-  return ReadFromText(File.readAll(), ASection, AKey).value_or(ADefault);
+  return TMemIniFile(FFileName).ReadString(ASection, AKey, ADefault);
 }
 
 std::int32_t TIniFile::ReadInteger(const QString& ASection, const QString& AKey,
                                    std::int32_t ADefault) const {
-  QFile File(FFileName);
-  if (!File.open(QIODevice::ReadOnly)) return ADefault;
-  const std::optional<QString> Text = ReadFromText(File.readAll(), ASection, AKey);
-  std::int32_t Value = ADefault;
-  if (Text) ParseIniInteger(*Text, Value);
-  return Value;
+  return TMemIniFile(FFileName).ReadInteger(ASection, AKey, ADefault);
 }
 
 bool TIniFile::ReadBool(const QString& ASection, const QString& AKey, bool ADefault) const {
@@ -240,24 +74,9 @@ bool TIniFile::ReadBool(const QString& ASection, const QString& AKey, bool ADefa
 }
 
 void TIniFile::WriteString(const QString& ASection, const QString& AKey, const QString& AValue) {
-  const QFileInfo Info(FFileName);
-  const QString Path = Info.absoluteFilePath();
-  const EKivoError Refused(QString("Unable to write to %1").arg(Path));
-
-  QByteArray Old;
-  if (Info.exists()) {
-    QFile File(Path);
-    if (IsReadOnly(Info) || !File.open(QIODevice::ReadOnly)) throw Refused;
-    Old = File.readAll();
-  }
-  const QFileInfo Folder(Info.absolutePath());
-  if (!Folder.isDir() || IsReadOnly(Folder)) throw Refused;
-
-  const QByteArray New = WriteToText(Old, ASection, AKey, AValue);
-  QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly)) throw Refused;
-  if (File.write(New) != New.size()) throw Refused;  // QSaveFile drops the temporary file
-  if (!File.commit()) throw Refused;
+  TMemIniFile File(FFileName);
+  File.WriteString(ASection, AKey, AValue);
+  File.UpdateFile();
 }
 
 void TIniFile::WriteInteger(const QString& ASection, const QString& AKey, std::int32_t AValue) {

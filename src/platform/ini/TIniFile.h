@@ -25,13 +25,15 @@
 //
 // Every write reads the file, changes the one line and replaces the whole
 // file atomically (a temporary file in the same folder, then a rename), so a
-// crash or a full disk never leaves half a file.
+// crash or a full disk never leaves half a file. For many keys at once,
+// TMemIniFile reads once and writes once.
 class TIniFile {
  public:
   explicit TIniFile(const QString& AFileName);
   const QString& FileName() const { return FFileName; }
 
-  // A missing or unreadable file reads as empty: every read yields its default.
+  // A missing or unreadable file (or a FIFO, device or socket in its
+  // place) reads as empty: every read yields its default.
   QString ReadString(const QString& ASection, const QString& AKey, const QString& ADefault) const;
   // Decimal, or hexadecimal after "0x" when the value has more than two
   // characters; ADefault when absent or not an integer.
@@ -43,7 +45,8 @@ class TIniFile {
   // Throws EKivoError("Unable to write to <full path>") when the file or its
   // folder is read-only (no write permission bit, or no write access for
   // this user), when an existing file cannot be read (writing would lose its
-  // content), or when the new file cannot be written or renamed into place.
+  // content; a FIFO, device or socket counts as unreadable), or when the new
+  // file cannot be written whole, flushed to the disk or renamed into place.
   // Line breaks in AValue become blanks, so a value cannot add lines; names
   // must not hold "=", "]" or line breaks.
   void WriteString(const QString& ASection, const QString& AKey, const QString& AValue);

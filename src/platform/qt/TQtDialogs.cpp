@@ -1,6 +1,7 @@
 #include "platform/qt/TQtDialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -64,6 +65,18 @@ bool TQtDialogs::InputQuery(const QString& ACaption, const QString& APrompt, QSt
   Prepare(Dialog);
   if (Dialog.exec() != QDialog::Accepted) return false;
   AValue = Dialog.textValue();
+  return true;
+}
+
+bool TQtDialogs::SaveFileDialog(const QString& ACaption, const QString& AFilter,
+                                QString& AFileName) {
+  QFileDialog Dialog(nullptr, ACaption, AFileName, AFilter);
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setFileMode(QFileDialog::AnyFile);
+  Dialog.selectFile(AFileName);
+  Prepare(Dialog);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return false;
+  AFileName = Dialog.selectedFiles().first();
   return true;
 }
 

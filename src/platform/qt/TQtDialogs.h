@@ -13,6 +13,7 @@ class TQtDialogs : public TDialogs {
   TModalResult MessageDlg(const QString& AText, TMsgDlgType AType,
                           TMsgDlgButtons AButtons) override;
   bool InputQuery(const QString& ACaption, const QString& APrompt, QString& AValue) override;
+  bool SaveFileDialog(const QString& ACaption, const QString& AFilter, QString& AFileName) override;
   void ShowError(const QString& AText) override;
 
   void SetOwner(QWidget* AOwner) { FOwner = AOwner; }

@@ -179,6 +179,23 @@ TEST_F(TUpdateE2E, MandatoryDialogBeforeAnyWindowAndExitEndsTheProgram) {
   ExpectEndedWithoutTrace();
 }
 
+// A request to end while the start-up check waits for the server ends the
+// program there, the usual way: no window, no settings, no death by signal.
+TEST_F(TUpdateE2E, ARequestToEndDuringTheStartUpCheckEndsTheProgramCleanly) {
+  THttpTestReply Stalled;
+  Stalled.StallBeforeHeaders = true;
+  FServer.SetReply(VersionPath, Stalled);
+  ASSERT_TRUE(Start());
+  QElapsedTimer Clock;
+  Clock.start();
+  while (FServer.RequestCount(VersionPath) == 0 && Clock.elapsed() < TimeoutMs &&
+         FProgram.IsRunning())
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(FServer.RequestCount(VersionPath), 1) << FProgram.Output();
+  ASSERT_TRUE(FProgram.Signal(SIGTERM));
+  ExpectEndedWithoutTrace();
+}
+
 TEST_F(TUpdateE2E, MandatoryDialogCloseBoxEndsTheProgram) {
   TXClient Client(FXvfb.Display());
   const Window Dialog = StartUntilDialog("23/24", Client);

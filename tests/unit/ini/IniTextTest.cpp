@@ -1,9 +1,13 @@
 // Reading and writing INI text: what a write changes and what it leaves.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <optional>
 
+#include "platform/files/TWriteFaults.h"
 #include "platform/ini/TIniFile.h"
+#include "platform/ini/TMemIniFile.h"
 
 namespace {
 
@@ -55,6 +59,29 @@ TEST_P(TIniWriteTextTest, WritesOneLine) {
   // The reader reads back what the writer wrote.
   QString Expected = QString(Case.Value).replace('\r', ' ').replace('\n', ' ');
   EXPECT_EQ(TIniFile::ReadFromText(After, Case.Section, Case.Key), std::optional(Expected));
+}
+
+// The same edit on a file held in memory and written once gives the same bytes.
+TEST_P(TIniWriteTextTest, WritesOneLineOfAFileInMemory) {
+  const TWriteCase& Case = GetParam();
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath("settings.ini");
+  {
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Case.Before);
+  }
+  TWriteFaults Seen;
+  TMemIniFile Ini(Path);
+  Ini.WriteString(Case.Section, Case.Key, Case.Value);
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  EXPECT_EQ(File.readAll().toStdString(), Case.Before.toStdString()) << "written before the flush";
+  Ini.UpdateFile();
+  QFile After(Path);
+  ASSERT_TRUE(After.open(QIODevice::ReadOnly));
+  EXPECT_EQ(After.readAll().toStdString(), Case.After.toStdString());
+  EXPECT_EQ(Seen.Renames, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TIniWriteTextTest, testing::ValuesIn(WriteCases),

@@ -399,12 +399,13 @@ TEST_F(TRecordingTest, AFailedSaveIsReportedAfterTheHookAndCompactWindowAreGone)
   ASSERT_TRUE(QDir(AppData.MacrosFolder()).removeRecursively());
   AppData.Write("Macros", "not a folder");
   Fake.Hotkeys.Fire(StopHotkeyId);
-  ASSERT_EQ(Fake.Dialogs.Errors.size(), 1);
+  ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+  EXPECT_TRUE(Fake.Dialogs.Shown[0].Text.startsWith("The macro could not be saved: "));
   EXPECT_FALSE(F.IsRecording());
   EXPECT_FALSE(Fake.MouseHook.Installed());
   EXPECT_FALSE(F.IsCompactUiActive());
   EXPECT_TRUE(F.Macros().empty());
-  EXPECT_EQ(Status(), "Recording macro...");
+  EXPECT_TRUE(Status().startsWith("The macro could not be saved: "));
   // The next recording starts from nothing.
   QFile::remove(AppData.MacrosFolder());
   F.btnCreateMacros->click();

@@ -8,9 +8,12 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <sys/stat.h>
+
 #include "SettingsFixture.h"
 #include "app/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
+#include "platform/files/TWriteFaults.h"
 
 namespace {
 
@@ -71,14 +74,20 @@ TEST_F(TSettingsTest, ChangesInTheWindowReachTheNextStart) {
   EXPECT_TRUE(G.edtCoordX->isEnabled());
 }
 
-// A refused write reaches the error box with the file's full path, and the
-// file stays as it was.
+// A refused or failed write reaches the error box with the file's full
+// path, and the file stays as it was.
 struct TRefusedCase {
   const char* Name;
   bool ReadOnlyFolder;
+  bool ReadOnlyFile;
+  int FailAtWrite;  // a full disk at that write call
+  bool FailAtFlush;
 };
 
-const TRefusedCase RefusedCases[] = {{"ReadOnlyFile", false}, {"ReadOnlyFolder", true}};
+const TRefusedCase RefusedCases[] = {{"ReadOnlyFile", false, true, 0, false},
+                                     {"ReadOnlyFolder", true, false, 0, false},
+                                     {"FullDisk", false, false, 1, false},
+                                     {"FullDiskAtTheFlush", false, false, 0, true}};
 
 class TSaveRefusedTest : public TSettingsTest, public testing::WithParamInterface<TRefusedCase> {};
 
@@ -88,13 +97,19 @@ TEST_P(TSaveRefusedTest, ErrorReachesErrorBox) {
   QDir().mkpath(AppData.MacrosFolder());
   const QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
   const QString Target = GetParam().ReadOnlyFolder ? AppData.DataFolder() : AppData.SettingsFile();
-  ASSERT_TRUE(QFile::setPermissions(
-      Target, GetParam().ReadOnlyFolder ? ReadOnly | QFile::ExeOwner : ReadOnly));
+  if (GetParam().ReadOnlyFolder || GetParam().ReadOnlyFile) {
+    ASSERT_TRUE(QFile::setPermissions(
+        Target, GetParam().ReadOnlyFolder ? ReadOnly | QFile::ExeOwner : ReadOnly));
+  }
+  TWriteFaults Faults;
+  Faults.FailAtWrite = GetParam().FailAtWrite;
+  Faults.FailAtFlush = GetParam().FailAtFlush;
 
   TFrmMain& F = Create();
   EXPECT_EQ(F.seMillis->Value(), 250);
   const QByteArray After = DestroyAndRead();
-  QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (GetParam().ReadOnlyFolder || GetParam().ReadOnlyFile)
+    QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
   EXPECT_EQ(Fake.Dialogs.Errors, QStringList{"Unable to write to " +
                                              QFileInfo(AppData.SettingsFile()).absoluteFilePath()});
@@ -105,6 +120,31 @@ TEST_P(TSaveRefusedTest, ErrorReachesErrorBox) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TSaveRefusedTest, testing::ValuesIn(RefusedCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST_F(TSettingsTest, EveryKeyIsSavedWithOneRename) {
+  AppData.Write("settings.ini", "[Interval]\nms=250\n");
+  Create();
+  TWriteFaults Seen;
+  const QByteArray After = DestroyAndRead();
+  EXPECT_EQ(Seen.Renames, 1);
+  EXPECT_TRUE(After.startsWith("[Interval]\nms=250\nh=0\n"));
+  EXPECT_TRUE(After.contains("\n[Target]\nmode=0\n"));
+}
+
+// A FIFO in the file's place: the start neither blocks nor reads it, the
+// save at the end is refused like a read-only file, and the FIFO stays.
+TEST_F(TSettingsTest, AFifoAsTheFileLoadsDefaultsAndGetsTheBoxAtTheEnd) {
+  QDir().mkpath(AppData.DataFolder());
+  ASSERT_EQ(::mkfifo(QFile::encodeName(AppData.SettingsFile()).constData(), 0600), 0);
+  TFrmMain& F = Create();
+  EXPECT_EQ(F.seMillis->Value(), 100);
+  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
+  Form.reset();
+  EXPECT_EQ(Fake.Dialogs.Errors, QStringList{"Unable to write to " +
+                                             QFileInfo(AppData.SettingsFile()).absoluteFilePath()});
+  EXPECT_FALSE(QFileInfo(AppData.SettingsFile()).isFile());
+  EXPECT_TRUE(QFileInfo::exists(AppData.SettingsFile()));
+}
 
 // Every key with a value other than its start value: loading and saving it
 // again gives the same file, so every key is both read and written.
