@@ -39,9 +39,10 @@ constexpr int LostDisplayExitCode = 1;
 [[noreturn]] void EndForLostDisplay(TDisplayServer AServer, const QString& AName) {
   const QString Format =
       AServer == TDisplayServer::dsX11
-          ? Translate(QStringLiteral("Lost the connection to the X display \"%s\": the program ends."))
-          : Translate(
-                QStringLiteral("Lost the connection to the Wayland display \"%s\": the program ends."));
+          ? Translate(
+                QStringLiteral("Lost the connection to the X display \"%s\": the program ends."))
+          : Translate(QStringLiteral(
+                "Lost the connection to the Wayland display \"%s\": the program ends."));
   PrintLine(FormatText(Format, {AName}));
   std::fflush(stderr);
   std::_Exit(LostDisplayExitCode);

@@ -1,7 +1,10 @@
 #include "platform/qt/TDisplayLoss.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <mutex>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -15,6 +18,16 @@ QString QtDisplayName(TDisplayServer AServer) {
   if (AServer == TDisplayServer::dsX11) return qEnvironmentVariable("DISPLAY");
   const QString Name = qEnvironmentVariable("WAYLAND_DISPLAY");
   return Name.isEmpty() ? QStringLiteral("wayland-0") : Name;
+}
+
+// Whether Qt's own X connection has failed: Qt warns of what it can no
+// longer do on it (a shared-memory segment, say) before it tells that it
+// broke.
+bool QtX11ConnectionBroken() {
+  const auto* X11 =
+      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* Connection = X11 ? X11->connection() : nullptr;
+  return Connection && xcb_connection_has_error(Connection) != 0;
 }
 
 }  // namespace
@@ -88,8 +101,12 @@ void TDisplayLoss::WatchQtConnection() {
 
 void TDisplayLoss::OnQtMessage(QtMsgType AType, const QMessageLogContext& AContext,
                                const QString& AMessage) {
-  TDisplayServer Server;
-  if (IsQtConnectionLoss(AMessage, Server)) {
+  TDisplayServer Server = TDisplayServer::dsX11;
+  const bool Loss = IsQtConnectionLoss(AMessage, Server) ||
+                    (AContext.category &&
+                     QLatin1String(AContext.category).startsWith(QLatin1String("qt.qpa.xcb")) &&
+                     QtX11ConnectionBroken());
+  if (Loss) {
     TDisplayLoss* Watch;
     {
       const std::lock_guard Lock(GLock);

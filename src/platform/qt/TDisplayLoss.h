@@ -34,7 +34,8 @@ class TDisplayLoss {
 
   // Qt's own connection to the display: Qt says in a warning that it broke
   // and ends the process as soon as the warning returns, from its own event
-  // loop or thread. That warning becomes a report whose OnLoss runs at once,
+  // loop or thread. That warning, or any warning of Qt's X11 platform once
+  // its connection has failed, becomes a report whose OnLoss runs at once,
   // on that thread (so OnLoss should not return), instead of the warning.
   void WatchQtConnection();
   // Whether AMessage is Qt's warning that its display connection broke, and

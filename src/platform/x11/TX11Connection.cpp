@@ -32,8 +32,7 @@ QString X11DisplayNameFor(const QString& ADisplayName) {
   return qEnvironmentVariable("DISPLAY");
 }
 
-std::unique_ptr<TX11Connection> TX11Connection::Open(const QString& ADisplayName,
-                                                     QString& AError) {
+std::unique_ptr<TX11Connection> TX11Connection::Open(const QString& ADisplayName, QString& AError) {
   // Xlib's default error handler ends the process; errors we do not check
   // for are harmless to us, so they are ignored instead.
   TX11ErrorTrap::InstallQuietHandler();
