@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <condition_variable>
 #include <mutex>
 
 #include <xcb/xcb.h>
@@ -11,6 +12,7 @@ namespace {
 // Recursive: a warning Qt might print while a report is posted must not
 // deadlock the handler below on the same thread.
 std::recursive_mutex GLock;
+std::condition_variable_any GOnLossDone;
 TDisplayLoss* GWatch = nullptr;
 QtMessageHandler GPreviousMessageHandler = nullptr;
 
@@ -54,7 +56,7 @@ void TDisplayLoss::Report(TDisplayServer AServer, const QString& AName) {
   // Queued even on the watch's own thread: the caller is somewhere inside
   // a connection of ours, and the end comes at a turn of the event loop.
   QMetaObject::invokeMethod(
-      &Watch->FContext, [Watch] { Watch->RunOnLoss(); }, Qt::QueuedConnection);
+      &Watch->FContext, [Watch] { Watch->RunOnLoss(false); }, Qt::QueuedConnection);
 }
 
 bool TDisplayLoss::Reported() const {
@@ -62,17 +64,28 @@ bool TDisplayLoss::Reported() const {
   return FReported;
 }
 
-void TDisplayLoss::RunOnLoss() {
+void TDisplayLoss::RunOnLoss(bool AWait) {
   TDisplayServer Server;
   QString Name;
   {
-    const std::lock_guard Lock(GLock);
-    if (FRan || !FReported) return;
+    std::unique_lock Lock(GLock);
+    if (!FReported) return;
+    if (FRan) {
+      if (AWait && FRunner != std::this_thread::get_id())
+        GOnLossDone.wait(Lock, [this] { return FDone; });
+      return;
+    }
     FRan = true;
+    FRunner = std::this_thread::get_id();
     Server = FServer;
     Name = FName;
   }
   if (FOnLoss) FOnLoss(Server, Name);
+  {
+    const std::lock_guard Lock(GLock);
+    FDone = true;
+  }
+  GOnLossDone.notify_all();
 }
 
 bool TDisplayLoss::IsQtConnectionLoss(const QString& AMessage, TDisplayServer& AServer) {
@@ -114,8 +127,9 @@ void TDisplayLoss::OnQtMessage(QtMsgType AType, const QMessageLogContext& AConte
     }
     if (Watch) {
       Report(Server, QtDisplayName(Server));
-      // Qt ends the process once this returns: the end comes now.
-      Watch->RunOnLoss();
+      // Qt ends the process once this returns: the end comes now, or,
+      // when it is under way on another thread, this thread waits for it.
+      Watch->RunOnLoss(true);
       return;
     }
   }

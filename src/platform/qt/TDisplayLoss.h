@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 // The kind of display server a connection talks to.
 enum class TDisplayServer : std::uint8_t { dsX11, dsWayland };
@@ -43,8 +44,9 @@ class TDisplayLoss {
   static bool IsQtConnectionLoss(const QString& AMessage, TDisplayServer& AServer);
 
  private:
-  // Runs OnLoss for the first report unless it has run.
-  void RunOnLoss();
+  // Runs OnLoss for the first report unless it has run; AWait: or waits
+  // while it runs on another thread.
+  void RunOnLoss(bool AWait);
   static void OnQtMessage(QtMsgType AType, const QMessageLogContext& AContext,
                           const QString& AMessage);
 
@@ -55,6 +57,8 @@ class TDisplayLoss {
   // Guarded by the module's lock.
   bool FReported = false;
   bool FRan = false;
+  bool FDone = false;  // OnLoss has returned
+  std::thread::id FRunner;
   TDisplayServer FServer = TDisplayServer::dsX11;
   QString FName;
   QObject FContext;  // queued runs die with the watch

@@ -81,8 +81,10 @@ TEST_P(TWaylandDisplayLossTest, ACompositorThatDiesEndsTheProgramWithOneLine) {
         << Program.Output();
     const QRegularExpression Expected(
         QString::fromLatin1(GetParam().Line)
-            .arg(QRegularExpression::escape(QString::fromStdString(Session.Sway().SocketPath())),
-                 QRegularExpression::escape(QString::fromStdString(Session.Sway().XDisplay()))));
+            .replace("%1", QRegularExpression::escape(
+                               QString::fromStdString(Session.Sway().SocketPath())))
+            .replace("%2", QRegularExpression::escape(
+                               QString::fromStdString(Session.Sway().XDisplay()))));
     EXPECT_TRUE(Expected.match(Lines.back()).hasMatch()) << Program.Output();
   }
 }

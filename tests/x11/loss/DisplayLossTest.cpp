@@ -115,7 +115,10 @@ TEST(TX11DisplayLoss, ASinkOnAnotherThreadStopsAndTheWatchHearsOnItsOwnThread) {
     TClickingThread Clicking(Sink);
     ASSERT_TRUE(PumpUntil([&] { return Clicking.Clicks() > 100; }));
     Server.Kill();
-    ASSERT_TRUE(PumpUntil([&] { return Clicking.Stopped(); })) << "the sink kept sending";
+    // Without a turn of the event loop, so the report stays queued.
+    for (int Waited = 0; Waited < TimeoutMs && !Clicking.Stopped(); Waited += 5)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(Clicking.Stopped()) << "the sink kept sending";
   }
   EXPECT_FALSE(Sink.IsUsable());
   EXPECT_TRUE(Watch.Reported());
