@@ -39,11 +39,11 @@ class TDisplayLoss {
   // its connection has failed, becomes a report whose OnLoss runs at once,
   // on that thread (so OnLoss should not return), instead of the warning.
   void WatchQtConnection();
-  // Whether AMessage is Qt's warning that its display connection broke, and
-  // of which server. Exposed for tests.
-  static bool IsQtConnectionLoss(const QString& AMessage, TDisplayServer& AServer);
 
  private:
+  // Whether AMessage is Qt's warning that its display connection broke, and
+  // of which server.
+  static bool IsQtConnectionLoss(const QString& AMessage, TDisplayServer& AServer);
   // Runs OnLoss for the first report unless it has run; AWait: or waits
   // while it runs on another thread.
   void RunOnLoss(bool AWait);
@@ -52,7 +52,6 @@ class TDisplayLoss {
 
   TOnLoss FOnLoss;
   TDisplayLoss* FPrevious = nullptr;
-  QtMessageHandler FPreviousMessageHandler = nullptr;
   bool FWatchesQt = false;
   // Guarded by the module's lock.
   bool FReported = false;
