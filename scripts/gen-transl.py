@@ -1160,6 +1160,40 @@ T("Macros (*.kivomac)", de="Makros (*.kivomac)", ar="وحدات الماكرو (
   nl="Macro's (*.kivomac)", pl="Makra (*.kivomac)", pt="Macros (*.kivomac)",
   tr="Makrolar (*.kivomac)")
 
+# The display server went away: the one line before the end (its display name fills the %s)
+T('Lost the connection to the X display "%s": the program ends.',
+  de='Die Verbindung zum X-Display "%s" ist abgerissen: Das Programm wird beendet.',
+  ar='انقطع الاتصال بشاشة X "%s": سينتهي البرنامج.',
+  cn='与 X 显示 "%s" 的连接已断开：程序结束。',
+  cs='Spojení s displejem X "%s" bylo ztraceno: program končí.',
+  el='Χάθηκε η σύνδεση με την οθόνη X "%s": το πρόγραμμα τερματίζεται.',
+  es='Se perdió la conexión con la pantalla X "%s": el programa termina.',
+  fr='Connexion à l\'affichage X "%s" perdue : le programme se termine.',
+  hu='Megszakadt a kapcsolat a(z) "%s" X-kijelzővel: a program kilép.',
+  it='Persa la connessione al display X "%s": il programma termina.',
+  jp='X ディスプレイ "%s" への接続が失われました：プログラムを終了します。',
+  kr='X 디스플레이 "%s"와의 연결이 끊어졌습니다: 프로그램을 종료합니다.',
+  nl='De verbinding met het X-scherm "%s" is verbroken: het programma stopt.',
+  pl='Utracono połączenie z ekranem X "%s": program kończy działanie.',
+  pt='A conexão com o display X "%s" foi perdida: o programa termina.',
+  tr='X ekranı "%s" ile bağlantı koptu: program sonlanıyor.')
+T('Lost the connection to the Wayland display "%s": the program ends.',
+  de='Die Verbindung zum Wayland-Display "%s" ist abgerissen: Das Programm wird beendet.',
+  ar='انقطع الاتصال بشاشة Wayland "%s": سينتهي البرنامج.',
+  cn='与 Wayland 显示 "%s" 的连接已断开：程序结束。',
+  cs='Spojení s displejem Wayland "%s" bylo ztraceno: program končí.',
+  el='Χάθηκε η σύνδεση με την οθόνη Wayland "%s": το πρόγραμμα τερματίζεται.',
+  es='Se perdió la conexión con la pantalla Wayland "%s": el programa termina.',
+  fr='Connexion à l\'affichage Wayland "%s" perdue : le programme se termine.',
+  hu='Megszakadt a kapcsolat a(z) "%s" Wayland-kijelzővel: a program kilép.',
+  it='Persa la connessione al display Wayland "%s": il programma termina.',
+  jp='Wayland ディスプレイ "%s" への接続が失われました：プログラムを終了します。',
+  kr='Wayland 디스플레이 "%s"와의 연결이 끊어졌습니다: 프로그램을 종료합니다.',
+  nl='De verbinding met het Wayland-scherm "%s" is verbroken: het programma stopt.',
+  pl='Utracono połączenie z ekranem Wayland "%s": program kończy działanie.',
+  pt='A conexão com o display Wayland "%s" foi perdida: o programa termina.',
+  tr='Wayland ekranı "%s" ile bağlantı koptu: program sonlanıyor.')
+
 PLACEHOLDER = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?[a-zA-Z%]")
 
 

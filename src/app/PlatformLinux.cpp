@@ -5,6 +5,7 @@
 #include <QDBusObjectPath>
 #include <QMetaType>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "app/TSessionServices.h"
 #include "app/TTerminationSignals.h"
 #include "i18n/Translation.h"
+#include "platform/qt/TDisplayLoss.h"
 #include "platform/qt/TQtShell.h"
 #include "platform/qt/TQtUserStore.h"
 #include "platform/qt/TSteadyClock.h"
@@ -26,6 +28,24 @@ namespace {
 
 void PrintLine(const QString& AText) {
   std::fprintf(stderr, "kivo-autoclicker: %s\n", AText.toLocal8Bit().constData());
+}
+
+// The display server has gone: nothing of the window can be shown or saved
+// through it, and Qt would end the process itself at its next turn. One
+// line, then the end at once, so that no destructor talks to the dead server
+// and none races a thread still inside Xlib.
+constexpr int LostDisplayExitCode = 1;
+
+[[noreturn]] void EndForLostDisplay(TDisplayServer AServer, const QString& AName) {
+  const QString Format =
+      AServer == TDisplayServer::dsX11
+          ? Translate(
+                QStringLiteral("Lost the connection to the X display \"%s\": the program ends."))
+          : Translate(QStringLiteral(
+                "Lost the connection to the Wayland display \"%s\": the program ends."));
+  PrintLine(FormatText(Format, {AName}));
+  std::fflush(stderr);
+  std::_Exit(LostDisplayExitCode);
 }
 
 // Before any Qt application: the line comes in the user's language all the
@@ -59,7 +79,10 @@ std::optional<TBackendChoice> ChosenBackend;
 
 class TLinuxPlatform : public TNativePlatform {
  public:
-  explicit TLinuxPlatform(const TBackendChoice& ABackend) : FBackend(ABackend) {}
+  explicit TLinuxPlatform(const TBackendChoice& ABackend)
+      : FBackend(ABackend), FDisplayLoss(EndForLostDisplay) {
+    FDisplayLoss.WatchQtConnection();
+  }
 
   TUserStore& UserStore() override { return FUserStore; }
   TShell& Shell() override { return FShell; }
@@ -105,6 +128,8 @@ class TLinuxPlatform : public TNativePlatform {
 
  private:
   TBackendChoice FBackend;
+  // From the application's start to its end.
+  TDisplayLoss FDisplayLoss;
   TQtUserStore FUserStore;
   TQtShell FShell;
   TSteadyClock FClock;

@@ -105,6 +105,17 @@ bool TXvfb::SetMonitors() {
   return Ok;
 }
 
+void TXvfb::Kill() {
+  if (FPid <= 0) return;
+  kill(FPid, SIGKILL);
+  waitpid(FPid, nullptr, 0);
+  FPid = -1;
+  const std::string Number = FDisplay.substr(1);
+  unlink(("/tmp/.X" + Number + "-lock").c_str());
+  unlink(("/tmp/.X11-unix/X" + Number).c_str());
+  FDisplay.clear();
+}
+
 void TXvfb::Stop() {
   if (FPid <= 0) return;
   kill(FPid, SIGTERM);

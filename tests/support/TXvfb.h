@@ -33,6 +33,9 @@ class TXvfb {
   int RootWidth() const;
   int RootHeight() const;
   const std::vector<TScreenSize>& Screens() const { return FScreens; }
+  // Ends the server at once, as a crash would (its clients stay); the
+  // lock file and socket it leaves are removed.
+  void Kill();
 
  private:
   void Start();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/qt/TDisplayLoss.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -145,7 +146,7 @@ void TWaylandConnection::OnGlobalRemove(std::uint32_t AName) {
 bool TWaylandConnection::Roundtrip() {
   if (FBroken) return false;
   if (wl_display_roundtrip(FDisplay) < 0) {
-    MarkBroken();
+    MarkBroken(errno);
     return false;
   }
   return true;
@@ -157,7 +158,7 @@ bool TWaylandConnection::ReadAndDispatch(int ATimeoutMs) {
   // refuses while any are queued.
   while (wl_display_prepare_read(FDisplay) != 0) {
     if (wl_display_dispatch_pending(FDisplay) < 0) {
-      MarkBroken();
+      MarkBroken(errno);
       return false;
     }
   }
@@ -175,7 +176,7 @@ bool TWaylandConnection::ReadAndDispatch(int ATimeoutMs) {
     return true;
   }
   if (wl_display_read_events(FDisplay) < 0 || wl_display_dispatch_pending(FDisplay) < 0) {
-    MarkBroken();
+    MarkBroken(errno);
     return false;
   }
   return true;
@@ -198,7 +199,7 @@ bool TWaylandConnection::Flush() {
   for (;;) {
     if (wl_display_flush(FDisplay) >= 0) return true;
     if (errno != EAGAIN) {
-      MarkBroken();
+      MarkBroken(errno);
       return false;
     }
     // The socket is full: wait until the compositor has read some of it.
@@ -208,16 +209,17 @@ bool TWaylandConnection::Flush() {
     if (Left <= 0) {
       qWarning("Wayland: the compositor at %s stopped reading; no more input is sent",
                qPrintable(FName));
-      MarkBroken();
+      FBroken = true;
+      if (FNotifier) FNotifier->setEnabled(false);
       return false;
     }
     const int Ready = poll(&Fd, 1, static_cast<int>(Left));
     if (Ready < 0 && errno != EINTR) {
-      MarkBroken();
+      MarkBroken(errno);
       return false;
     }
     if (Ready > 0 && (Fd.revents & (POLLERR | POLLHUP))) {
-      MarkBroken();
+      MarkBroken(EPIPE);
       return false;
     }
   }
@@ -229,11 +231,19 @@ void TWaylandConnection::WatchFromEventLoop() {
   QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { TakeInEvents(); });
 }
 
-void TWaylandConnection::MarkBroken() {
+void TWaylandConnection::MarkBroken(int AErrno) {
   if (FBroken) return;
   FBroken = true;
-  const int Error = wl_display_get_error(FDisplay);
-  qWarning("Wayland: lost the connection to %s: %s", qPrintable(FName),
-           std::strerror(Error ? Error : EPIPE));
   if (FNotifier) FNotifier->setEnabled(false);
+  // libwayland keeps no error of its own for a write that found the socket
+  // closed; the failing call's errno tells then.
+  int Error = wl_display_get_error(FDisplay);
+  if (Error == 0) Error = AErrno != 0 ? AErrno : EPIPE;
+  if (Error == EPIPE || Error == ECONNRESET) {
+    // The compositor has gone: the program ends, with its own line.
+    TDisplayLoss::Report(TDisplayServer::dsWayland, FName);
+    return;
+  }
+  // A protocol error: the compositor closed our connection, not its own.
+  qWarning("Wayland: lost the connection to %s: %s", qPrintable(FName), std::strerror(Error));
 }

@@ -62,7 +62,8 @@ class TWaylandConnection {
   TWaylandConnection(wl_display* ADisplay, const QString& AName);
   bool Setup(QString& AError);
   bool ReadAndDispatch(int ATimeoutMs);
-  void MarkBroken();
+  // AErrno: the failing call's errno.
+  void MarkBroken(int AErrno);
   void OnGlobal(std::uint32_t AName, const char* AInterface, std::uint32_t AVersion);
   void OnGlobalRemove(std::uint32_t AName);
   static void HandleGlobal(void* AData, wl_registry* ARegistry, std::uint32_t AName,

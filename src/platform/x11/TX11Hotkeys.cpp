@@ -59,6 +59,7 @@ struct TX11Hotkeys::TImpl {
 
   explicit TImpl(TX11Hotkeys& AOwner) : Owner(AOwner) {}
   Display* Dpy() const { return Connection->Handle(); }
+  bool IsUsable() const { return Connection && !Connection->IsLost(); }
 
   void FindLockModifiers();
   bool Grab(TEntry& AEntry);
@@ -106,7 +107,9 @@ bool TX11Hotkeys::TImpl::Grab(TEntry& AEntry) {
   TX11ErrorTrap Trap(D);
   for (unsigned Locks : LockCombos)
     XGrabKey(D, Code, AEntry.XMods | Locks, Root, False, GrabModeAsync, GrabModeAsync);
-  if (Trap.Sync()) {
+  const bool Refused = Trap.Sync();
+  if (!IsUsable()) return false;
+  if (Refused) {
     // Another client holds some variant: give back the ones we got.
     for (unsigned Locks : LockCombos) XUngrabKey(D, Code, AEntry.XMods | Locks, Root);
     Trap.Sync();
@@ -128,6 +131,7 @@ void TX11Hotkeys::TImpl::Ungrab(TEntry& AEntry) {
 
 void TX11Hotkeys::TImpl::Regrab() {
   RegrabQueued = false;
+  if (!IsUsable()) return;
   // A grab whose key code and lock masks did not change stays in place:
   // releasing it even for a moment lets a press through unseen, and the
   // first XTest key press alone announces a new keyboard.
@@ -180,7 +184,7 @@ void TX11Hotkeys::TImpl::HandleKey(const XKeyEvent& AEvent, bool APress) {
 
 void TX11Hotkeys::TImpl::Drain() {
   Display* D = Dpy();
-  while (XPending(D) > 0) {
+  while (IsUsable() && XPending(D) > 0) {
     XEvent Ev;
     XNextEvent(D, &Ev);
     if (Ev.type == KeyPress || Ev.type == KeyRelease) {
@@ -202,6 +206,8 @@ void TX11Hotkeys::TImpl::Drain() {
       }
     }
   }
+  // A closed socket stays readable: without this the notifier would spin.
+  if (!IsUsable() && Notifier) Notifier->setEnabled(false);
 }
 
 void TX11Hotkeys::TImpl::QueueDrain() {
@@ -236,8 +242,8 @@ TX11Hotkeys::TX11Hotkeys(const QString& ADisplayName, QString& AError)
 }
 
 TX11Hotkeys::~TX11Hotkeys() {
-  if (!F->Connection) return;
   F->Notifier.reset();
+  if (!F->IsUsable()) return;
   for (TEntry& Entry : F->Entries) F->Ungrab(Entry);
   XSync(F->Dpy(), False);
 }
@@ -245,7 +251,7 @@ TX11Hotkeys::~TX11Hotkeys() {
 bool TX11Hotkeys::IsOpen() const { return F->Connection != nullptr; }
 
 bool TX11Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
-  if (!F->Connection) return false;
+  if (!F->IsUsable()) return false;
   TEntry Entry;
   Entry.Id = AId;
   Entry.Sym = X11KeysymFor(ACombination.Key);
@@ -261,7 +267,7 @@ bool TX11Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
 }
 
 bool TX11Hotkeys::Unregister(int AId) {
-  if (!F->Connection) return false;
+  if (!F->IsUsable()) return false;
   bool Found = false;
   for (auto It = F->Entries.begin(); It != F->Entries.end();) {
     if (It->Id == AId) {

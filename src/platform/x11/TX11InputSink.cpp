@@ -60,12 +60,14 @@ TX11InputSink::TX11InputSink(const QString& ADisplayName, QString& AError) {
 }
 
 TX11InputSink::~TX11InputSink() {
-  if (FConnection) XSync(FConnection->Handle(), False);
+  if (IsUsable()) XSync(FConnection->Handle(), False);
 }
+
+bool TX11InputSink::IsUsable() const { return FConnection && !FConnection->IsLost(); }
 
 void TX11InputSink::TakeInEvents(int AMode) {
   Display* Dpy = FConnection->Handle();
-  while (XEventsQueued(Dpy, AMode) > 0) {
+  while (!FConnection->IsLost() && XEventsQueued(Dpy, AMode) > 0) {
     XEvent Ev;
     XNextEvent(Dpy, &Ev);
     if (Ev.type == ConfigureNotify && Ev.xconfigure.window == DefaultRootWindow(Dpy))
@@ -74,7 +76,7 @@ void TX11InputSink::TakeInEvents(int AMode) {
 }
 
 void TX11InputSink::Sync() {
-  if (!FConnection) return;
+  if (!IsUsable()) return;
   XSync(FConnection->Handle(), False);
   FSinceSync = 0;
   FLastSyncUs = NowUs();
@@ -83,6 +85,8 @@ void TX11InputSink::Sync() {
 }
 
 void TX11InputSink::Flushed() {
+  // The flush found the server gone: nothing more goes out.
+  if (FConnection->IsLost()) return;
   if (FSinceSync >= SyncEveryCalls) {
     Sync();
   } else if (const std::int64_t Now = NowUs(); Now - FLastSyncUs >= ReadEveryUs) {
@@ -94,20 +98,20 @@ void TX11InputSink::Flushed() {
 
 void TX11InputSink::Sent() {
   ++FSinceSync;
-  if (FBatchDepth > 0) return;
+  if (FBatchDepth > 0 || FConnection->IsLost()) return;
   XFlush(FConnection->Handle());
   Flushed();
 }
 
 void TX11InputSink::EndBatch() {
-  if (FBatchDepth == 0 || --FBatchDepth > 0 || !FConnection) return;
+  if (FBatchDepth == 0 || --FBatchDepth > 0 || !IsUsable()) return;
   // Each flush costs a write and, in Xlib, two reads that find nothing.
   XFlush(FConnection->Handle());
   Flushed();
 }
 
 void TX11InputSink::MoveTo(TPoint APoint) {
-  if (!FConnection || FRoot.Width() <= 0 || FRoot.Height() <= 0) return;
+  if (!IsUsable() || FRoot.Width() <= 0 || FRoot.Height() <= 0) return;
   // The server clamps too, but the request carries 16-bit coordinates: a
   // point far off the desktop would wrap round onto some pixel inside it.
   const int X = std::clamp(APoint.X, FRoot.Left, FRoot.Right - 1);
@@ -117,7 +121,7 @@ void TX11InputSink::MoveTo(TPoint APoint) {
 }
 
 void TX11InputSink::SendButton(TMouseButton AButton, bool APress) {
-  if (!FConnection) return;
+  if (!IsUsable()) return;
   const unsigned Button = XButtonOf(AButton);
   if (Button == 0) return;
   XTestFakeButtonEvent(FConnection->Handle(), Button, APress ? True : False, CurrentTime);

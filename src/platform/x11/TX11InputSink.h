@@ -22,6 +22,9 @@ class TX11InputSink : public TInputSink {
   TX11InputSink& operator=(const TX11InputSink&) = delete;
 
   bool IsOpen() const { return FConnection != nullptr; }
+  // Open and its server still there; once the server has gone every call
+  // returns at once.
+  bool IsUsable() const;
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;

@@ -8,7 +8,7 @@
 
 QString TX11KeyNames::KeyName(TKey AKey) {
   const KeySym Sym = X11KeysymFor(AKey);
-  if (Sym == 0) return QString();
+  if (Sym == 0 || FConnection.IsLost()) return QString();
   // No key on this keyboard: no name, as the layout could not type it.
   if (XKeysymToKeycode(FConnection.Handle(), Sym) == 0) return QString();
   const char* Name = XKeysymToString(Sym);

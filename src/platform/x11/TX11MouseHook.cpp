@@ -2,11 +2,11 @@
 
 #include <poll.h>
 
-#include <QByteArray>
 #include <QSocketNotifier>
 #include <chrono>
 #include <vector>
 
+#include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11ErrorTrap.h"
 #include "platform/x11/TX11ServerClock.h"
 
@@ -55,7 +55,9 @@ bool TranslateEvent(int AType, int ADetail, TMouseEvent& AEvent) {
 struct TX11MouseHook::TImpl {
   explicit TImpl(TClock& AClock) : Clock(AClock) {}
   TClock& Clock;
-  QByteArray DisplayName;
+  QString DisplayName;
+  std::unique_ptr<TX11Connection> ControlConnection;
+  std::unique_ptr<TX11Connection> DataConnection;
   Display* Control = nullptr;
   Display* Data = nullptr;
   XRecordContext Context = 0;
@@ -94,9 +96,16 @@ struct TX11MouseHook::TImpl {
     Pending.push_back(Event);
   }
 
+  bool IsLost() const {
+    return (ControlConnection && ControlConnection->IsLost()) ||
+           (DataConnection && DataConnection->IsLost());
+  }
+
   void Drain() {
     ++DrainDepth;
-    XRecordProcessReplies(Data);
+    if (!IsLost()) XRecordProcessReplies(Data);
+    // A closed socket stays readable: without this the notifier would spin.
+    if (IsLost() && Notifier) Notifier->setEnabled(false);
     Deliver();
     --DrainDepth;
   }
@@ -118,14 +127,16 @@ struct TX11MouseHook::TImpl {
   }
 
   bool Open() {
-    const char* Name = DisplayName.isEmpty() ? nullptr : DisplayName.constData();
-    Control = XOpenDisplay(Name);
-    if (!Control) return false;
+    QString Error;
+    ControlConnection = TX11Connection::Open(DisplayName, Error);
+    if (!ControlConnection) return false;
+    Control = ControlConnection->Handle();
     int Major = 0;
     int Minor = 0;
     if (!XRecordQueryVersion(Control, &Major, &Minor)) return false;
-    Data = XOpenDisplay(Name);
-    if (!Data) return false;
+    DataConnection = TX11Connection::Open(DisplayName, Error);
+    if (!DataConnection) return false;
+    Data = DataConnection->Handle();
 
     XRecordRange* Range = XRecordAllocRange();
     if (!Range) return false;
@@ -170,6 +181,12 @@ struct TX11MouseHook::TImpl {
       Notifier.release()->deleteLater();
     }
     Notifier.reset();
+    // With the server gone nothing can be asked of it: the connections are
+    // only dropped.
+    if (IsLost()) {
+      Enabled = false;
+      Context = 0;
+    }
     if (Enabled) {
       // The disable is only queued on the control connection; once the
       // server has it, it ends the data stream, which we read to its end.
@@ -177,7 +194,7 @@ struct TX11MouseHook::TImpl {
       XSync(Control, False);
       const auto Deadline = std::chrono::steady_clock::now() + DrainTimeout;
       XRecordProcessReplies(Data);
-      while (!Ended) {
+      while (!Ended && !IsLost()) {
         const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
             Deadline - std::chrono::steady_clock::now());
         if (Left.count() <= 0) break;
@@ -188,12 +205,12 @@ struct TX11MouseHook::TImpl {
       }
       Pending.clear();
     }
-    if (Context) {
+    if (Context && !IsLost()) {
       XRecordFreeContext(Control, Context);
       XSync(Control, False);
     }
-    if (Data) XCloseDisplay(Data);
-    if (Control) XCloseDisplay(Control);
+    DataConnection.reset();
+    ControlConnection.reset();
     Data = nullptr;
     Control = nullptr;
     Context = 0;
@@ -206,7 +223,7 @@ struct TX11MouseHook::TImpl {
 TX11MouseHook::TX11MouseHook(TClock& AClock, const QString& ADisplayName)
     : F(std::make_unique<TImpl>(AClock)) {
   // Taken now, so the hook talks to the display the program started on.
-  F->DisplayName = ADisplayName.isEmpty() ? qgetenv("DISPLAY") : ADisplayName.toLocal8Bit();
+  F->DisplayName = X11DisplayNameFor(ADisplayName);
 }
 
 TX11MouseHook::~TX11MouseHook() { Remove(); }
@@ -220,7 +237,7 @@ bool TX11MouseHook::Install(THookProc AProc) {
 }
 
 void TX11MouseHook::Remove() {
-  if (F->Control || F->Data) F->Close();
+  if (F->ControlConnection || F->DataConnection) F->Close();
 }
 
 bool TX11MouseHook::IsInstalled() const { return F->Delivering; }

@@ -1,5 +1,7 @@
 #include "platform/x11/TX11Platform.h"
 
+#include <QGuiApplication>
+
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11Hotkeys.h"
 #include "platform/x11/TX11InputSink.h"
@@ -44,6 +46,11 @@ std::unique_ptr<TX11Platform> TX11Platform::Open(TClock& AClock, QString& AError
   // Only a cost saved: Qt works on without it.
   QString Ignored;
   LeavePointerButtonsOutOfQtKeyboardEvents(Ignored);
+  // Qt's own Xlib connection (its events come through xcb, where Qt tells
+  // of a loss in a warning) would otherwise end the process from Xlib.
+  if (const auto* QtX11 =
+          qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+    TX11Connection::ReportLossOf(QtX11->display());
   return P;
 }
 

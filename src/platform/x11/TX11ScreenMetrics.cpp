@@ -42,9 +42,13 @@ TRect Intersect(const TRect& AA, const TRect& AB) {
 
 }  // namespace
 
-TRect TX11ScreenMetrics::VirtualScreen() { return X11RootRect(FConnection.Handle()); }
+TRect TX11ScreenMetrics::VirtualScreen() {
+  if (FConnection.IsLost()) return TRect{};
+  return X11RootRect(FConnection.Handle());
+}
 
 TRect TX11ScreenMetrics::PrimaryWorkArea() {
+  if (FConnection.IsLost()) return TRect{};
   Display* Dpy = FConnection.Handle();
   const TRect Primary = X11PrimaryMonitor(Dpy);
   // _NET_WORKAREA: x, y, width, height per desktop; take the current desktop's.
@@ -65,7 +69,7 @@ TRect TX11ScreenMetrics::PrimaryWorkArea() {
 }
 
 bool TX11ScreenMetrics::FrameExtents(int& ATop, int& ABottom) {
-  if (FReference == 0) return false;
+  if (FReference == 0 || FConnection.IsLost()) return false;
   Display* Dpy = FConnection.Handle();
   // The window may be gone by now: that is an X error, not a failure of ours.
   TX11ErrorTrap Trap(Dpy);

@@ -111,7 +111,7 @@ bool TX11WindowPlacement::SetTopMost(QWidget* AWindow, bool ATopMost) {
 void TX11WindowPlacement::BringToFront(QWidget* AWindow) { BringToFront(NativeWindow(AWindow)); }
 
 void TX11WindowPlacement::SetTopMost(unsigned long AWindow, bool ATopMost) {
-  if (AWindow == 0) return;
+  if (AWindow == 0 || FConnection.IsLost()) return;
   Display* D = FConnection.Handle();
   // The window may be destroyed under us; that is not worth an error box.
   TX11ErrorTrap Trap(D);
@@ -128,7 +128,7 @@ void TX11WindowPlacement::SetTopMost(unsigned long AWindow, bool ATopMost) {
 }
 
 void TX11WindowPlacement::BringToFront(unsigned long AWindow) {
-  if (AWindow == 0) return;
+  if (AWindow == 0 || FConnection.IsLost()) return;
   Display* D = FConnection.Handle();
   TX11ErrorTrap Trap(D);
   const Atom Active = XInternAtom(D, "_NET_ACTIVE_WINDOW", False);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "TSwaySession.h"
+#include "platform/qt/TDisplayLoss.h"
 #include "support/QtApp.h"
 
 TEST(WaylandConnection, TheEventLoopKeepsTheLayoutCurrent) {
@@ -41,4 +42,36 @@ TEST(WaylandConnection, ACompositorThatGoesEndsInputQuietly) {
   }
   EXPECT_FALSE(S.Connection->IsAlive());
   EXPECT_FALSE(S.Connection->Roundtrip());
+}
+
+// The compositor's end is the program's: the connection reports it once
+// (not as a warning), however many calls find the socket closed, and the
+// watch hears of it at a turn of its event loop.
+TEST(WaylandConnection, ACompositorThatGoesIsReportedOnce) {
+  EnsureQtApp();
+  int Calls = 0;
+  TDisplayServer Server = TDisplayServer::dsX11;
+  QString Name;
+  TDisplayLoss Watch([&](TDisplayServer AServer, const QString& AName) {
+    ++Calls;
+    Server = AServer;
+    Name = AName;
+  });
+  TSwaySession S({TSwayOutput{}});
+  ASSERT_NO_FATAL_FAILURE(S.Start());
+  S.Sway.Kill();
+  for (int I = 0; I < 100; ++I) {
+    S.Sink->MoveTo({I, I});
+    S.Sink->Press(TMouseButton::mbLeft);
+  }
+  EXPECT_FALSE(S.Connection->Roundtrip());
+  EXPECT_TRUE(Watch.Reported());
+  QElapsedTimer Clock;
+  Clock.start();
+  while (Calls == 0 && Clock.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(Server, TDisplayServer::dsWayland);
+  EXPECT_EQ(Name.toStdString(), S.Sway.SocketPath());
 }

@@ -1,0 +1,141 @@
+// The built program when its X server dies under it: while it clicks every
+// millisecond from its runner thread, idle, or recording. Whichever of its
+// connections (the runner's, the hotkeys', the hook's, Qt's) notices first,
+// it ends with one line on stderr and exit code 1, never by a signal.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "support/TPrivateBus.h"
+#include "support/TProgramUnderTest.h"
+#include "support/TXKeyboard.h"
+#include "support/TXTopLevels.h"
+#include "support/TXWatcher.h"
+#include "support/TXvfb.h"
+#include "support/TempAppData.h"
+
+namespace {
+
+constexpr int StartTimeoutMs = 20000;
+constexpr int EndTimeoutMs = 10000;
+
+enum class TActivity { aClicking, aIdle, aRecording };
+
+struct TLossCase {
+  const char* Name;
+  TActivity Activity;
+  int Runs;
+};
+
+void PrintTo(const TLossCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+// Until stopped, every millisecond, at a fixed point.
+const QByteArray ClickSettings =
+    "[Target]\r\nmode=1\r\n[Coords]\r\nx=300\r\ny=200\r\n"
+    "[Repeat]\r\nuntilStopped=1\r\n[Interval]\r\nms=1\r\n";
+
+// Waits until a window of APid has a title that holds AText.
+bool WaitForTitle(const std::string& ADisplay, pid_t APid, const std::string& AText,
+                  int ATimeoutMs) {
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
+  while (std::chrono::steady_clock::now() < Deadline) {
+    for (const TXTopLevel& Window : TopLevelWindows(ADisplay))
+      if (Window.Pid == APid && Window.Title.find(AText) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// The command for the running instance, sent again while the instance has
+// not claimed its name yet.
+bool SendCommand(const std::string& AExecutable, const TProgramUnderTest::TEnvironment& AEnv,
+                 const std::string& ACommand) {
+  for (int Attempt = 0; Attempt < 40; ++Attempt) {
+    TProgramUnderTest Command;
+    if (Command.Start(AExecutable, AEnv, {ACommand}) && Command.WaitForExit(StartTimeoutMs) &&
+        Command.Exited() && Command.ExitCode() == 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return false;
+}
+
+class TDisplayLossE2E : public ::testing::TestWithParam<TLossCase> {
+ protected:
+  // One run: the program up and busy, then its server killed.
+  void Run(int ARun) {
+    SCOPED_TRACE("run " + std::to_string(ARun));
+    TXvfb Server;
+    ASSERT_TRUE(Server.IsRunning()) << Server.Error();
+    TTempAppData AppData;
+    AppData.Write("settings.ini", ClickSettings);
+    const std::string Executable =
+        TProgramUnderTest::OfflineCopy(KIVO_EXECUTABLE, AppData.Base().toStdString() + "/bin");
+    ASSERT_FALSE(Executable.empty());
+    auto Env = TProgramUnderTest::IsolatedEnvironment(AppData.Base().toStdString());
+    Env["DISPLAY"] = Server.Display();
+    // The remote control starts a recording without a click on Create.
+    std::unique_ptr<TPrivateBus> Bus;
+    if (GetParam().Activity == TActivity::aRecording) {
+      Bus = std::make_unique<TPrivateBus>();
+      ASSERT_TRUE(Bus->IsRunning()) << Bus->Error();
+      Env["DBUS_SESSION_BUS_ADDRESS"] = Bus->Address();
+    }
+    TProgramUnderTest Program;
+    ASSERT_TRUE(Program.Start(Executable, Env));
+    ASSERT_TRUE(Program.WaitForWindow(Server.Display(), StartTimeoutMs)) << Program.Output();
+    {
+      // The test's own connections go before the server does: Xlib would
+      // end the test with it.
+      TXKeyboard Keyboard(Server.Display());
+      ASSERT_TRUE(Keyboard.IsOpen());
+      switch (GetParam().Activity) {
+        case TActivity::aClicking: {
+          TXWatcher Watcher(Server.Display());
+          ASSERT_TRUE(Watcher.IsReady());
+          ASSERT_TRUE(Keyboard.Tap("s", {"Control_L", "Shift_L"}));
+          ASSERT_TRUE(Watcher.WaitForEvents(50, StartTimeoutMs)) << Program.Output();
+          break;
+        }
+        case TActivity::aIdle:
+          break;
+        case TActivity::aRecording:
+          // Create and the record-start hotkey at once: the hook runs.
+          ASSERT_TRUE(SendCommand(Executable, Env, "--record"));
+          ASSERT_TRUE(WaitForTitle(Server.Display(), Program.Pid(), "Recording...", StartTimeoutMs))
+              << Program.Output();
+          break;
+      }
+    }
+    const std::string Display = Server.Display();
+    Server.Kill();
+    ASSERT_TRUE(Program.WaitForExit(EndTimeoutMs)) << "still running after its server died";
+    EXPECT_TRUE(Program.Exited()) << "ended by signal " << Program.TermSignal() << "\n"
+                                  << Program.Output();
+    EXPECT_EQ(Program.ExitCode(), 1) << Program.Output();
+    const QStringList Lines =
+        QString::fromLocal8Bit(Program.Output()).trimmed().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(Lines.size(), 1) << Program.Output();
+    EXPECT_EQ(Lines.front().toStdString(),
+              "kivo-autoclicker: Lost the connection to the X display \"" + Display +
+                  "\": the program ends.");
+  }
+};
+
+}  // namespace
+
+TEST_P(TDisplayLossE2E, EndsWithOneLineAndExitCodeOne) {
+  for (int Attempt = 1; Attempt <= GetParam().Runs && !HasFailure(); ++Attempt) Run(Attempt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, TDisplayLossE2E,
+                         ::testing::Values(TLossCase{"WhileClickingEveryMillisecond",
+                                                     TActivity::aClicking, 20},
+                                           TLossCase{"Idle", TActivity::aIdle, 3},
+                                           TLossCase{"WhileRecording", TActivity::aRecording, 3}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
