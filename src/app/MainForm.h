@@ -79,6 +79,9 @@ class TFrmMain : public QWidget {
   QString GetSettingsFile();
   void LoadSettings();
   void SaveSettings();
+  // SaveSettings where no box can be shown (the display has gone): false
+  // when the file could not be written.
+  bool SaveSettingsWithoutBox() noexcept;
   int GetTargetMode() const;
 
   // --- Option rules (app/OptionRules.cpp) ---

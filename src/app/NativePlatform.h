@@ -41,4 +41,8 @@ class TNativePlatform {
   // AOnRequest runs on the user-interface thread when the system asks the
   // program to end in a way Qt does not turn into a close (a signal).
   virtual void WatchEndRequests(std::function<void()> AOnRequest) = 0;
+  // ASave runs, on the user-interface thread, when the display server has
+  // gone and the program ends without its window: the last chance to keep
+  // what the user set.
+  virtual void SaveOnDisplayLoss(std::function<void()> ASave) { (void)ASave; }
 };

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QMetaType>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -30,13 +31,17 @@ void PrintLine(const QString& AText) {
   std::fprintf(stderr, "kivo-autoclicker: %s\n", AText.toLocal8Bit().constData());
 }
 
-// The display server has gone: nothing of the window can be shown or saved
-// through it, and Qt would end the process itself at its next turn. One
-// line, then the end at once, so that no destructor talks to the dead server
-// and none races a thread still inside Xlib.
+// The display server has gone: nothing of the window can be shown through
+// it, and Qt would end the process itself at its next turn. The settings are
+// written (the window's values are in memory; no box), one line, then the
+// end at once, so that no destructor talks to the dead server and none races
+// a thread still inside Xlib.
 constexpr int LostDisplayExitCode = 1;
 
-[[noreturn]] void EndForLostDisplay(TDisplayServer AServer, const QString& AName) {
+[[noreturn]] void EndForLostDisplay(TDisplayServer AServer, const QString& AName,
+                                    const std::function<void()>& ASave) {
+  // Widgets belong to their thread: Qt's own loss may be seen on another.
+  if (ASave && QThread::currentThread() == QCoreApplication::instance()->thread()) ASave();
   const QString Format =
       AServer == TDisplayServer::dsX11
           ? Translate(
@@ -80,7 +85,10 @@ std::optional<TBackendChoice> ChosenBackend;
 class TLinuxPlatform : public TNativePlatform {
  public:
   explicit TLinuxPlatform(const TBackendChoice& ABackend)
-      : FBackend(ABackend), FDisplayLoss(EndForLostDisplay) {
+      : FBackend(ABackend),
+        FDisplayLoss([this](TDisplayServer AServer, const QString& AName) {
+          EndForLostDisplay(AServer, AName, FSaveOnLoss);
+        }) {
     FDisplayLoss.WatchQtConnection();
   }
 
@@ -121,6 +129,8 @@ class TLinuxPlatform : public TNativePlatform {
 
   void SetReferenceWindow(WId AWindow) override { FServices->SetReferenceWindow(AWindow); }
 
+  void SaveOnDisplayLoss(std::function<void()> ASave) override { FSaveOnLoss = std::move(ASave); }
+
   void WatchEndRequests(std::function<void()> AOnRequest) override {
     FSignals = std::make_unique<TTerminationSignals>(
         [OnRequest = std::move(AOnRequest)](int) { OnRequest(); });
@@ -128,6 +138,7 @@ class TLinuxPlatform : public TNativePlatform {
 
  private:
   TBackendChoice FBackend;
+  std::function<void()> FSaveOnLoss;
   // From the application's start to its end.
   TDisplayLoss FDisplayLoss;
   TQtUserStore FUserStore;

@@ -60,6 +60,15 @@ void TFrmMain::SaveSettings() {
   Ini.UpdateFile();
 }
 
+bool TFrmMain::SaveSettingsWithoutBox() noexcept {
+  try {
+    SaveSettings();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 int TFrmMain::GetTargetMode() const {
   if (rbCurrentCursorPosition->isChecked()) return 0;
   if (rbCoordinates->isChecked()) return 1;

@@ -136,6 +136,9 @@ int main(int AArgc, char** AArgv) {
   }
   Dialogs.SetOwner(Window.get());
   Native->SetReferenceWindow(Window->winId());
+  Native->SaveOnDisplayLoss([&Window] {
+    if (Window) Window->SaveSettingsWithoutBox();
+  });
   for (const TRemoteCommand Command : EarlyCommands)
     QMetaObject::invokeMethod(
         &App, [&Window, Command] { if (Window) Window->RemoteCommand(Command); },
@@ -149,6 +152,7 @@ int main(int AArgc, char** AArgv) {
 
   Window->show();
   const int Result = TKivoApplication::exec();
+  Native->SaveOnDisplayLoss(nullptr);
   Window.reset();  // saves the settings
   return Result;
 }

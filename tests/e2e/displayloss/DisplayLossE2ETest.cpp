@@ -1,7 +1,8 @@
 // The built program when its X server dies under it: while it clicks every
 // millisecond from its runner thread, idle, or recording. Whichever of its
 // connections (the runner's, the hotkeys', the hook's, Qt's) notices first,
-// it ends with one line on stderr and exit code 1, never by a signal.
+// it ends with one line on stderr and exit code 1, never by a signal, and
+// its settings written.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -124,6 +125,11 @@ class TDisplayLossE2E : public ::testing::TestWithParam<TLossCase> {
     EXPECT_EQ(Lines.front().toStdString(),
               "kivo-autoclicker: Lost the connection to the X display \"" + Display +
                   "\": the program ends.");
+    // What the user set is kept: the window's values were written on the way
+    // out, the keys the test left out among them.
+    const QByteArray Saved = AppData.Read("settings.ini");
+    EXPECT_TRUE(Saved.contains("[HotkeyStartMacros]")) << Saved.toStdString();
+    EXPECT_TRUE(Saved.contains("x=300")) << Saved.toStdString();
   }
 };
 
