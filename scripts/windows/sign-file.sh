@@ -3,8 +3,8 @@
 # the vendor's certificate chain embedded, an RFC 3161 timestamp when a
 # timestamp server is named.
 #   sign-file.sh FILE...     sign each file (fails when signing is not set up)
-#   sign-file.sh --status    say in one line whether and how the build signs;
-#                            fails when the settings are incomplete
+#   sign-file.sh --status    say in one line whether and how the build signs:
+#                            status 0 signing, 10 unsigned, 1 incomplete settings
 # The signer comes from the environment, never from the command line:
 #   KIVO_SIGN_KEY + KIVO_SIGN_CERT   PEM private key and PEM certificate chain
 #   KIVO_SIGN_PKCS12                 or one PKCS#12 file with both
@@ -39,7 +39,8 @@ fi
 
 if [ "${1:-}" = --status ]; then
   case $mode in
-    none) echo "signing: no KIVO_SIGN_KEY/KIVO_SIGN_CERT or KIVO_SIGN_PKCS12 given, the program and setup are unsigned" ;;
+    none) echo "signing: no KIVO_SIGN_KEY/KIVO_SIGN_CERT or KIVO_SIGN_PKCS12 given, the program and setup are unsigned"
+      exit 10 ;;
     pem) echo "signing: with $KIVO_SIGN_CERT${KIVO_SIGN_TIMESTAMP:+, timestamps from $KIVO_SIGN_TIMESTAMP}" ;;
     pkcs12) echo "signing: with $KIVO_SIGN_PKCS12${KIVO_SIGN_TIMESTAMP:+, timestamps from $KIVO_SIGN_TIMESTAMP}" ;;
   esac
