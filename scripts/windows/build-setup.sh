@@ -4,7 +4,9 @@
 # the laid-out program (dist/windows) and signed like it when a signer is
 # given (scripts/windows/sign-file.sh).
 # Knobs: KIVO_WINDOWS_BUILD (the build folder), KIVO_DIST_DIR (where the
-# laid-out program is and the setup goes: its windows/ folder and itself).
+# laid-out program is and the setup goes: its windows/ folder and itself),
+# KIVO_SETUP_COMPRESSOR (lzma, the default and smallest, or the quicker
+# bzip2 or zlib: about 45, 9 and 13 s for the whole folder on a busy machine).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
@@ -58,6 +60,7 @@ defines=(
   -DKIVO_UNINSTALL_FILES="$work/uninstall-files.nsh"
   -DKIVO_ICON="$build/icons/kivo-autoclicker.ico"
   -DKIVO_OUTFILE="$setup"
+  -DKIVO_COMPRESSOR="${KIVO_SETUP_COMPRESSOR:-lzma}"
 )
 if [ "${KIVO_SIGNING:-}" = 1 ]; then
   defines+=(-DKIVO_SIGN="bash $root/scripts/windows/sign-file.sh")

@@ -83,7 +83,7 @@ fi
 
 # Version N+1 of the same sources, signed by the test signer.
 t0=$SECONDS
-if ! env KIVO_VERSION_OVERRIDE="$next" KIVO_DIST_DIR="$work/next" \
+if ! env KIVO_VERSION_OVERRIDE="$next" KIVO_DIST_DIR="$work/next" KIVO_SETUP_COMPRESSOR=bzip2 \
   KIVO_SIGN_KEY="$pki/signer.key" KIVO_SIGN_CERT="$pki/signer.pem" \
   bash scripts/build-windows.sh >"$work/build-next.log" 2>&1; then
   tail -n 40 "$work/build-next.log"
@@ -91,8 +91,8 @@ if ! env KIVO_VERSION_OVERRIDE="$next" KIVO_DIST_DIR="$work/next" \
 fi
 echo "run-setup-under-wine: version $next built and signed in $((SECONDS - t0)) s"
 # The build folder back at version N, as the next build expects it (only
-# what the version reaches is rebuilt, both ways).
-if ! bash scripts/build-windows.sh >"$work/build-back.log" 2>&1; then
+# what the version reaches is rebuilt, both ways); dist/ was not touched.
+if ! bash scripts/windows/build-program.sh >"$work/build-back.log" 2>&1; then
   tail -n 40 "$work/build-back.log"
   fail "cannot build version $version again"
 fi

@@ -4,13 +4,15 @@
 ;   KIVO_LANGUAGES        the languages and our own texts (nsis-strings.py, from transl.dt)
 ;   KIVO_INSTALL_FILES    File lines for every file of dist/windows
 ;   KIVO_UNINSTALL_FILES  the Delete and RMDir lines that take exactly those away
-;   KIVO_ICON, KIVO_OUTFILE
+;   KIVO_ICON, KIVO_OUTFILE, KIVO_COMPRESSOR
 ;   KIVO_SIGN             (optional) a command that signs the file named after it
 
 Unicode true
 ; Debian's wine64 runs no 32-bit program, and the program itself is 64-bit.
 Target amd64-unicode
-SetCompressor /SOLID lzma
+; lzma: the smallest download (build-setup.sh picks).
+!define /ifndef KIVO_COMPRESSOR lzma
+SetCompressor /SOLID ${KIVO_COMPRESSOR}
 ManifestDPIAware true
 
 !include "${KIVO_DEFINES}"

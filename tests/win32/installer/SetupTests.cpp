@@ -46,8 +46,10 @@ TMode AllUsers() {
 }
 
 TMode CurrentUser() {
-  return {"current user", L"/CurrentUser", HKEY_CURRENT_USER,
-          KnownFolder(FOLDERID_UserProgramFiles) + L"\\" + ProductName,
+  // Wine knows no FOLDERID_UserProgramFiles; the setup then takes what Windows has there.
+  std::wstring Programs = KnownFolder(FOLDERID_UserProgramFiles);
+  if (Programs.empty()) Programs = KnownFolder(FOLDERID_LocalAppData) + L"\\Programs";
+  return {"current user", L"/CurrentUser", HKEY_CURRENT_USER, Programs + L"\\" + ProductName,
           KnownFolder(FOLDERID_Programs) + L"\\" + ProductName + L".lnk"};
 }
 
@@ -126,7 +128,11 @@ std::vector<std::wstring> VisibleTitles(DWORD AProcessId) {
 
 std::string Joined(const std::vector<std::wstring>& ATexts) {
   std::string Result;
-  for (const std::wstring& Text : ATexts) Result += "[" + Narrow(Text) + "]";
+  for (const std::wstring& Text : ATexts) {
+    Result += '[';
+    Result += Narrow(Text);
+    Result += ']';
+  }
   return Result;
 }
 
