@@ -89,9 +89,11 @@ FunctionEnd
 !macroend
 
 ; A running copy of the installed program is asked to close through its
-; window, the way Windows asks it at log-off, so it saves its settings; it
-; is never killed. One that stays is left to the user: Retry, or Cancel,
-; which stops here (in silent mode at once, with exit code 2).
+; windows, the way Windows asks it at log-off, so it saves its settings; it
+; is never killed. Each round asks every window of it again (a message box
+; it shows goes first, then the window it blocked). One that stays after
+; four rounds is left to the user: Retry, or Cancel, which stops here (in
+; silent mode at once, with exit code 2).
 !macro KIVO_CLOSE_RUNNING PREFIX
 Function ${PREFIX}KivoCloseRunning
   Push $0
@@ -100,13 +102,18 @@ Function ${PREFIX}KivoCloseRunning
   Push $3
   Push $4
   Push $5
+  Push $6
+  Push $7
   DetailPrint "$(KivoAskingToClose)"
 scan:
+  StrCpy $6 0
+round:
   StrCpy $0 0
+  StrCpy $7 0
 next:
   ; Every top-level window; the program's own carry its name first in the caption.
   FindWindow $0 "" "" 0 $0
-  IntPtrCmp $0 0 done
+  IntPtrCmp $0 0 wait
   System::Call 'user32::GetWindowTextW(p r0, w .r4, i ${NSIS_MAX_STRLEN}) i'
 strip:
   StrCpy $5 $4 1
@@ -124,17 +131,27 @@ strip:
   ; Another copy elsewhere is not ours to close.
   StrCmp $3 "$INSTDIR\${KIVO_EXE}" 0 other
   System::Call 'user32::PostMessageW(p r0, i 0x10, p 0, p 0) i'
-  System::Call 'kernel32::WaitForSingleObject(p r2, i 20000) i .r5'
-  System::Call 'kernel32::CloseHandle(p r2) i'
-  ; WAIT_OBJECT_0: gone; look again for another copy.
-  IntCmp $5 0 scan
-  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(KivoStillRunning)" /SD IDCANCEL IDRETRY scan
-  SetErrorLevel 2
-  Quit
+  ; The first copy found is waited for; the others come in the next scan.
+  IntPtrCmp $7 0 0 other other
+  StrCpy $7 $2
+  Goto next
 other:
   System::Call 'kernel32::CloseHandle(p r2) i'
   Goto next
+wait:
+  IntPtrCmp $7 0 done
+  System::Call 'kernel32::WaitForSingleObject(p r7, i 5000) i .r5'
+  System::Call 'kernel32::CloseHandle(p r7) i'
+  ; WAIT_OBJECT_0: gone; look again for another copy.
+  IntCmp $5 0 scan
+  IntOp $6 $6 + 1
+  IntCmp $6 4 0 round 0
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(KivoStillRunning)" /SD IDCANCEL IDRETRY scan
+  SetErrorLevel 2
+  Quit
 done:
+  Pop $7
+  Pop $6
   Pop $5
   Pop $4
   Pop $3

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 #include "TProgramProcess.h"
 #include "TSetupEnvironment.h"
 #include "TTestRunner.h"
 #include "TestEnvironment.h"
+#include "update/signature/TAuthenticode.h"
 
 namespace {
 
@@ -371,6 +374,14 @@ KIVO_TEST(setup, UpdateDownloadsVerifiesAndRunsTheNewSetup) {
                 Env.NextVersion);
   KIVO_CHECK_EQ(FileVersion(Exe(AllUsers())), Env.NextVersion);
   KIVO_CHECK(!RegistryKeyExists(HKEY_CURRENT_USER, UninstallKey), "installed twice");
+  // The setup signed what it carries too, by the same signer.
+  TSignaturePolicy Policy;
+  Policy.SignerIdentity = QString::fromStdWString(Env.SignerIdentity);
+  Policy.RootCertificatePath = QString::fromStdWString(Env.RootCertificate);
+  for (const std::wstring& Signed : {Exe(AllUsers()), AllUsers().Folder + L"\\uninstall.exe"}) {
+    const TSignatureResult Signature = VerifyAuthenticode(QString::fromStdWString(Signed), Policy);
+    KIVO_CHECK(Signature.IsOk(), Narrow(Signed) << ": " << Signature.Detail.toStdString());
+  }
   // The same server now offers nothing newer than what runs.
   WriteVendorIni(Env.GoodServer);
   TProgramProcess Updated;
