@@ -22,6 +22,7 @@ class TProgramProcess {
   bool Close(unsigned ATimeoutMs);
   DWORD ExitCode() const;
   DWORD ProcessId() const { return FProcess.dwProcessId; }
+  HANDLE MainThread() const { return FProcess.hThread; }
   bool HasEnded() const {
     return FProcess.hProcess && WaitForSingleObject(FProcess.hProcess, 0) == WAIT_OBJECT_0;
   }

@@ -318,6 +318,29 @@ KIVO_TEST(setup, InstallOverARunningCopyAsksItToCloseFirst) {
   KIVO_CHECK_EQ(FileVersion(Exe(AllUsers())), SetupEnvironment().Version);
 }
 
+KIVO_TEST(setup, ACopyThatDoesNotAnswerStopsTheSilentSetupAndIsLeftRunning) {
+  KIVO_REQUIRE(FreshInstall());
+  WriteVendorIni(NoServer);
+  TProgramProcess Program;
+  KIVO_REQUIRE(Program.Start(Exe(AllUsers()), EnvironmentValue(L"APPDATA"),
+                             TestEnvironment().WorkFolder + L"\\hung.log"));
+  KIVO_REQUIRE(WaitForMainWindow(Program, SetupEnvironment().Version), Program.Output());
+  WIN32_FILE_ATTRIBUTE_DATA Before{}, After{};
+  GetFileAttributesExW(Exe(AllUsers()).c_str(), GetFileExInfoStandard, &Before);
+  // A program that handles no messages, as a hung one.
+  KIVO_REQUIRE(SuspendThread(Program.MainThread()) != DWORD(-1));
+  const std::optional<DWORD> Code = Install(SetupEnvironment().Setup, AllUsers());
+  KIVO_CHECK(Code && *Code == 2, "setup exit code " << (Code ? int(*Code) : -1));
+  KIVO_CHECK(!Program.HasEnded(), "the copy was ended");
+  GetFileAttributesExW(Exe(AllUsers()).c_str(), GetFileExInfoStandard, &After);
+  KIVO_CHECK(CompareFileTime(&Before.ftLastWriteTime, &After.ftLastWriteTime) == 0,
+             "the running copy's program was replaced");
+  // Going on, it reads the setup's requests and closes as asked.
+  ResumeThread(Program.MainThread());
+  KIVO_CHECK(PumpUntil([&] { return Program.HasEnded(); }, 15000), "the copy did not close");
+  KIVO_CHECK_EQ(Program.ExitCode(), DWORD(0), Program.Output());
+}
+
 KIVO_TEST(setup, TamperedUpdateIsRefusedAndNothingIsLaunched) {
   const TSetupEnvironment& Env = SetupEnvironment();
   KIVO_REQUIRE(FreshInstall());
