@@ -6,6 +6,7 @@
 # byte changed, by two plain-http servers on 127.0.0.1. Private Xvfb, Wine
 # prefix and temporary folder; prints "N passed, N failed" last.
 #   tests/win32/run-setup-under-wine.sh [test build folder] [--only group,...]
+# Groups: setup (the test program's cases), language (the setup's captions).
 # The test build folder holds kivo-win32-setup-tests.exe
 # (scripts/windows/build-win32-tests.sh); dist/ the setup and dist/windows.
 set -uo pipefail
@@ -199,6 +200,45 @@ else
   passed=0
   failed=1
 fi
+
+# The setup's language follows the system's (Wine takes it from LANG): the
+# caption of its first page, as NSIS's own language file words it.
+nsis_languages="/usr/share/nsis/Contrib/Language files"
+language_case() {  # LOCALE NSIS_LANGUAGE
+  local line expected window= caption= pid
+  line=$(sed -n '/^# ^SetupCaption/{n;p;q}' "$nsis_languages/$2.nlf" | tr -d '\r')
+  expected=${line//'$(^Name)'/Kivo Auto Clicker}
+  LANG=$1.UTF-8 LC_ALL=$1.UTF-8 "$wine" "$setup" >"$work/language-$1.log" 2>&1 </dev/null &
+  pid=$!
+  for _ in $(seq 60); do
+    window=$(xdotool search --name "Kivo Auto Clicker" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.5
+  done
+  if [ -n "$window" ]; then
+    caption=$(xdotool getwindowname "$window")
+    # Nothing is installed on the first page: ended at once.
+    kill "$(xdotool getwindowpid "$window")" 2>/dev/null
+  fi
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  if [ -n "$expected" ] && [ "$caption" = "$expected" ]; then
+    echo "[  ok  ] language: $1 shows $2"
+    passed=$((passed + 1))
+  else
+    echo "[ FAIL ] language: $1 shows \"$caption\", expected \"$expected\" ($2)"
+    failed=$((failed + 1))
+  fi
+}
+if [ -z "${1:-}" ] || [[ ${2:-} == *language* ]]; then
+  language_case de_DE German
+  language_case fr_FR French
+  language_case ja_JP Japanese
+  language_case pt_BR PortugueseBR
+  # Not one of the program's languages: English, as the program falls back.
+  language_case sv_SE English
+fi
+
 if [ "$failed" -ne 0 ]; then
   for log in "$work/server-good.log" "$work/server-tampered.log" "$work/bin/"*.log; do
     [ -f "$log" ] && { echo "--- $(basename "$log")"; tail -n 20 "$log"; }
