@@ -19,7 +19,7 @@ dist=$dist_root/windows
 for need in "$build/setup-defines.nsh" "$build/kivo-version.txt" "$build/icons/kivo-autoclicker.ico"; do
   [ -f "$need" ] || { kivo_log "no $need (scripts/windows/build-program.sh)"; exit 1; }
 done
-kivo_apt_install nsis
+kivo_apt_install nsis python3
 
 version=$(head -n 1 "$build/kivo-version.txt")
 setup=$dist_root/kivo-autoclicker-$version-setup.exe
