@@ -149,7 +149,7 @@ fi
 wine_run() {
   local log=$1
   shift
-  bash tests/win32/run-under-wine.sh "$@" >"$log" 2>&1 </dev/null
+  bash "${wine_driver:-tests/win32/run-under-wine.sh}" "$@" >"$log" 2>&1 </dev/null
   local rc=$?
   local line
   line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
@@ -159,7 +159,7 @@ wine_run() {
   else
     failed=$((failed + 1))
   fi
-  grep -E '^\[ (FAIL|  ok) \]|^run-under-wine|passed, [0-9]+ failed' "$log" | grep -v '^\[  ok  \]'
+  grep -E '^\[ (FAIL|  ok) \]|^run-(setup-)?under-wine|passed, [0-9]+ failed' "$log" | grep -v '^\[  ok  \]'
   [ "$rc" -eq 0 ] || { tail -n 60 "$log"; return 1; }
 }
 
@@ -178,6 +178,9 @@ else
       step "windows: the Win32 tier under Wine" wine_run "$logs/wine-backend.log" "$win_tests"
       step "windows: the program end to end under Wine" \
         wine_run "$logs/wine-program.log" "$win_tests" --program "$root/dist/windows"
+      # Builds the newer release it updates to, signed by a root of its own.
+      wine_driver=tests/win32/run-setup-under-wine.sh step "windows: the setup and the update under Wine" \
+        wine_run "$logs/wine-setup.log" "$win_tests"
     fi
   fi
 fi

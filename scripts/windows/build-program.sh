@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Stage 3 of scripts/build-windows.sh: renders the icons on the host, then
-# cross-builds the program into build-windows/ against the Windows Qt.
+# Stage 4 of scripts/build-windows.sh: renders the icons on the host, then
+# cross-builds the program into build-windows/ against the Windows Qt
+# (as version KIVO_VERSION_OVERRIDE when that is set).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
@@ -43,11 +44,18 @@ if [ ! -f "$out/build.ninja" ]; then
   "$prefix/bin/qt-cmake" -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKIVO_WINDOWS_ICON="$out/icons/kivo-autoclicker.ico" -DKIVO_WINDOWS_PNG_DIR="$out/icons" \
     -DOPENSSL_INCLUDE_DIR="$openssl/include" -DLIB_EAY="$openssl/lib/libcrypto.a" \
-    -DSSL_EAY="$openssl/lib/libssl.a" \
+    -DSSL_EAY="$openssl/lib/libssl.a" -DKIVO_VERSION_OVERRIDE="${KIVO_VERSION_OVERRIDE:-}" \
     >"$out/configure.log" 2>&1 || {
     tail -n 40 "$out/configure.log" >&2
     kivo_log "the program does not cross-build yet (log: $out/configure.log)"
     exit 1
   }
+fi
+# Another version asked for than the tree was made for: configured again, so
+# only what the version reaches is rebuilt.
+override=$(sed -n 's/^KIVO_VERSION_OVERRIDE:[A-Z]*=//p' "$out/CMakeCache.txt")
+if [ "$override" != "${KIVO_VERSION_OVERRIDE:-}" ]; then
+  cmake "$out" -DKIVO_VERSION_OVERRIDE="${KIVO_VERSION_OVERRIDE:-}" >"$out/configure.log" 2>&1 ||
+    { tail -n 40 "$out/configure.log" >&2; exit 1; }
 fi
 cmake --build "$out" --parallel "$KIVO_JOBS" --target kivo-autoclicker

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Stage 4 of scripts/build-windows.sh: dist/windows/ with the program, the
+# Stage 5 of scripts/build-windows.sh: dist/windows/ with the program, the
 # DLLs it loads (Qt, its plugins, the mingw runtime) and its data files, and
-# dist/kivo-autoclicker-<version>-windows-x64.zip of it.
+# dist/kivo-autoclicker-<version>-windows-x64.zip of it. KIVO_DIST_DIR puts
+# both elsewhere; KIVO_SIGNING=1 signs the program (sign-file.sh).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
@@ -14,7 +15,8 @@ exe=$build/kivo-autoclicker.exe
 vendor=$build/vendor.ini
 [ -f "$vendor" ] || { kivo_log "no configured vendor.ini in $build"; exit 1; }
 
-dist=$root/dist/windows
+dist_root=${KIVO_DIST_DIR:-$root/dist}
+dist=$dist_root/windows
 rm -rf "$dist"
 mkdir -p "$dist"
 cp "$exe" "$dist/"
@@ -30,10 +32,16 @@ missing=$("$KIVO_MINGW-objdump" -p "$dist/kivo-autoclicker.exe" | sed -n 's/^\s*
   done)
 [ -z "$missing" ] || { kivo_log "DLLs not laid out: $missing"; exit 1; }
 "$KIVO_MINGW-strip" --strip-unneeded "$dist/kivo-autoclicker.exe"
+# Signed after stripping, which would break the signature; before the zip.
+if [ "${KIVO_SIGNING:-}" = 1 ]; then
+  bash scripts/windows/sign-file.sh "$dist/kivo-autoclicker.exe"
+fi
 
-version=$(sed -n 's/^project(KivoAutoClicker VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-zip=$root/dist/kivo-autoclicker-${version:-0}-windows-x64.zip
+# The build's own version (project() or KIVO_VERSION_OVERRIDE).
+version=$(head -n 1 "$build/kivo-version.txt" 2>/dev/null || true)
+[ -n "$version" ] || version=$(sed -n 's/^project(KivoAutoClicker VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=$dist_root/kivo-autoclicker-${version:-0}-windows-x64.zip
 rm -f "$zip"
 # CMake's own archiver: no zip package needed.
-(cd "$root/dist" && cmake -E tar cf "$zip" --format=zip windows)
+(cd "$dist_root" && cmake -E tar cf "$zip" --format=zip windows)
 kivo_log "laid out $dist and $zip"

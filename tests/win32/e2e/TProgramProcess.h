@@ -21,6 +21,11 @@ class TProgramProcess {
   // WM_CLOSE to the main window, then waits for the process to end.
   bool Close(unsigned ATimeoutMs);
   DWORD ExitCode() const;
+  DWORD ProcessId() const { return FProcess.dwProcessId; }
+  HANDLE MainThread() const { return FProcess.hThread; }
+  bool HasEnded() const {
+    return FProcess.hProcess && WaitForSingleObject(FProcess.hProcess, 0) == WAIT_OBJECT_0;
+  }
   std::string Output() const;
 
  private:
