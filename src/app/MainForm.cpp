@@ -10,9 +10,9 @@
 
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
-#include "hotkeys/HotkeyCodes.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
+#include "platform/keycodes/VirtualKeyCodes.h"
 #include "vendorconfig/TVendorConfig.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
@@ -163,9 +163,9 @@ void TFrmMain::FormCreate() {
   FPendingSelectedMacroIndex = -1;
   FHiddenForMacroPlayback = false;
   FRecUiActive = false;
-  FStartHK = THotkeyData{0x53, MOD_CONTROL | MOD_SHIFT};
-  FStpHK = THotkeyData{0x58, MOD_CONTROL | MOD_SHIFT};
-  FStartMacrosHK = THotkeyData{0x52, MOD_CONTROL | MOD_SHIFT};
+  FStartHK = THotkeyData{0x53, hfControl | hfShift};
+  FStpHK = THotkeyData{0x58, hfControl | hfShift};
+  FStartMacrosHK = THotkeyData{0x52, hfControl | hfShift};
 
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
   if (THotkeyStatus* Status = HotkeyStatus())
