@@ -12,7 +12,6 @@
 #include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
-#include "platform/keycodes/VirtualKeyCodes.h"
 #include "vendorconfig/TVendorConfig.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
@@ -142,30 +141,14 @@ void TFrmMain::FormCreate() {
 
   cbButton->clear();
   cbButton->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Middle")});
-  cbButton->setCurrentIndex(0);
   cbClickType->clear();
   cbClickType->addItems(
       {QStringLiteral("Single"), QStringLiteral("Double"), QStringLiteral("Hold")});
-  cbClickType->setCurrentIndex(0);
 
-  seHours->SetValue(0);
-  seMinutes->SetValue(0);
-  seSeconds->SetValue(0);
-  seMillis->SetValue(100);
-  seJitterMs->SetValue(0);
-  rbUntilStopped->setChecked(true);
-  seRepeat->SetValue(100);
-  seHoldMs->SetValue(80);
-  chkTopMost->setChecked(false);
-  chkMinimizeToTrayOnStart->setChecked(false);
-  seStartDelaySS->SetValue(0);
-
-  FPendingSelectedMacroIndex = -1;
+  // Every stored option, the hotkeys among them, starts at its default.
+  ApplySettingDefaults();
   FHiddenForMacroPlayback = false;
   FRecUiActive = false;
-  FStartHK = THotkeyData{0x53, hfControl | hfShift};
-  FStpHK = THotkeyData{0x58, hfControl | hfShift};
-  FStartMacrosHK = THotkeyData{0x52, hfControl | hfShift};
 
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
   if (THotkeyStatus* Status = HotkeyStatus())

@@ -75,6 +75,8 @@ class TFrmMain : public QWidget {
   QString GetSettingsFile();
   void LoadSettings();
   void SaveSettings();
+  // Puts every stored option's default into the window.
+  void ApplySettingDefaults();
   int GetTargetMode() const;
 
   // --- Option rules (app/OptionRules.cpp) ---
@@ -264,6 +266,6 @@ class TFrmMain : public QWidget {
   THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
   bool FWaitingForInput = false;  // the desktop is asked to allow input
 
-  friend class TSettingsTable;  // app/SettingsTable.cpp: the stored fields
+  friend class TSettingBindings;  // app/SettingBindings.cpp: the stored fields
 };
 

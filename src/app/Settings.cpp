@@ -1,5 +1,6 @@
 // The settings file: where it lives, loading it into the window, saving it.
-// The keys themselves are listed once, in app/SettingsTable.cpp.
+// The keys themselves are listed once, in settings/TSettingsSchema.cpp, and
+// bound to the window in app/SettingBindings.cpp.
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -7,7 +8,7 @@
 
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
-#include "app/SettingsTable.h"
+#include "app/SettingBindings.h"
 #include "platform/ini/TIniFile.h"
 
 QString TFrmMain::GetSettingsFile() {
@@ -24,14 +25,14 @@ void TFrmMain::LoadSettings() {
     return;
   }
 
-  for (const TSettingKey& Key : TSettingsTable::Keys()) {
-    const std::int32_t Default = Key.FixedDefault.value_or(Key.Get(*this));
-    std::int32_t Value = Key.Kind == TSettingKind::skBoolean
-                             ? std::int32_t{Ini.ReadBool(Key.Section, Key.Key, Default != 0)}
-                             : Ini.ReadInteger(Key.Section, Key.Key, Default);
-    if (Key.Range) Value = std::clamp(Value, Key.Range->Min, Key.Range->Max);
-    Key.Set(*this, Value);
-    if (Key.AfterLoad) Key.AfterLoad(*this);
+  for (const TSettingBinding& Binding : TSettingBindings::Bindings()) {
+    const TSetting& Key = TSettingsSchema::Of(Binding.Id);
+    const std::int32_t Stored =
+        Key.Kind == TSettingKind::skBoolean
+            ? std::int32_t{Ini.ReadBool(Key.Section, Key.Key, Key.Default != 0)}
+            : Ini.ReadInteger(Key.Section, Key.Key, Key.Default);
+    Binding.Set(*this, TSettingsSchema::Clamped(Key, Stored));
+    if (Binding.AfterLoad) Binding.AfterLoad(*this);
   }
 
   // The loaded hotkeys replace the registered defaults.
@@ -48,13 +49,19 @@ void TFrmMain::LoadSettings() {
 void TFrmMain::SaveSettings() {
   // A refused write throws; the keys after it are not written.
   TIniFile Ini(GetSettingsFile());
-  for (const TSettingKey& Key : TSettingsTable::Keys()) {
-    const std::int32_t Value = Key.Get(*this);
+  for (const TSettingBinding& Binding : TSettingBindings::Bindings()) {
+    const TSetting& Key = TSettingsSchema::Of(Binding.Id);
+    const std::int32_t Value = Binding.Get(*this);
     if (Key.Kind == TSettingKind::skBoolean)
       Ini.WriteBool(Key.Section, Key.Key, Value != 0);
     else
       Ini.WriteInteger(Key.Section, Key.Key, Value);
   }
+}
+
+void TFrmMain::ApplySettingDefaults() {
+  for (const TSettingBinding& Binding : TSettingBindings::Bindings())
+    Binding.Set(*this, TSettingsSchema::Of(Binding.Id).Default);
 }
 
 int TFrmMain::GetTargetMode() const {
