@@ -4,7 +4,7 @@
 # package is already there. Works as root, or as a user with sudo.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build pkg-config git dpkg-dev
+  build-essential cmake ninja-build pkg-config git dpkg-dev python3
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   qt6-qpa-plugins libgl-dev
   libx11-dev libxtst-dev libxi-dev libxinerama-dev libxrandr-dev libxext-dev

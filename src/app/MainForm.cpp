@@ -10,7 +10,6 @@
 
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
-#include "hotkeys/HotkeyCodes.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "vendorconfig/TVendorConfig.h"
@@ -144,30 +143,14 @@ void TFrmMain::FormCreate() {
 
   cbButton->clear();
   cbButton->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Middle")});
-  cbButton->setCurrentIndex(0);
   cbClickType->clear();
   cbClickType->addItems(
       {QStringLiteral("Single"), QStringLiteral("Double"), QStringLiteral("Hold")});
-  cbClickType->setCurrentIndex(0);
 
-  seHours->SetValue(0);
-  seMinutes->SetValue(0);
-  seSeconds->SetValue(0);
-  seMillis->SetValue(100);
-  seJitterMs->SetValue(0);
-  rbUntilStopped->setChecked(true);
-  seRepeat->SetValue(100);
-  seHoldMs->SetValue(80);
-  chkTopMost->setChecked(false);
-  chkMinimizeToTrayOnStart->setChecked(false);
-  seStartDelaySS->SetValue(0);
-
-  FPendingSelectedMacroIndex = -1;
+  // Every stored option, the hotkeys among them, starts at its default.
+  ApplySettingDefaults();
   FHiddenForMacroPlayback = false;
   FRecUiActive = false;
-  FStartHK = THotkeyData{0x53, MOD_CONTROL | MOD_SHIFT};
-  FStpHK = THotkeyData{0x58, MOD_CONTROL | MOD_SHIFT};
-  FStartMacrosHK = THotkeyData{0x52, MOD_CONTROL | MOD_SHIFT};
 
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
   if (THotkeyStatus* Status = HotkeyStatus())

@@ -82,6 +82,8 @@ class TFrmMain : public QWidget {
   // SaveSettings where no box can be shown (the display has gone): false
   // when the file could not be written.
   bool SaveSettingsWithoutBox() noexcept;
+  // Puts every stored option's default into the window.
+  void ApplySettingDefaults();
   int GetTargetMode() const;
 
   // --- Option rules (app/OptionRules.cpp) ---
@@ -280,6 +282,6 @@ class TFrmMain : public QWidget {
   bool FWaitingForInput = false;  // the desktop is asked to allow input
   std::uint32_t FInputWaitId = 0;  // which wait an answer belongs to
 
-  friend class TSettingsTable;  // app/SettingsTable.cpp: the stored fields
+  friend class TSettingBindings;  // app/SettingBindings.cpp: the stored fields
 };
 

@@ -4,9 +4,9 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
-#include "hotkeys/HotkeyCodes.h"
 #include "i18n/Translation.h"
 #include "platform/THotkeyStatus.h"
+#include "platform/keycodes/VirtualKeyCodes.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
+#include "settings/TSettingsSchema.h"
 #include "widgets/FixedDialogFrame.h"
 #include "widgets/ImageResources.h"
 
@@ -52,11 +53,13 @@ QLabel* MakeLabel(QWidget* AParent, const char* AName, const QString& ACaption, 
   return Label;
 }
 
-TSpinEdit* MakeSpin(QWidget* AParent, const char* AName, QRect AGeometry, int AMin, int AMax,
-                    int AValue, QLabel* ALabel) {
+// A field of a stored option: its range and start value from the schema.
+TSpinEdit* MakeSpin(QWidget* AParent, const char* AName, QRect AGeometry, TSettingId AId,
+                    QLabel* ALabel) {
+  const TSetting& Setting = TSettingsSchema::Of(AId);
   auto* Spin = Make<TSpinEdit>(AParent, AName, AGeometry);
-  Spin->SetRange(AMin, AMax);
-  Spin->SetValue(AValue);
+  Spin->SetRange(Setting.Range->Min, Setting.Range->Max);
+  Spin->SetValue(Setting.Default);
   if (ALabel) {
     ALabel->setBuddy(Spin);
     Spin->setAccessibleName(ALabel->text());
@@ -87,6 +90,7 @@ QIcon TwoStateIcon(const QString& AName) {
 }  // namespace
 
 void TFrmMain::CreateControls() {
+  using enum TSettingId;
   InitKivoResources();
   setObjectName(QStringLiteral("FrmMain"));
   setWindowTitle(QStringLiteral("VozuVozeduz"));
@@ -113,11 +117,11 @@ void TFrmMain::CreateControls() {
   rbCurrentCursorPosition->setChecked(true);
   rbCoordinates = Make<QRadioButton>(GroupBox1, "rbCoordinates", {10, 52, 100, 20});
   rbCoordinates->setText(QStringLiteral("Coordinates:"));
-  edtCoordX = MakeSpin(GroupBox1, "edtCoordX", {110, 50, 68, 23}, 0, 100000, 0, nullptr);
+  edtCoordX = MakeSpin(GroupBox1, "edtCoordX", {110, 50, 68, 23}, siCoordX, nullptr);
   Label3 = MakeLabel(GroupBox1, "Label3", QStringLiteral("X"), {180, 50, 10, 23});
   Label3->setAlignment(Qt::AlignCenter);
   Label3->setEnabled(false);
-  edtCoordY = MakeSpin(GroupBox1, "edtCoordY", {192, 50, 68, 23}, 0, 100000, 0, nullptr);
+  edtCoordY = MakeSpin(GroupBox1, "edtCoordY", {192, 50, 68, 23}, siCoordY, nullptr);
   edtCoordX->setAccessibleName(QStringLiteral("X"));
   edtCoordY->setAccessibleName(QStringLiteral("Y"));
   rbMacros = Make<QRadioButton>(GroupBox1, "rbMacros", {10, 84, 248, 20});
@@ -147,13 +151,13 @@ void TFrmMain::CreateControls() {
   lblS = MakeLabel(grpInterval, "lblS", QStringLiteral("Seconds"), {132, 22, 60, 17});
   lblMS = MakeLabel(grpInterval, "lblMS", QStringLiteral("Milliseconds"),
                     {194, 22, RightWidth - 196, 17});
-  seHours = MakeSpin(grpInterval, "seHours", {8, 42, 58, 23}, 0, 23, 0, lblH);
-  seMinutes = MakeSpin(grpInterval, "seMinutes", {70, 42, 58, 23}, 0, 59, 0, lblM);
-  seSeconds = MakeSpin(grpInterval, "seSeconds", {132, 42, 58, 23}, 0, 59, 0, lblS);
-  seMillis = MakeSpin(grpInterval, "seMillis", {194, 42, 64, 23}, 0, 999, 50, lblMS);
+  seHours = MakeSpin(grpInterval, "seHours", {8, 42, 58, 23}, siIntervalHours, lblH);
+  seMinutes = MakeSpin(grpInterval, "seMinutes", {70, 42, 58, 23}, siIntervalMinutes, lblM);
+  seSeconds = MakeSpin(grpInterval, "seSeconds", {132, 42, 58, 23}, siIntervalSeconds, lblS);
+  seMillis = MakeSpin(grpInterval, "seMillis", {194, 42, 64, 23}, siIntervalMillis, lblMS);
   chkJitter = Make<QCheckBox>(grpInterval, "chkJitter", {8, 82, 130, 20});
   chkJitter->setText(QStringLiteral("Jitter +/- (ms)"));
-  seJitterMs = MakeSpin(grpInterval, "seJitterMs", {140, 80, 60, 23}, 0, 999, 0, nullptr);
+  seJitterMs = MakeSpin(grpInterval, "seJitterMs", {140, 80, 60, 23}, siJitterMs, nullptr);
   seJitterMs->setAccessibleName(chkJitter->text());
   seJitterMs->setEnabled(false);
 
@@ -169,14 +173,15 @@ void TFrmMain::CreateControls() {
   lblHold = MakeLabel(grpClickType, "lblHold", QStringLiteral("Hold time (ms)"), {8, 56, 126, 36});
   lblHold->setWordWrap(true);
   lblHold->setEnabled(false);
-  seHoldMs = MakeSpin(grpClickType, "seHoldMs", {140, 62, 80, 23}, 0, 10000, 80, lblHold);
+  seHoldMs = MakeSpin(grpClickType, "seHoldMs", {140, 62, 80, 23}, siHoldMs, lblHold);
   seHoldMs->setEnabled(false);
 
   // Start delay.
   grpDelay =
       MakeGroup(this, "grpDelay", QStringLiteral("Start Delay"), {Right, 244, RightWidth, 60});
   lblDelayMs = MakeLabel(grpDelay, "lblDelayMs", QStringLiteral("Delay (s)"), {8, 26, 126, 23});
-  seStartDelaySS = MakeSpin(grpDelay, "seStartDelaySS", {140, 26, 80, 23}, 0, 65535, 0, lblDelayMs);
+  seStartDelaySS =
+      MakeSpin(grpDelay, "seStartDelaySS", {140, 26, 80, 23}, siStartDelayS, lblDelayMs);
 
   // Repeat.
   grpClicks = MakeGroup(this, "grpClicks", QStringLiteral("Repeat"), {Right, 312, RightWidth, 84});
@@ -185,7 +190,7 @@ void TFrmMain::CreateControls() {
   rbUntilStopped->setChecked(true);
   rbRepeatCount = Make<QRadioButton>(grpClicks, "rbRepeatCount", {8, 52, 126, 20});
   rbRepeatCount->setText(QStringLiteral("Repeat"));
-  seRepeat = MakeSpin(grpClicks, "seRepeat", {140, 50, 80, 23}, 1, 65535, 100, nullptr);
+  seRepeat = MakeSpin(grpClicks, "seRepeat", {140, 50, 80, 23}, siRepeatCount, nullptr);
   seRepeat->setAccessibleName(rbRepeatCount->text());
   seRepeat->setEnabled(false);
   auto* RepeatGroup = new QButtonGroup(this);

@@ -1,12 +1,13 @@
 // The settings file: where it lives, loading it into the window, saving it.
-// The keys themselves are listed once, in app/SettingsTable.cpp.
+// The keys themselves are listed once, in settings/TSettingsSchema.cpp, and
+// bound to the window in app/SettingBindings.cpp.
 #include <QDir>
 #include <QRadioButton>
 #include <algorithm>
 
 #include "app/DataFolder.h"
 #include "app/MainForm.h"
-#include "app/SettingsTable.h"
+#include "app/SettingBindings.h"
 #include "platform/ini/TMemIniFile.h"
 
 QString TFrmMain::GetSettingsFile() {
@@ -25,14 +26,14 @@ void TFrmMain::LoadSettings() {
     return;
   }
 
-  for (const TSettingKey& Key : TSettingsTable::Keys()) {
-    const std::int32_t Default = Key.FixedDefault.value_or(Key.Get(*this));
-    std::int32_t Value = Key.Kind == TSettingKind::skBoolean
-                             ? std::int32_t{Ini.ReadBool(Key.Section, Key.Key, Default != 0)}
-                             : Ini.ReadInteger(Key.Section, Key.Key, Default);
-    if (Key.Range) Value = std::clamp(Value, Key.Range->Min, Key.Range->Max);
-    Key.Set(*this, Value);
-    if (Key.AfterLoad) Key.AfterLoad(*this);
+  for (const TSettingBinding& Binding : TSettingBindings::Bindings()) {
+    const TSetting& Key = TSettingsSchema::Of(Binding.Id);
+    const std::int32_t Stored =
+        Key.Kind == TSettingKind::skBoolean
+            ? std::int32_t{Ini.ReadBool(Key.Section, Key.Key, Key.Default != 0)}
+            : Ini.ReadInteger(Key.Section, Key.Key, Key.Default);
+    Binding.Set(*this, TSettingsSchema::Clamped(Key, Stored));
+    if (Binding.AfterLoad) Binding.AfterLoad(*this);
   }
 
   // The loaded hotkeys replace the registered defaults.
@@ -50,8 +51,9 @@ void TFrmMain::SaveSettings() {
   // Every key in memory, then one write of the whole file: a kill leaves the
   // old file or the new one. A refused write throws and changes nothing.
   TMemIniFile Ini(GetSettingsFile());
-  for (const TSettingKey& Key : TSettingsTable::Keys()) {
-    const std::int32_t Value = Key.Get(*this);
+  for (const TSettingBinding& Binding : TSettingBindings::Bindings()) {
+    const TSetting& Key = TSettingsSchema::Of(Binding.Id);
+    const std::int32_t Value = Binding.Get(*this);
     if (Key.Kind == TSettingKind::skBoolean)
       Ini.WriteBool(Key.Section, Key.Key, Value != 0);
     else
@@ -67,6 +69,11 @@ bool TFrmMain::SaveSettingsWithoutBox() noexcept {
   } catch (...) {
     return false;
   }
+}
+
+void TFrmMain::ApplySettingDefaults() {
+  for (const TSettingBinding& Binding : TSettingBindings::Bindings())
+    Binding.Set(*this, TSettingsSchema::Of(Binding.Id).Default);
 }
 
 int TFrmMain::GetTargetMode() const {

@@ -1,7 +1,7 @@
 #include "hotkeys/HotkeyText.h"
 
-#include "hotkeys/HotkeyCodes.h"
 #include "platform/TKeyNames.h"
+#include "platform/keycodes/VirtualKeyCodes.h"
 
 namespace {
 
@@ -31,12 +31,12 @@ QString KeyNameOf(std::uint32_t AVk, TKeyNames& AKeyNames) {
 }  // namespace
 
 QString HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers, TKeyNames& AKeyNames) {
-  const QString Prefix = (AModifiers & MOD_WIN) ? QStringLiteral("Win+") : QString();
+  const QString Prefix = (AModifiers & hfWin) ? QStringLiteral("Win+") : QString();
   const QString Name = KeyNameOf(AVk, AKeyNames);
   if (Name.isEmpty()) return Prefix;
   QString Rest;
-  if (AModifiers & MOD_SHIFT) Rest += QStringLiteral("Shift+");
-  if (AModifiers & MOD_CONTROL) Rest += QStringLiteral("Ctrl+");
-  if (AModifiers & MOD_ALT) Rest += QStringLiteral("Alt+");
+  if (AModifiers & hfShift) Rest += QStringLiteral("Shift+");
+  if (AModifiers & hfControl) Rest += QStringLiteral("Ctrl+");
+  if (AModifiers & hfAlt) Rest += QStringLiteral("Alt+");
   return Prefix + Rest + Name;
 }

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/keycodes/VirtualKeyCodes.h"
 #include "platform/win32/TWin32MessageWindow.h"
-#include "platform/win32/TWin32VirtualKeys.h"
 
 namespace {
 // RegisterHotKey takes application ids in 0x0000..0xBFFF; callers' ids may
@@ -41,14 +41,14 @@ int TWin32Hotkeys::FreeNativeId() const {
 
 bool TWin32Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
   Unregister(AId);
-  const unsigned VirtualKey = VirtualKeyOf(ACombination.Key);
+  const unsigned VirtualKey = VkFromKey(ACombination.Key);
   const int NativeId = FreeNativeId();
   if (!FWindow->Handle() || VirtualKey == 0 || NativeId == 0) {
     FLastError = ERROR_INVALID_PARAMETER;
     return false;
   }
   if (!::RegisterHotKey(FWindow->Handle(), NativeId,
-                        HotkeyModifiersOf(ACombination.Modifiers) | MOD_NOREPEAT, VirtualKey)) {
+                        HotkeyFlagsFromModifiers(ACombination.Modifiers) | MOD_NOREPEAT, VirtualKey)) {
     FLastError = ::GetLastError();
     return false;
   }

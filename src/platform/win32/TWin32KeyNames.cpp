@@ -2,10 +2,11 @@
 
 #include <windows.h>
 
+#include "platform/keycodes/VirtualKeyCodes.h"
 #include "platform/win32/TWin32VirtualKeys.h"
 
 QString TWin32KeyNames::KeyName(TKey AKey) {
-  const unsigned VirtualKey = VirtualKeyOf(AKey);
+  const unsigned VirtualKey = VkFromKey(AKey);
   if (VirtualKey == 0) return {};
   const UINT ScanCode = ::MapVirtualKeyW(VirtualKey, MAPVK_VK_TO_VSC);
   if (ScanCode == 0) return {};

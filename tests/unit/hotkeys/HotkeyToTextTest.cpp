@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "hotkeys/HotkeyCodes.h"
+#include <map>
+
 #include "hotkeys/HotkeyText.h"
+#include "platform/keycodes/VirtualKeyCodes.h"
 #include "support/FakePlatform.h"
 
 namespace {
@@ -26,14 +28,14 @@ class THotkeyToText : public ::testing::Test {
 
 TEST_F(THotkeyToText, NamesModifiersInMenuShortcutOrder) {
   const THotkeyTextCase Cases[] = {
-      {0x53, MOD_CONTROL | MOD_SHIFT, "Shift+Ctrl+S"},  // the default start hotkey
-      {0x58, MOD_CONTROL | MOD_SHIFT, "Shift+Ctrl+X"},
-      {0x70, MOD_WIN, "Win+F1"},
-      {0x41, MOD_WIN | MOD_ALT, "Win+Alt+A"},
-      {0x53, MOD_ALT | MOD_CONTROL | MOD_SHIFT, "Shift+Ctrl+Alt+S"},
+      {0x53, hfControl | hfShift, "Shift+Ctrl+S"},  // the default start hotkey
+      {0x58, hfControl | hfShift, "Shift+Ctrl+X"},
+      {0x70, hfWin, "Win+F1"},
+      {0x41, hfWin | hfAlt, "Win+Alt+A"},
+      {0x53, hfAlt | hfControl | hfShift, "Shift+Ctrl+Alt+S"},
       {0x2E, 0, "Del"},
-      {0x5A, MOD_WIN | MOD_SHIFT | MOD_CONTROL | MOD_ALT, "Win+Shift+Ctrl+Alt+Z"},
-      {0x53, MOD_CONTROL | MOD_SHIFT | 0x4000 | 0x100, "Shift+Ctrl+S"},  // other bits unshown
+      {0x5A, hfWin | hfShift | hfControl | hfAlt, "Win+Shift+Ctrl+Alt+Z"},
+      {0x53, hfControl | hfShift | 0x4000 | 0x100, "Shift+Ctrl+S"},  // other bits unshown
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(Text(Case.Vk, Case.Modifiers), QString::fromUtf8(Case.Expected))
@@ -54,20 +56,20 @@ TEST_F(THotkeyToText, UsesTheFixedKeyTable) {
 }
 
 TEST_F(THotkeyToText, AsksTheKeyboardLayoutForOtherKeys) {
-  EXPECT_EQ(Text(0xBA, MOD_SHIFT), "Shift+;");
+  EXPECT_EQ(Text(0xBA, hfShift), "Shift+;");
   EXPECT_EQ(Text(0x90, 0), "Num Lock");
   // Only the low 16 bits name the key.
-  EXPECT_EQ(Text(0x100BA, MOD_CONTROL), "Ctrl+;");
-  EXPECT_EQ(Text(0x10053, MOD_CONTROL), "Ctrl+S");
+  EXPECT_EQ(Text(0x100BA, hfControl), "Ctrl+;");
+  EXPECT_EQ(Text(0x10053, hfControl), "Ctrl+S");
 }
 
 TEST_F(THotkeyToText, AnUnnamedKeyLeavesOnlyTheWinPrefix) {
   const THotkeyTextCase Cases[] = {
-      {300, MOD_CONTROL | MOD_SHIFT, ""},
-      {300, MOD_WIN | MOD_CONTROL | MOD_SHIFT, "Win+"},
-      {0xFFFF, MOD_ALT, ""},
-      {0x07, MOD_CONTROL, ""},  // a key the layout cannot name
-      {0x07, MOD_WIN | MOD_CONTROL, "Win+"},
+      {300, hfControl | hfShift, ""},
+      {300, hfWin | hfControl | hfShift, "Win+"},
+      {0xFFFF, hfAlt, ""},
+      {0x07, hfControl, ""},  // a key the layout cannot name
+      {0x07, hfWin | hfControl, "Win+"},
       {0, 0, ""},
   };
   for (const auto& Case : Cases)
@@ -98,6 +100,28 @@ TEST(THotkeyCodes, TurnStoredModifierBitsIntoModifiers) {
   EXPECT_EQ(ModifiersFromHotkeyFlags(0x0009), kmAlt | kmMeta);
   EXPECT_EQ(ModifiersFromHotkeyFlags(0x400F), kmAlt | kmControl | kmShift | kmMeta);
   EXPECT_EQ(ModifiersFromHotkeyFlags(0x4100), 0);  // other bits are left out
+}
+
+// The table is one, read both ways: every key has a code of its own that
+// turns back into it, so a hotkey stored by one backend means the same key
+// to every other.
+TEST(THotkeyCodes, EveryKeyRoundTripsThroughItsOwnCode) {
+  std::map<std::uint32_t, int> Owner;
+  for (int Key = int(TKey::keyBreak); Key <= int(TKey::keyLess); ++Key) {
+    const std::uint32_t Vk = VkFromKey(TKey(Key));
+    ASSERT_TRUE(Vk != 0 && Vk < 0xFF) << "key " << Key;
+    EXPECT_EQ(KeyFromVk(Vk), TKey(Key)) << "key " << Key;
+    const auto [It, New] = Owner.emplace(Vk, Key);
+    EXPECT_TRUE(New) << "keys " << It->second << " and " << Key << " share code " << Vk;
+  }
+  EXPECT_EQ(VkFromKey(TKey::keyNone), 0u);
+}
+
+TEST(THotkeyCodes, ModifierBitsRoundTrip) {
+  for (TKeyModifiers Modifiers = 0; Modifiers < 16; ++Modifiers)
+    EXPECT_EQ(ModifiersFromHotkeyFlags(HotkeyFlagsFromModifiers(Modifiers)), Modifiers);
+  EXPECT_EQ(HotkeyFlagsFromModifiers(kmControl | kmShift), 0x0006u);
+  EXPECT_EQ(HotkeyFlagsFromModifiers(kmAlt | kmMeta), 0x0009u);
 }
 
 }  // namespace

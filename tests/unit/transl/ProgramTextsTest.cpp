@@ -158,7 +158,8 @@ TEST_F(TProgramTexts, EveryTextIsAKeyOfTheShippedFile) {
     QStringList Where;
     for (const QString& F : Files) Where << F;
     EXPECT_TRUE(Keys.contains(Text)) << Quoted(Text) << " from " << Where.join(", ").toStdString()
-                                     << " has no record in data/transl.dt (scripts/gen-transl.py)";
+                                     << " has no record in data/transl.dt (add it to data/transl/*.tsv and run"
+                                     << " scripts/gen-transl.py)";
   }
 }
 

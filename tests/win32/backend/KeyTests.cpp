@@ -7,23 +7,23 @@
 #include "TTestRunner.h"
 #include "TestEnvironment.h"
 #include "platform/win32/TWin32KeyNames.h"
-#include "platform/win32/TWin32VirtualKeys.h"
+#include "platform/keycodes/VirtualKeyCodes.h"
 
 KIVO_TEST(keys, EveryKeyHasItsOwnCode) {
   std::map<unsigned, int> Owner;
   for (int Key = int(TKey::keyBreak); Key <= int(TKey::keyLess); ++Key) {
-    const unsigned Code = VirtualKeyOf(TKey(Key));
+    const unsigned Code = VkFromKey(TKey(Key));
     KIVO_CHECK(Code != 0 && Code < 0xFF, "key " << Key);
     const auto [It, New] = Owner.emplace(Code, Key);
     KIVO_CHECK(New, "keys " << It->second << " and " << Key << " share code " << Code);
   }
-  KIVO_CHECK_EQ(VirtualKeyOf(TKey::keyNone), 0u);
+  KIVO_CHECK_EQ(VkFromKey(TKey::keyNone), 0u);
   // Anchors of the ranges the table computes.
-  KIVO_CHECK_EQ(VirtualKeyOf(TKey::key9), unsigned('9'));
-  KIVO_CHECK_EQ(VirtualKeyOf(TKey::keyZ), unsigned('Z'));
-  KIVO_CHECK_EQ(VirtualKeyOf(TKey::keyNumpad9), unsigned(VK_NUMPAD9));
-  KIVO_CHECK_EQ(VirtualKeyOf(TKey::keyF24), unsigned(VK_F24));
-  KIVO_CHECK_EQ(HotkeyModifiersOf(kmAlt | kmControl | kmShift | kmMeta),
+  KIVO_CHECK_EQ(VkFromKey(TKey::key9), unsigned('9'));
+  KIVO_CHECK_EQ(VkFromKey(TKey::keyZ), unsigned('Z'));
+  KIVO_CHECK_EQ(VkFromKey(TKey::keyNumpad9), unsigned(VK_NUMPAD9));
+  KIVO_CHECK_EQ(VkFromKey(TKey::keyF24), unsigned(VK_F24));
+  KIVO_CHECK_EQ(HotkeyFlagsFromModifiers(kmAlt | kmControl | kmShift | kmMeta),
                 unsigned(MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN));
 }
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "SettingsFixture.h"
+#include "app/SettingBindings.h"
 #include "app/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
 #include "platform/files/TWriteFaults.h"
@@ -196,5 +197,19 @@ TEST_P(TRoundTripTest, EveryKeyLoadsAndSaves) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TRoundTripTest, testing::ValuesIn(RoundTripCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// Loading and saving walk the bindings; each schema row needs exactly one,
+// in the schema's order, or a key would be skipped or written twice.
+TEST(TSettingBindingsTest, OneBindingPerSchemaRowInItsOrder) {
+  const auto Rows = TSettingsSchema::Settings();
+  const auto Bindings = TSettingBindings::Bindings();
+  ASSERT_EQ(Bindings.size(), Rows.size());
+  for (std::size_t I = 0; I < Rows.size(); ++I)
+    EXPECT_EQ(Bindings[I].Id, Rows[I].Id) << Rows[I].Section << "/" << Rows[I].Key;
+}
 
 }  // namespace

@@ -1,10 +1,24 @@
-#include "hotkeys/HotkeyCodes.h"
+#include "platform/keycodes/VirtualKeyCodes.h"
 
 namespace {
 
 struct TVkKey {
   std::uint32_t Vk;
   TKey Key;
+};
+
+// Runs of keys whose codes follow each other.
+struct TVkRange {
+  std::uint32_t FirstVk;
+  TKey First;
+  TKey Last;
+};
+
+constexpr TVkRange Ranges[] = {
+    {0x30, TKey::key0, TKey::key9},
+    {0x41, TKey::keyA, TKey::keyZ},
+    {0x60, TKey::keyNumpad0, TKey::keyNumpad9},
+    {0x70, TKey::keyF1, TKey::keyF24},
 };
 
 constexpr TVkKey NamedKeys[] = {
@@ -36,28 +50,47 @@ constexpr TVkKey NamedKeys[] = {
     {0xDD, TKey::keyBracketRight}, {0xDE, TKey::keyApostrophe}, {0xE2, TKey::keyLess},
 };
 
-TKey Offset(TKey AFirst, std::uint32_t AStep) {
-  return static_cast<TKey>(static_cast<std::uint16_t>(AFirst) + AStep);
-}
+constexpr std::uint32_t Index(TKey AKey) { return static_cast<std::uint16_t>(AKey); }
+
+struct TModifierBit {
+  std::uint32_t Flag;
+  TKeyModifier Modifier;
+};
+
+constexpr TModifierBit ModifierBits[] = {
+    {hfAlt, kmAlt}, {hfControl, kmControl}, {hfShift, kmShift}, {hfWin, kmMeta}};
 
 }  // namespace
 
 TKey KeyFromVk(std::uint32_t AVk) {
   const std::uint32_t Vk = AVk & 0xFFFFu;
-  if (Vk >= 0x30 && Vk <= 0x39) return Offset(TKey::key0, Vk - 0x30);
-  if (Vk >= 0x41 && Vk <= 0x5A) return Offset(TKey::keyA, Vk - 0x41);
-  if (Vk >= 0x60 && Vk <= 0x69) return Offset(TKey::keyNumpad0, Vk - 0x60);
-  if (Vk >= 0x70 && Vk <= 0x87) return Offset(TKey::keyF1, Vk - 0x70);
+  for (const TVkRange& Range : Ranges)
+    if (Vk >= Range.FirstVk && Vk - Range.FirstVk <= Index(Range.Last) - Index(Range.First))
+      return static_cast<TKey>(Index(Range.First) + (Vk - Range.FirstVk));
   for (const TVkKey& Entry : NamedKeys)
     if (Entry.Vk == Vk) return Entry.Key;
   return TKey::keyNone;
 }
 
-TKeyModifiers ModifiersFromHotkeyFlags(std::uint32_t AModifiers) {
+std::uint32_t VkFromKey(TKey AKey) {
+  for (const TVkRange& Range : Ranges)
+    if (Index(AKey) >= Index(Range.First) && Index(AKey) <= Index(Range.Last))
+      return Range.FirstVk + (Index(AKey) - Index(Range.First));
+  for (const TVkKey& Entry : NamedKeys)
+    if (Entry.Key == AKey) return Entry.Vk;
+  return 0;
+}
+
+TKeyModifiers ModifiersFromHotkeyFlags(std::uint32_t AFlags) {
   TKeyModifiers Result = 0;
-  if (AModifiers & MOD_ALT) Result |= kmAlt;
-  if (AModifiers & MOD_CONTROL) Result |= kmControl;
-  if (AModifiers & MOD_SHIFT) Result |= kmShift;
-  if (AModifiers & MOD_WIN) Result |= kmMeta;
+  for (const TModifierBit& Bit : ModifierBits)
+    if (AFlags & Bit.Flag) Result |= Bit.Modifier;
+  return Result;
+}
+
+std::uint32_t HotkeyFlagsFromModifiers(TKeyModifiers AModifiers) {
+  std::uint32_t Result = 0;
+  for (const TModifierBit& Bit : ModifierBits)
+    if (AModifiers & Bit.Modifier) Result |= Bit.Flag;
   return Result;
 }
