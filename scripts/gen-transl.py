@@ -1125,6 +1125,24 @@ T("X11 through XWayland (X11 windows only)", de="X11 über XWayland (nur X11-Fen
   nl="X11 via XWayland (alleen X11-vensters)", pl="X11 przez XWayland (tylko okna X11)",
   pt="X11 via XWayland (só janelas X11)", tr="XWayland üzerinden X11 (yalnızca X11 pencereleri)")
 
+# The libei backend as a package of its own
+T("the libei backend is not installed",
+  de="das libei-Backend ist nicht installiert",
+  ar="الواجهة الخلفية libei غير مثبتة",
+  cn="未安装 libei 后端",
+  cs="backend libei není nainstalován",
+  el="το backend libei δεν είναι εγκατεστημένο",
+  es="el backend libei no está instalado",
+  fr="le backend libei n'est pas installé",
+  hu="a libei háttérrendszer nincs telepítve",
+  it="il backend libei non è installato",
+  jp="libei バックエンドがインストールされていません",
+  kr="libei 백엔드가 설치되어 있지 않습니다",
+  nl="de libei-backend is niet geïnstalleerd",
+  pl="backend libei nie jest zainstalowany",
+  pt="o backend libei não está instalado",
+  tr="libei arka ucu kurulu değil")
+
 PLACEHOLDER = re.compile(r"%[-+ #0]*\d*(?:\.\d+)?[a-zA-Z%]")
 
 
