@@ -43,6 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL program)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME kivo-autoclicker)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "libqt6svg6")
 # The web link and the update download open through xdg-open.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS "xdg-utils")
@@ -53,11 +54,12 @@ if(TARGET kivo_eis_module)
   set(CPACK_DEBIAN_EIS_PACKAGE_SECTION utils)
   # The module shares C++ types with the program: the very same version.
   set(CPACK_DEBIAN_EIS_PACKAGE_DEPENDS "kivo-autoclicker (= ${PROJECT_VERSION})")
-  set(CPACK_DEBIAN_EIS_DESCRIPTION
-    "GNOME and KDE backend for Kivo Auto Clicker\n"
-    "Sends the clicks through the desktop's remote desktop portal and libei, on Wayland "
-    "desktops without the wlroots virtual pointer (GNOME 46 and later, KDE Plasma 6.1 "
-    "and later). The desktop asks once whether to allow input.")
+  # Below the summary every package shares.
+  string(CONCAT CPACK_DEBIAN_EIS_DESCRIPTION
+    "The GNOME and KDE backend of Kivo Auto Clicker: it sends the clicks through the "
+    "desktop's remote desktop portal and libei, on Wayland desktops without the wlroots "
+    "virtual pointer (GNOME 46 and later, KDE Plasma 6.1 and later). The desktop asks "
+    "once whether to allow input.")
 endif()
 include(CPack)
 

@@ -37,8 +37,7 @@ QString InputBackendText(const TPlatform& APlatform) {
 QString InputLineText(const TPlatform& APlatform) {
   QString Text = InputBackendText(APlatform);
   if (APlatform.EisMissing)
-    Text += QStringLiteral(" (") + Translate(QStringLiteral("the libei backend is not installed")) +
-            ')';
+    Text += QStringLiteral("; ") + Translate(QStringLiteral("the libei backend is not installed"));
   return Text;
 }
 
