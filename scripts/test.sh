@@ -72,28 +72,43 @@ quiet() {
   "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
 }
 
-# The tiers (ctest labels) a build has registered, in the order they build
-# on each other, then any others; comma-separated.
-tier_names() {
-  local dir=$1 known=(unit window x11 wayland eis e2e win32) labels=() t
-  mapfile -t labels < <(ctest --test-dir "$dir" --print-labels 2>/dev/null |
-    sed -n '/^All Labels:/,$ s/^  *\([A-Za-z0-9_]*\)$/\1/p')
-  local ordered=()
-  for t in "${known[@]}"; do
-    printf '%s\n' "${labels[@]}" | grep -qx "$t" && ordered+=("$t")
+# The tiers in the order they build on each other; others come after them.
+known_tiers=(unit window x11 wayland eis e2e win32)
+
+# The given names in that order, comma-separated.
+in_tier_order() {
+  local names=("$@") ordered=() t
+  for t in "${known_tiers[@]}"; do
+    printf '%s\n' "${names[@]}" | grep -qx "$t" && ordered+=("$t")
   done
-  for t in "${labels[@]}"; do
-    printf '%s\n' "${known[@]}" | grep -qx "$t" || ordered+=("$t")
+  for t in "${names[@]}"; do
+    printf '%s\n' "${known_tiers[@]}" | grep -qx "$t" || ordered+=("$t")
   done
   local IFS=,
   echo "${ordered[*]}" | sed 's/,/, /g'
 }
 
+# The tiers (ctest labels) a build has registered.
+tier_names() {
+  local labels=()
+  mapfile -t labels < <(ctest --test-dir "$1" --print-labels 2>/dev/null |
+    sed -n '/^All Labels:/,$ s/^  *\([A-Za-z0-9_]*\)$/\1/p')
+  [ "${#labels[@]}" -gt 0 ] && in_tier_order "${labels[@]}"
+}
+
 # The tests of each tier in a ctest log, from its label summary:
 # "unit 512, window 301, ...".
 tier_counts() {
-  sed -n -E 's/^([A-Za-z0-9_]+) += .*\(([0-9]+) tests?\)$/\1 \2/p' "$1" | paste -sd, - |
-    sed 's/,/, /g'
+  local log=$1 lines=() t n out=()
+  mapfile -t lines < <(sed -n -E 's/^([A-Za-z0-9_]+) += .*\(([0-9]+) tests?\)$/\1 \2/p' "$log")
+  [ "${#lines[@]}" -gt 0 ] || return 0
+  for t in $(in_tier_order "${lines[@]%% *}" | tr -d ,); do
+    for n in "${lines[@]}"; do
+      [ "${n%% *}" = "$t" ] && out+=("$n")
+    done
+  done
+  local IFS=,
+  echo "${out[*]}" | sed 's/,/, /g'
 }
 
 # Build targets of the given tiers, as the build system lists them.

@@ -8,7 +8,6 @@
 namespace {
 
 const QString BackendOption = QStringLiteral("--backend");
-const QString EisNotInstalledKey = QStringLiteral("the libei backend is not installed");
 
 // The name the arguments give, if any: the last one wins, as with most
 // programs' options.
@@ -65,7 +64,7 @@ TBackendChoice ChooseBackend(const QStringList& AArguments, const QString& AVari
   if (Wanted == TInputBackend::ibEis || (!Wanted && AProbes.WaylandSession && !VirtualPointer)) {
     if (!AProbes.EisInstalled()) {
       Choice.EisMissing = true;
-      Choice.EisWhy = EisNotInstalledKey;
+      Choice.EisWhy = QStringLiteral("the libei backend is not installed");
     } else {
       RemoteDesktop = AProbes.RemoteDesktop(Choice.EisWhy);
     }
@@ -94,7 +93,9 @@ TBackendChoice ChooseBackend(const QStringList& AArguments, const QString& AVari
   return Choice;
 }
 
-QString EisNotInstalledText() { return Translate(EisNotInstalledKey); }
+QString EisNotInstalledText() {
+  return Translate(QStringLiteral("the libei backend is not installed"));
+}
 
 QString EisWhyText(const TBackendChoice& AChoice) {
   return AChoice.EisMissing ? EisNotInstalledText() : AChoice.EisWhy;
