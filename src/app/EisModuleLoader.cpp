@@ -27,8 +27,9 @@ void Warn(const QString& AText) {
 QStringList EisModuleCandidates() {
   const QDir Executable(ExecutableFolder());
   const QString File = QString::fromLatin1(EisModuleFileName);
-  return {Executable.filePath(File),
-          QDir::cleanPath(Executable.filePath(QStringLiteral(KIVO_MODULE_DIR_FROM_BIN "/") + File))};
+  return {
+      Executable.filePath(File),
+      QDir::cleanPath(Executable.filePath(QStringLiteral(KIVO_MODULE_DIR_FROM_BIN "/") + File))};
 }
 
 const TEisModule* LoadEisModule() {

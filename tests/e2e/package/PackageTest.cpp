@@ -68,7 +68,7 @@ bool ListsPackage(const QString& AField, const QString& APackage) {
       QStringLiteral("(^|[ ,|])%1([ ,(|]|$)").arg(QRegularExpression::escape(APackage))));
 }
 
-// The files and folders of a package, as paths below its root.
+// The files of a package (not its folders), as paths below its root.
 QStringList FilesOf(const QString& ADeb) {
   QStringList Files;
   for (const QString& Line : RunTool("dpkg-deb", {"-c", ADeb}).split('\n', Qt::SkipEmptyParts)) {
@@ -250,8 +250,8 @@ TEST_F(TPackageE2E, TheLibeiBackendIsAPackageOfItsOwnThatBringsLibei) {
   // It shares C++ types with the program: only the very same version goes.
   EXPECT_TRUE(Depends.contains("kivo-autoclicker (= 2.3)")) << Depends.toStdString();
   EXPECT_EQ(FilesOf(EisDeb), QStringList{"usr/lib/kivo-autoclicker/kivo-eis.so"});
-  EXPECT_TRUE(ListsPackage(RunTool("dpkg-deb", {"-f", KIVO_DEB_FILE, "Suggests"}),
-                           "kivo-autoclicker-eis"));
+  EXPECT_TRUE(
+      ListsPackage(RunTool("dpkg-deb", {"-f", KIVO_DEB_FILE, "Suggests"}), "kivo-autoclicker-eis"));
 }
 
 // Without the libei backend's package the program says so in one line where
@@ -288,10 +288,11 @@ class TArchiveView {
   bool Open(const QStringList& ASuites) {
     if (!FDir.isValid()) return false;
     bool Ok = false;
-    const QString Targets = RunTool(
-        "apt-get",
-        {"indextargets", "--format", "$(CODENAME) $(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)"},
-        &Ok);
+    const QString Targets =
+        RunTool("apt-get",
+                {"indextargets", "--format",
+                 "$(CODENAME) $(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)"},
+                &Ok);
     if (!Ok) return false;
     QStringList Sources;
     for (const QString& Line : Targets.split('\n', Qt::SkipEmptyParts)) {
@@ -318,7 +319,8 @@ class TArchiveView {
           QStringLiteral("Dir::Cache::srcpkgcache="), QStringLiteral("Debug::NoLocking=1"),
           QStringLiteral("APT::Install-Recommends=false")})
       Arguments << "-o" << Option;
-    Arguments << "--simulate" << "install";
+    Arguments << "--simulate"
+              << "install";
     for (const QString& Deb : ADebs) Arguments << QFileInfo(Deb).absoluteFilePath();
     bool Ok = false;
     AOutput = RunTool("apt-get", Arguments, &Ok);

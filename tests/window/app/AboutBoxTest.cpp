@@ -74,9 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "Input: X11 through XWayland (X11 windows only); the libei backend is not "
                        "installed",
                        true},
-        TInputLineCase{"X11WithoutTheLibeiBackend", TInputBackend::ibX11,
-                       TX11Reach::xrWholeDesktop, "Input: X11; the libei backend is not installed",
-                       true}),
+        TInputLineCase{"X11WithoutTheLibeiBackend", TInputBackend::ibX11, TX11Reach::xrWholeDesktop,
+                       "Input: X11; the libei backend is not installed", true}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(TAboutBoxTest, LabelsAndNoticeAreTranslated) {
