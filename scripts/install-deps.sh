@@ -5,6 +5,7 @@
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config git dpkg-dev python3
+  file  # cpack's Debian packages: it finds the programs to hand to dpkg-shlibdeps
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   qt6-qpa-plugins libgl-dev
   libx11-dev libxtst-dev libxi-dev libxinerama-dev libxrandr-dev libxext-dev

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
-#   1. all ctest tiers (unit, window, x11, wayland, e2e) in the developer build (build-dev/),
+#   1. all ctest tiers (unit, window, x11, wayland, eis, e2e: each one the
+#      build registers, named in the step and the summary) in the developer
+#      build (build-dev/),
 #   2. the unit and window tiers again under AddressSanitizer + UBSan (build-asan/),
 #   3. each libFuzzer target for a short run on its seed corpus (build-fuzz/, clang),
 #   4. Windows: the cross-built program (scripts/build-windows.sh, which builds
@@ -70,6 +72,45 @@ quiet() {
   "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
 }
 
+# The tiers in the order they build on each other; others come after them.
+known_tiers=(unit window x11 wayland eis e2e win32)
+
+# The given names in that order, comma-separated.
+in_tier_order() {
+  local names=("$@") ordered=() t
+  for t in "${known_tiers[@]}"; do
+    printf '%s\n' "${names[@]}" | grep -qx "$t" && ordered+=("$t")
+  done
+  for t in "${names[@]}"; do
+    printf '%s\n' "${known_tiers[@]}" | grep -qx "$t" || ordered+=("$t")
+  done
+  local IFS=,
+  echo "${ordered[*]}" | sed 's/,/, /g'
+}
+
+# The tiers (ctest labels) a build has registered.
+tier_names() {
+  local labels=()
+  mapfile -t labels < <(ctest --test-dir "$1" --print-labels 2>/dev/null |
+    sed -n '/^All Labels:/,$ s/^  *\([A-Za-z0-9_]*\)$/\1/p')
+  [ "${#labels[@]}" -gt 0 ] && in_tier_order "${labels[@]}"
+}
+
+# The tests of each tier in a ctest log, from its label summary:
+# "unit 512, window 301, ...".
+tier_counts() {
+  local log=$1 lines=() t n out=()
+  mapfile -t lines < <(sed -n -E 's/^([A-Za-z0-9_]+) += .*\(([0-9]+) tests?\)$/\1 \2/p' "$log")
+  [ "${#lines[@]}" -gt 0 ] || return 0
+  for t in $(in_tier_order "${lines[@]%% *}" | tr -d ,); do
+    for n in "${lines[@]}"; do
+      [ "${n%% *}" = "$t" ] && out+=("$n")
+    done
+  done
+  local IFS=,
+  echo "${out[*]}" | sed 's/,/, /g'
+}
+
 # Build targets of the given tiers, as the build system lists them.
 tier_targets() {
   local dir=$1 pattern=$2
@@ -85,7 +126,8 @@ if step "configure build-dev" quiet "$logs/configure-dev.log" \
   cmake --preset dev -DKIVO_WERROR="$werror" -DKIVO_WIN32_TESTS=OFF; then
   # Keep going past a failed target, and test whatever did build.
   step "build build-dev" cmake --build build-dev -j "$jobs" -- --quiet -k 0
-  step "ctest: every tier (unit, window, x11, wayland, e2e)" \
+  dev_tiers=$(tier_names build-dev)
+  step "ctest: every tier (${dev_tiers:-none registered})" \
     run_ctest "$logs/ctest-dev.log" --test-dir build-dev -j "$test_jobs" --timeout 300
 fi
 
@@ -190,6 +232,8 @@ echo "==== summary"
 for log in "$logs/ctest-dev.log" "$logs/ctest-asan.log"; do
   [ -f "$log" ] || continue
   echo "$(basename "$log" .log): $(grep -E 'tests passed, [0-9]+ tests? failed out of' "$log" | tail -n 1)"
+  counts=$(tier_counts "$log")
+  [ -n "$counts" ] && echo "  by tier: $counts"
 done
 if [ "${#failures[@]}" -gt 0 ]; then
   printf 'FAILED: %s\n' "${failures[@]}"

@@ -33,6 +33,14 @@ QString InputBackendText(const TPlatform& APlatform) {
   return QStringLiteral("X11");
 }
 
+// The backend in use, and the one that is not there to be chosen.
+QString InputLineText(const TPlatform& APlatform) {
+  QString Text = InputBackendText(APlatform);
+  if (APlatform.EisMissing)
+    Text += QStringLiteral("; ") + Translate(QStringLiteral("the libei backend is not installed"));
+  return Text;
+}
+
 }  // namespace
 
 void TFrmMain::Button1Click() {
@@ -47,7 +55,7 @@ void TFrmMain::Button1Click() {
     First = false;
     Lines << Text;
   }
-  Lines << QString() << Translate(QStringLiteral("Input: ")) + InputBackendText(FPlatform);
+  Lines << QString() << Translate(QStringLiteral("Input: ")) + InputLineText(FPlatform);
   FPlatform.Dialogs.MessageDlg(Lines.join('\n'), TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
 }
 

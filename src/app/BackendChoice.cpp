@@ -61,8 +61,14 @@ TBackendChoice ChooseBackend(const QStringList& AArguments, const QString& AVari
   // The portal is asked only where the virtual pointer is missing: its probe
   // may wait for a bus that is slow to answer.
   bool RemoteDesktop = false;
-  if (Wanted == TInputBackend::ibEis || (!Wanted && AProbes.WaylandSession && !VirtualPointer))
-    RemoteDesktop = AProbes.RemoteDesktop(Choice.EisWhy);
+  if (Wanted == TInputBackend::ibEis || (!Wanted && AProbes.WaylandSession && !VirtualPointer)) {
+    if (!AProbes.EisInstalled()) {
+      Choice.EisMissing = true;
+      Choice.EisWhy = QStringLiteral("the libei backend is not installed");
+    } else {
+      RemoteDesktop = AProbes.RemoteDesktop(Choice.EisWhy);
+    }
+  }
   Choice.X11Display = AProbes.X11Display(Choice.X11Why);
 
   TInputBackend Own = TInputBackend::ibX11;
@@ -87,6 +93,14 @@ TBackendChoice ChooseBackend(const QStringList& AArguments, const QString& AVari
   return Choice;
 }
 
+QString EisNotInstalledText() {
+  return Translate(QStringLiteral("the libei backend is not installed"));
+}
+
+QString EisWhyText(const TBackendChoice& AChoice) {
+  return AChoice.EisMissing ? EisNotInstalledText() : AChoice.EisWhy;
+}
+
 QString RefusalText(const TBackendChoice& AChoice) {
   const QString Title = QString::fromLatin1(ApplicationTitle);
   switch (AChoice.Refusal) {
@@ -105,14 +119,14 @@ QString RefusalText(const TBackendChoice& AChoice) {
                         {Title, AChoice.WaylandWhy});
     case TBackendRefusal::brNoEis:
       return FormatText(Translate(QStringLiteral("%s cannot use the EIS backend: %s")),
-                        {Title, AChoice.EisWhy});
+                        {Title, EisWhyText(AChoice)});
     case TBackendRefusal::brNeither:
       // The portal's reason is a sentence of its own: it closes the line.
       return FormatText(
           Translate(QStringLiteral("%s needs a Wayland compositor with the wlroots virtual "
                                    "pointer, a desktop portal that hands over input, or "
                                    "XWayland: %s; %s; %s")),
-          {Title, AChoice.WaylandWhy, AChoice.X11Why, AChoice.EisWhy});
+          {Title, AChoice.WaylandWhy, AChoice.X11Why, EisWhyText(AChoice)});
   }
   return QString();
 }

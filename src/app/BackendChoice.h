@@ -17,6 +17,9 @@ struct TSessionProbes {
   // The desktop portal hands over input through libei (RemoteDesktop
   // version 2 or later); else AWhy says what the portal lacks.
   std::function<bool(QString& AWhy)> RemoteDesktop;
+  // The libei backend (a package of its own) is installed; asked before the
+  // portal, which is asked only when it is.
+  std::function<bool()> EisInstalled = [] { return true; };
 };
 
 enum class TBackendRefusal : std::uint8_t {
@@ -38,6 +41,9 @@ struct TBackendChoice {
   QString WaylandWhy;   // what the Wayland probe said, when it was asked
   QString X11Why;       // what the X11 probe said, when it was asked
   QString EisWhy;       // what the portal probe said, when it was asked
+  // The libei backend is not installed (found out when it was asked for):
+  // the choice is as when the portal hands over no input, and EisWhy says so.
+  bool EisMissing = false;
   TX11Reach X11Reach() const;
 };
 
@@ -48,6 +54,12 @@ struct TBackendChoice {
 // when an X server answers.
 TBackendChoice ChooseBackend(const QStringList& AArguments, const QString& AVariable,
                              const TSessionProbes& AProbes);
+
+// Why the libei backend cannot be had, in the current language.
+QString EisWhyText(const TBackendChoice& AChoice);
+// The sentence for a libei backend that is not installed, in the current
+// language (the About box says it too).
+QString EisNotInstalledText();
 
 // The line start-up prints when it refuses to run, in the current language.
 QString RefusalText(const TBackendChoice& AChoice);

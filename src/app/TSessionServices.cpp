@@ -17,12 +17,12 @@
 #include "platform/wayland/TWaylandPointer.h"
 #include "platform/wayland/TWaylandWindowPlacement.h"
 #endif
-// The EIS backend borrows the Wayland stand-ins for what it cannot do.
-#if KIVO_HAVE_EIS && defined(KIVO_HAVE_WAYLAND)
+// The EIS backend is a module the program opens when it is installed; it
+// borrows the Wayland stand-ins for what it cannot do.
+#ifdef KIVO_HAVE_WAYLAND
 #define KIVO_EIS_BACKEND 1
-#include "platform/eis/TEisInputSink.h"
-#include "platform/eis/TEisScreenMetrics.h"
-#include "platform/eis/TPortalProbe.h"
+#include "app/EisModuleLoader.h"
+#include "platform/eis/TEisModule.h"
 #else
 #define KIVO_EIS_BACKEND 0
 #endif
@@ -44,8 +44,8 @@ struct TSessionServices::TBackends {
   TWaylandKeyNames NoKeyNames;
 #endif
 #if KIVO_EIS_BACKEND
-  std::unique_ptr<TEisInputSink> Eis;
-  std::unique_ptr<TEisScreenMetrics> EisScreens;
+  const TEisModule* EisModule = nullptr;  // null: not installed
+  std::unique_ptr<TEisServices> Eis;
 #endif
 };
 
@@ -61,23 +61,19 @@ TSessionProbes SessionProbes() {
     return false;
   };
 #endif
-  Probes.RemoteDesktop = [](QString& AWhy) {
 #if KIVO_EIS_BACKEND
-    // Before any Qt application: a connection of its own, closed at once.
-    const QString Name = QStringLiteral("kivo-backend-probe");
-    bool Available = false;
-    {
-      const QDBusConnection Bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, Name);
-      int Version = 0;
-      Available = RemoteDesktopPortalAvailable(Bus, AWhy, Version);
-    }
-    QDBusConnection::disconnectFromBus(Name);
-    return Available;
+  Probes.EisInstalled = [] { return LoadEisModule() != nullptr; };
+  Probes.RemoteDesktop = [](QString& AWhy) {
+    if (const TEisModule* Module = LoadEisModule()) return Module->RemoteDesktopAvailable(AWhy);
+    AWhy = EisNotInstalledText();
+    return false;
+  };
 #else
+  Probes.RemoteDesktop = [](QString& AWhy) {
     AWhy = QStringLiteral("this build has no libei backend");
     return false;
-#endif
   };
+#endif
   Probes.X11Display = X11DisplayAvailable;
   return Probes;
 }
@@ -97,6 +93,14 @@ std::unique_ptr<TSessionServices> TSessionServices::Open(const TBackendChoice& A
   std::unique_ptr<TSessionServices> S(new TSessionServices(AChoice));
   const QString Title = QString::fromLatin1(ApplicationTitle);
   QString Error;
+#if KIVO_EIS_BACKEND
+  S->FBackends->EisModule = LoadEisModule();
+  if (AChoice.Input == TInputBackend::ibEis && !S->FBackends->EisModule) {
+    AError = FormatText(Translate(QStringLiteral("%s cannot use the EIS backend: %s")),
+                        {Title, EisNotInstalledText()});
+    return nullptr;
+  }
+#endif
   if (AChoice.X11Display) {
     S->FBackends->X11 = TX11Platform::Open(AClock, Error);
     std::unique_ptr<TInputSink> RunnerInput;
@@ -134,18 +138,26 @@ THotkeys& TSessionServices::Hotkeys(THotkeys& AStandIn) {
 
 TPlatform TSessionServices::Platform(TClock& AClock, TUserStore& AUserStore, TDialogs& ADialogs,
                                      TShell& AShell) {
+  TPlatform Services = ChosenPlatform(AClock, AUserStore, ADialogs, AShell);
+#if KIVO_EIS_BACKEND
+  Services.EisMissing = FBackends->EisModule == nullptr;
+#endif
+  return Services;
+}
+
+TPlatform TSessionServices::ChosenPlatform(TClock& AClock, TUserStore& AUserStore,
+                                           TDialogs& ADialogs, TShell& AShell) {
   TX11Platform* X11 = FBackends->X11.get();
 #if KIVO_EIS_BACKEND
   if (FChoice.Input == TInputBackend::ibEis) {
     // Nothing is asked of the desktop yet: the first session asks.
     TBackends& B = *FBackends;
-    B.Eis = std::make_unique<TEisInputSink>(AUserStore);
-    B.EisScreens = std::make_unique<TEisScreenMetrics>(*B.Eis);
+    B.Eis = B.EisModule->Open(AUserStore);
     // EIS tells nothing of the pointer, and XWayland's is only where it
     // last was over an X11 window.
-    return TPlatform{*B.Eis,
+    return TPlatform{B.Eis->Input(),
                      B.NoPointer,
-                     *B.EisScreens,
+                     B.Eis->Screens(),
                      Hotkeys(B.NoHotkeys),
                      X11 ? X11->KeyNames() : B.NoKeyNames,
                      AClock,

@@ -6,7 +6,8 @@
 #include "platform/TPlatform.h"
 
 // The probes of this build: the X server at DISPLAY and, where the Wayland
-// backend is built, the compositor at WAYLAND_DISPLAY.
+// backend is built, the compositor at WAYLAND_DISPLAY and the libei module
+// with the desktop portal it asks.
 TSessionProbes SessionProbes();
 
 // Before the Qt application: the window goes on the X server where there is
@@ -35,6 +36,9 @@ class TSessionServices {
  private:
   struct TBackends;  // the backends this build has
   explicit TSessionServices(const TBackendChoice& AChoice);
+  // The services of the backend chosen.
+  TPlatform ChosenPlatform(TClock& AClock, TUserStore& AUserStore, TDialogs& ADialogs,
+                           TShell& AShell);
   // X11's grabs, else the portal's shortcuts, else AStandIn.
   THotkeys& Hotkeys(THotkeys& AStandIn);
   TBackendChoice FChoice;

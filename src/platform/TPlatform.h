@@ -31,4 +31,7 @@ struct TPlatform {
   // Where click sessions and macro playback tick; null: on Clock's timers
   // and Input, on the window's thread.
   TSessionRunner* Runner = nullptr;
+  // The libei backend (GNOME, KDE), a part of its own on Linux, is not
+  // installed: the About box says so beside the backend in use.
+  bool EisMissing = false;
 };

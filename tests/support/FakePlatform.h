@@ -209,11 +209,14 @@ class TFakePlatform {
  public:
   TFakePlatform() : Input(Clock), MouseHook(Clock) {}
   TPlatform Platform() {
-    return TPlatform{Input,     Pointer, Screens, Hotkeys,   KeyNames,     Clock,   Placement,
-                     UserStore, Dialogs, Shell,   MouseHook, InputBackend, X11Reach};
+    TPlatform Services{Input,     Pointer, Screens, Hotkeys,   KeyNames,     Clock,   Placement,
+                       UserStore, Dialogs, Shell,   MouseHook, InputBackend, X11Reach};
+    Services.EisMissing = EisMissing;
+    return Services;
   }
   TInputBackend InputBackend = TInputBackend::ibX11;
   TX11Reach X11Reach = TX11Reach::xrWholeDesktop;
+  bool EisMissing = false;
   TFakeClock Clock;
   TFakeInputSink Input;
   TFakePointer Pointer;

@@ -35,6 +35,12 @@ std::string TProgramUnderTest::CopyWithVendorIni(const std::string& AExecutable,
   if (!fs::copy_file(Built, Copy, Overwrite, Error) ||
       !fs::copy_file(Built.parent_path() / "transl.dt", Folder / "transl.dt", Overwrite, Error))
     return {};
+  // The libei backend's module, where the build has one, goes along as an
+  // installation would have it.
+  const fs::path Module = Built.parent_path() / "kivo-eis.so";
+  if (fs::exists(Module, Error) &&
+      !fs::copy_file(Module, Folder / Module.filename(), Overwrite, Error))
+    return {};
   std::ofstream Vendor(Folder / "vendor.ini", std::ios::binary | std::ios::trunc);
   Vendor << AVendorIni;
   return Vendor.good() ? Copy.string() : std::string();

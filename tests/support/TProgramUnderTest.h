@@ -24,7 +24,8 @@ class TProgramUnderTest {
   // where no bus listens. The caller adds DISPLAY.
   static TEnvironment IsolatedEnvironment(const std::string& AFolder);
 
-  // Copies AExecutable and the transl.dt beside it into AFolder, with a
+  // Copies AExecutable and the transl.dt (and the libei backend's module,
+  // where the build has one) beside it into AFolder, with a
   // vendor.ini holding AVendorIni beside them (the program reads it from its
   // own folder first). Returns the copy's path, or "" when a copy failed.
   static std::string CopyWithVendorIni(const std::string& AExecutable, const std::string& AFolder,

@@ -19,11 +19,14 @@ if [ "${1:-}" = --program ]; then
 fi
 test_exe=kivo-win32-backend-tests.exe
 [ -n "$program" ] && test_exe=kivo-win32-program-tests.exe
+# Debian's wine64 package puts neither wine nor wineserver on PATH: its own
+# paths, so a machine with other Wine programs on PATH runs the same ones.
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
 screen_w=1024
 screen_h=768
 
-for need in "$wine" "$tests/$test_exe" "$tests/kivo-mouse-watcher.exe" \
+for need in "$wine" "$wineserver" "$tests/$test_exe" "$tests/kivo-mouse-watcher.exe" \
   ${program:+"$program/kivo-autoclicker.exe"}; do
   if [ ! -e "$need" ]; then
     echo "run-under-wine: missing $need (scripts/install-deps.sh, scripts/windows/build-win32-tests.sh)"
@@ -35,8 +38,12 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/kivo-wine.XXXXXX")
 xvfb_pid=
 cleanup() {
-  # Wine programs and wineserver of this prefix only.
-  WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1
+  # Wine programs and wineserver of this prefix only; wait for the server to
+  # be gone before its folders are.
+  if [ -d "$work/prefix" ]; then
+    WINEPREFIX=$work/prefix TMPDIR=$work/tmp "$wineserver" -k >/dev/null 2>&1
+    WINEPREFIX=$work/prefix TMPDIR=$work/tmp timeout 30 "$wineserver" -w >/dev/null 2>&1
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -70,7 +77,7 @@ if ! timeout 120 "$wine" wineboot -u >"$work/wineboot.log" 2>&1 </dev/null; then
   echo "0 passed, 1 failed"
   exit 1
 fi
-timeout 60 wineserver -w
+timeout 60 "$wineserver" -w
 echo "run-under-wine: prefix ready in $((SECONDS - t0)) s on $DISPLAY"
 
 # The programs run from a copy inside the prefix's drive, so their logs stay
@@ -113,10 +120,13 @@ else
   echo "run-under-wine: the test program ended (status $rc) without its summary"
 fi
 
-# The registry reaches disk when wineserver ends.
+# The registry reaches disk when wineserver ends, which it does by itself a
+# few seconds after its last program: wait for that (a kill could come
+# before the registry is saved).
 if [ -z "$program" ] && { [ -z "${1:-}" ] || [[ ${2:-} == *userstore* ]]; }; then
-  wineserver -k >/dev/null 2>&1
-  timeout 30 wineserver -w
+  if ! timeout 60 "$wineserver" -w; then
+    echo "run-under-wine: wineserver still runs 60 s after the tests"
+  fi
   if grep -q 'Kivo Auto Clicker Test' "$WINEPREFIX/user.reg" 2>/dev/null &&
      grep -q '"Written"="by the backend"' "$WINEPREFIX/user.reg"; then
     echo "[  ok  ] driver: the backend's registry value is in user.reg"

@@ -1,7 +1,9 @@
-// The Debian package as a user gets it: unpacked into a temporary root, its
-// files where the desktop looks for them, and the program inside it started
-// under a private Xvfb: it finds its translation file, shows its window and
-// ends cleanly on SIGTERM.
+// The Debian packages as a user gets them: unpacked into a temporary root,
+// their files where the desktop looks for them, and the program inside it
+// started under a private Xvfb: it finds its translation file, shows its
+// window and ends cleanly on SIGTERM; without the libei backend's package it
+// says so, with it it uses it. And apt, as a stock Debian 12 sees its
+// archive, can install the program's package.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -60,13 +62,34 @@ bool WaitForTitle(const std::string& ADisplay, pid_t APid,
   return false;
 }
 
+// Whether a control field lists a package, with or without a version.
+bool ListsPackage(const QString& AField, const QString& APackage) {
+  return AField.contains(QRegularExpression(
+      QStringLiteral("(^|[ ,|])%1([ ,(|]|$)").arg(QRegularExpression::escape(APackage))));
+}
+
+// The files of a package (not its folders), as paths below its root.
+QStringList FilesOf(const QString& ADeb) {
+  QStringList Files;
+  for (const QString& Line : RunTool("dpkg-deb", {"-c", ADeb}).split('\n', Qt::SkipEmptyParts)) {
+    QString Path = Line.section(' ', -1);
+    if (Path.startsWith("./")) Path = Path.mid(2);
+    if (!Path.isEmpty() && !Path.endsWith('/')) Files << Path;
+  }
+  return Files;
+}
+
 class TPackageE2E : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FRoot.isValid());
     ASSERT_TRUE(QFileInfo(KIVO_DEB_FILE).isFile()) << KIVO_DEB_FILE;
+    Unpack(KIVO_DEB_FILE);
+  }
+
+  void Unpack(const QString& ADeb) {
     bool Ok = false;
-    const QString Output = RunTool("dpkg-deb", {"-x", KIVO_DEB_FILE, FRoot.path()}, &Ok);
+    const QString Output = RunTool("dpkg-deb", {"-x", ADeb, FRoot.path()}, &Ok);
     ASSERT_TRUE(Ok) << Output.toStdString();
   }
 
@@ -111,10 +134,13 @@ TEST_F(TPackageE2E, PackageHoldsTheProgramItsDataTheDesktopEntryAndTheIcon) {
   const QString Depends = RunTool("dpkg-deb", {"-f", KIVO_DEB_FILE, "Depends"});
   for (const char* Package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libqt6svg6",
                               "libx11-6", "libxtst6", "libc6"}) {
-    EXPECT_TRUE(Depends.contains(QRegularExpression(
-        QStringLiteral("(^|[ ,])%1([ ,(]|$)").arg(QRegularExpression::escape(Package)))))
+    EXPECT_TRUE(ListsPackage(Depends, Package))
         << Package << " missing from: " << Depends.toStdString();
   }
+  // libei is the libei backend's package's own (Debian 12 has none).
+  for (const char* Package : {"libei1", "libeis1", "liboeffis1"})
+    EXPECT_FALSE(ListsPackage(Depends, Package)) << Depends.toStdString();
+  EXPECT_FALSE(FilesOf(KIVO_DEB_FILE).join(' ').contains("kivo-eis"));
   EXPECT_EQ(RunTool("dpkg-deb", {"-f", KIVO_DEB_FILE, "Package"}).trimmed(), "kivo-autoclicker");
   EXPECT_EQ(RunTool("dpkg-deb", {"-f", KIVO_DEB_FILE, "Version"}).trimmed(), "2.3");
 }
@@ -189,5 +215,163 @@ TEST_F(TPackageE2E, InstalledProgramSpeaksTheStoredLanguageAndEndsCleanlyOnSigte
   // The settings were written on the way out, into the temporary data folder.
   EXPECT_TRUE(AppData.Read("settings.ini").contains("startDelayS=600"));
 }
+
+// The installed program forced to the libei backend, no display needed: the
+// refusal line, in English, and the exit code.
+struct TEisRefusal {
+  int ExitCode = -1;
+  std::string Output;
+};
+
+TEisRefusal RunForcedToEis(const QString& AProgram) {
+  TTempAppData AppData;
+  QSettings Store(AppData.Base() + "/config/Kivo Auto Clicker/registry.ini", QSettings::IniFormat);
+  Store.setValue("Software/Kivo Auto Clicker/CurrentLanguage", "en");
+  Store.sync();
+  TProgramUnderTest Program;
+  TEisRefusal Result;
+  if (!Program.Start(AProgram.toStdString(),
+                     TProgramUnderTest::IsolatedEnvironment(AppData.Base().toStdString()),
+                     {"--backend=eis"}))
+    return Result;
+  if (Program.WaitForExit(StartTimeoutMs) && Program.Exited()) Result.ExitCode = Program.ExitCode();
+  Result.Output = Program.Output();
+  return Result;
+}
+
+TEST_F(TPackageE2E, TheLibeiBackendIsAPackageOfItsOwnThatBringsLibei) {
+  const QString EisDeb = QStringLiteral(KIVO_EIS_DEB_FILE);
+  if (EisDeb.isEmpty()) GTEST_SKIP() << "this build has no libei backend (no libei-dev)";
+  ASSERT_TRUE(QFileInfo(EisDeb).isFile()) << EisDeb.toStdString();
+  EXPECT_EQ(RunTool("dpkg-deb", {"-f", EisDeb, "Package"}).trimmed(), "kivo-autoclicker-eis");
+  EXPECT_EQ(RunTool("dpkg-deb", {"-f", EisDeb, "Version"}).trimmed(), "2.3");
+  const QString Depends = RunTool("dpkg-deb", {"-f", EisDeb, "Depends"});
+  EXPECT_TRUE(ListsPackage(Depends, "libei1")) << Depends.toStdString();
+  // It shares C++ types with the program: only the very same version goes.
+  EXPECT_TRUE(Depends.contains("kivo-autoclicker (= 2.3)")) << Depends.toStdString();
+  EXPECT_EQ(FilesOf(EisDeb), QStringList{"usr/lib/kivo-autoclicker/kivo-eis.so"});
+  EXPECT_TRUE(
+      ListsPackage(RunTool("dpkg-deb", {"-f", KIVO_DEB_FILE, "Suggests"}), "kivo-autoclicker-eis"));
+}
+
+// Without the libei backend's package the program says so in one line where
+// it is asked for; with it, it goes on to ask the desktop's portal (there is
+// no session bus here, which is what it then says).
+TEST_F(TPackageE2E, TheInstalledProgramFindsTheLibeiBackendOnlyWhenItsPackageIsThere) {
+  const QString Program = Installed("usr/bin/kivo-autoclicker");
+  const TEisRefusal Without = RunForcedToEis(Program);
+  EXPECT_EQ(Without.ExitCode, 1) << Without.Output;
+  EXPECT_NE(Without.Output.find("Kivo Auto Clicker cannot use the EIS backend: the libei backend "
+                                "is not installed"),
+            std::string::npos)
+      << Without.Output;
+
+  const QString EisDeb = QStringLiteral(KIVO_EIS_DEB_FILE);
+  if (EisDeb.isEmpty()) GTEST_SKIP() << "this build has no libei backend (no libei-dev)";
+  Unpack(EisDeb);
+  const TEisRefusal With = RunForcedToEis(Program);
+  EXPECT_EQ(With.ExitCode, 1) << With.Output;
+  EXPECT_EQ(With.Output.find("not installed"), std::string::npos) << With.Output;
+  EXPECT_NE(With.Output.find("cannot use the EIS backend: There is no session bus."),
+            std::string::npos)
+      << With.Output;
+}
+
+// apt's own view of a release's archive, from this machine's package lists
+// of it, as a machine with nothing installed would see it: an empty dpkg
+// status (this machine has libei from elsewhere), no preferences, a cache
+// of its own, no lock.
+class TArchiveView {
+ public:
+  // The lists of the suites named that this machine has; false when it has
+  // none of them.
+  bool Open(const QStringList& ASuites) {
+    if (!FDir.isValid()) return false;
+    bool Ok = false;
+    const QString Targets =
+        RunTool("apt-get",
+                {"indextargets", "--format",
+                 "$(CODENAME) $(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)"},
+                &Ok);
+    if (!Ok) return false;
+    QStringList Sources;
+    for (const QString& Line : Targets.split('\n', Qt::SkipEmptyParts)) {
+      const QStringList F = Line.split(' ', Qt::SkipEmptyParts);
+      if (F.size() == 5 && ASuites.contains(F[0]) && F[1] == "deb")
+        Sources << QStringLiteral("deb %1 %2 %3").arg(F[2], F[3], F[4]);
+    }
+    Sources.removeDuplicates();
+    if (Sources.isEmpty()) return false;
+    QDir(FDir.path()).mkpath("cache/archives/partial");
+    return Write("sources.list", Sources.join('\n') + '\n') && Write("status", QString());
+  }
+
+  // apt-get --simulate install of the packages given: true when apt would
+  // install them all; AOutput gets what it said.
+  bool Installs(const QStringList& ADebs, QString& AOutput) const {
+    const QString D = FDir.path();
+    QStringList Arguments;
+    for (const QString& Option :
+         {"Dir::State::status=" + D + "/status", "Dir::State::extended_states=" + D + "/ext",
+          "Dir::Etc::SourceList=" + D + "/sources.list", QStringLiteral("Dir::Etc::SourceParts=-"),
+          "Dir::Etc::preferences=" + D + "/none", QStringLiteral("Dir::Etc::PreferencesParts=-"),
+          "Dir::Cache=" + D + "/cache", QStringLiteral("Dir::Cache::pkgcache="),
+          QStringLiteral("Dir::Cache::srcpkgcache="), QStringLiteral("Debug::NoLocking=1"),
+          QStringLiteral("APT::Install-Recommends=false")})
+      Arguments << "-o" << Option;
+    Arguments << "--simulate"
+              << "install";
+    for (const QString& Deb : ADebs) Arguments << QFileInfo(Deb).absoluteFilePath();
+    bool Ok = false;
+    AOutput = RunTool("apt-get", Arguments, &Ok);
+    return Ok && AOutput.contains("\nInst kivo-autoclicker ");
+  }
+
+ private:
+  bool Write(const QString& AName, const QString& AText) {
+    QFile File(FDir.filePath(AName));
+    return File.open(QIODevice::WriteOnly) && File.write(AText.toUtf8()) == AText.toUtf8().size();
+  }
+  QTemporaryDir FDir;
+};
+
+struct TReleaseCase {
+  const char* Name;
+  QStringList Suites;  // as their Release files name them
+  bool LibeiThere;     // the release packages libei
+};
+
+void PrintTo(const TReleaseCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class TArchiveTest : public ::testing::TestWithParam<TReleaseCase> {};
+
+// The program's package installs from the release's archive alone; the
+// libei backend's package does exactly where the release has libei.
+TEST_P(TArchiveTest, TheProgramsPackageInstallsFromTheArchive) {
+  const TReleaseCase& Release = GetParam();
+  TArchiveView Archive;
+  if (!Archive.Open(Release.Suites))
+    GTEST_SKIP() << "this machine has no apt lists of " << Release.Name
+                 << " (apt-get indextargets names none): nothing to check against";
+  QString Output;
+  EXPECT_TRUE(Archive.Installs({KIVO_DEB_FILE}, Output))
+      << Release.Name << " cannot install " << KIVO_DEB_FILE << ":\n"
+      << Output.toStdString();
+
+  const QString EisDeb = QStringLiteral(KIVO_EIS_DEB_FILE);
+  if (EisDeb.isEmpty()) return;
+  const bool Both = Archive.Installs({KIVO_DEB_FILE, EisDeb}, Output);
+  EXPECT_EQ(Both, Release.LibeiThere) << Output.toStdString();
+  if (!Release.LibeiThere) {
+    EXPECT_TRUE(Output.contains("libei1")) << Output.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Debian, TArchiveTest,
+    ::testing::Values(
+        TReleaseCase{"Debian12", {"bookworm", "bookworm-updates", "bookworm-security"}, false},
+        TReleaseCase{"Debian13", {"trixie", "trixie-updates", "trixie-security"}, true}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 }  // namespace

@@ -217,6 +217,89 @@ INSTANTIATE_TEST_SUITE_P(Sessions, TBackendChoiceTest, ::testing::ValuesIn(Cases
 
 namespace {
 
+// Sessions where the libei backend could be chosen, with the portal handing
+// over input; without the backend's package the choice must be the one a
+// portal without ConnectToEIS gives, and say why.
+struct TEisPartCase {
+  const char* Name;
+  QStringList Arguments;
+  bool X11Display;
+  const char* Line;  // the refusal without the part, in English; "" when it runs
+};
+
+void PrintTo(const TEisPartCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+struct TProbed {
+  TBackendChoice Choice;
+  int PortalAsked = 0;
+};
+
+TProbed Choose(const TEisPartCase& ACase, bool AInstalled, bool APortal) {
+  TProbed Result;
+  TSessionProbes Probes;
+  Probes.WaylandSession = true;
+  Probes.VirtualPointer = [](QString& AWhy) {
+    AWhy = QStringLiteral("no virtual pointer");
+    return false;
+  };
+  Probes.RemoteDesktop = [&Result, APortal](QString& AWhy) {
+    ++Result.PortalAsked;
+    AWhy = APortal ? QString() : QStringLiteral("The desktop offers no portal for remote input.");
+    return APortal;
+  };
+  Probes.X11Display = [&ACase](QString& AWhy) {
+    AWhy = ACase.X11Display ? QString() : QStringLiteral("no display is set (DISPLAY is empty)");
+    return ACase.X11Display;
+  };
+  Probes.EisInstalled = [AInstalled] { return AInstalled; };
+  Result.Choice = ChooseBackend(ACase.Arguments, QString(), Probes);
+  return Result;
+}
+
+class TEisPartTest : public ::testing::TestWithParam<TEisPartCase> {};
+
+}  // namespace
+
+TEST_P(TEisPartTest, WithoutItTheChoiceIsAsWithoutThePortalAndSaysWhy) {
+  const TEisPartCase& Case = GetParam();
+  const TProbed Present = Choose(Case, true, true);
+  EXPECT_EQ(Present.Choice.Refusal, TBackendRefusal::brNone);
+  EXPECT_EQ(Present.Choice.Input, Eis);
+  EXPECT_FALSE(Present.Choice.EisMissing);
+  EXPECT_EQ(Present.PortalAsked, 1);
+
+  const TProbed Missing = Choose(Case, false, true);
+  const TProbed NoPortal = Choose(Case, true, false);
+  EXPECT_EQ(Missing.Choice.Refusal, NoPortal.Choice.Refusal);
+  EXPECT_EQ(Missing.Choice.Input, NoPortal.Choice.Input);
+  EXPECT_EQ(Missing.Choice.X11Reach(), NoPortal.Choice.X11Reach());
+  EXPECT_TRUE(Missing.Choice.EisMissing);
+  // Nothing to ask the portal for.
+  EXPECT_EQ(Missing.PortalAsked, 0);
+  EXPECT_EQ(EisWhyText(Missing.Choice), "the libei backend is not installed");
+  EXPECT_EQ(RefusalText(Missing.Choice).toStdString(), Case.Line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, TEisPartTest,
+    ::testing::Values(
+        TEisPartCase{"GnomeWithXWaylandFallsBackToX11", {}, true, ""},
+        TEisPartCase{"GnomeWithoutXWayland",
+                     {},
+                     false,
+                     "Kivo Auto Clicker needs a Wayland compositor with the wlroots virtual "
+                     "pointer, a desktop portal that hands over input, or XWayland: no virtual "
+                     "pointer; no display is set (DISPLAY is empty); the libei backend is not "
+                     "installed"},
+        TEisPartCase{"ForcedEis",
+                     {"--backend=eis"},
+                     true,
+                     "Kivo Auto Clicker cannot use the EIS backend: the libei backend is not "
+                     "installed"}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+namespace {
+
 struct TRefusalCase {
   const char* Name;
   TBackendChoice Choice;

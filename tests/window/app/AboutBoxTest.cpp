@@ -41,6 +41,7 @@ struct TInputLineCase {
   TInputBackend Input;
   TX11Reach Reach;
   const char* Line;
+  bool EisMissing = false;  // the libei backend is not installed
 };
 
 class TAboutInputLineTest : public TWindowTest,
@@ -50,6 +51,7 @@ class TAboutInputLineTest : public TWindowTest,
 TEST_P(TAboutInputLineTest, NamesTheBackendInUse) {
   Fake.InputBackend = GetParam().Input;
   Fake.X11Reach = GetParam().Reach;
+  Fake.EisMissing = GetParam().EisMissing;
   TFrmMain& F = Create();
   F.Button1->click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
@@ -65,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
         TInputLineCase{"WaylandWithXWayland", TInputBackend::ibWayland, TX11Reach::xrX11Windows,
                        "Input: Wayland (virtual pointer)"},
         TInputLineCase{"WaylandAlone", TInputBackend::ibWayland, TX11Reach::xrNone,
-                       "Input: Wayland (virtual pointer)"}),
+                       "Input: Wayland (virtual pointer)"},
+        // Where it could have been chosen, and where it would not have been.
+        TInputLineCase{"XWaylandWithoutTheLibeiBackend", TInputBackend::ibX11,
+                       TX11Reach::xrX11Windows,
+                       "Input: X11 through XWayland (X11 windows only); the libei backend is not "
+                       "installed",
+                       true},
+        TInputLineCase{"X11WithoutTheLibeiBackend", TInputBackend::ibX11, TX11Reach::xrWholeDesktop,
+                       "Input: X11; the libei backend is not installed", true}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(TAboutBoxTest, LabelsAndNoticeAreTranslated) {
