@@ -16,7 +16,7 @@ PKGS=(
   libssl-dev openssl osslsigncode
   libwayland-dev libwayland-bin wayland-protocols qt6-wayland sway xwayland
   wine64
-  nsis python3
+  nsis
   dbus-daemon
 )
 
