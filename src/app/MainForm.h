@@ -33,6 +33,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSystemTrayIcon;
+class TPlaybackSpeedBox;
 class TSpinEdit;
 class TWebLinkLabel;
 
@@ -148,6 +149,15 @@ class TFrmMain : public QWidget {
   void MItemClick(int ATag);
   void TranslateInterface();
 
+  // --- Targets: speed, spread, pick, the macro editor (app/MainFormTargets.cpp) ---
+  // The speed of the next playback, as the speed box shows it.
+  std::int32_t PlaybackSpeedPercent() const;
+  // The spread and the desktop it keeps to, into AOptions.
+  void ReadSpreadOptions(TClickOptions& AOptions) const;
+  // The speed and the spread for the player's next Play.
+  void ApplyPlaybackOptions();
+  void TranslateTargetControls();
+
   const TPlatform& Platform() const { return FPlatform; }
 
  protected:
@@ -155,6 +165,7 @@ class TFrmMain : public QWidget {
 
  private:
   void CreateControls();   // app/MainFormLayout.cpp
+  void CreateTargetControls();  // app/MainFormTargets.cpp
   // Mirrors every control's place left to right, for a change of direction.
   void MirrorControls();   // app/MainFormLayout.cpp
   void FormCloseQuery();
@@ -238,6 +249,12 @@ class TFrmMain : public QWidget {
   TWebLinkLabel* Label2 = nullptr;
   QSystemTrayIcon* TrayIcon1 = nullptr;
   QMenu* PopupMenuLang = nullptr;
+  // Targets (app/MainFormTargets.cpp).
+  QLabel* lblSpeed = nullptr;
+  TPlaybackSpeedBox* cbSpeed = nullptr;
+  QLabel* lblSpread = nullptr;
+  TSpinEdit* seSpread = nullptr;
+  QCheckBox* chkSpreadMoves = nullptr;
 
  private:
   // The engine.
