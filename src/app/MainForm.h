@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/TPickAction.h"
 #include "engine/TClickOptions.h"
 #include "engine/TClickSession.h"
 #include "hotkeys/HotkeyText.h"
@@ -157,6 +158,12 @@ class TFrmMain : public QWidget {
   // The speed and the spread for the player's next Play.
   void ApplyPlaybackOptions();
   void TranslateTargetControls();
+  // The pick button: a three-second countdown, then the pointer's position
+  // into X and Y with "Coordinates:" selected. Escape or Stop cancels it.
+  void PickPosition();
+  // The pick hotkey: the pointer's position at once.
+  void PickPositionNow();
+  bool IsPicking() const { return FPick && FPick->IsCounting(); }
 
   const TPlatform& Platform() const { return FPlatform; }
 
@@ -255,9 +262,11 @@ class TFrmMain : public QWidget {
   QLabel* lblSpread = nullptr;
   TSpinEdit* seSpread = nullptr;
   QCheckBox* chkSpreadMoves = nullptr;
+  QPushButton* btnPick = nullptr;
 
  private:
   // The engine.
+  std::unique_ptr<TPickAction> FPick;
   TMacroLibrary FLibrary;
   std::unique_ptr<TClickSession> FSession;
   std::unique_ptr<TMacroPlayer> FPlayer;

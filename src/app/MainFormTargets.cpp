@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "app/MainForm.h"
 #include "app/TPlaybackSpeedBox.h"
@@ -23,6 +25,30 @@ T* MakeIn(QWidget* AParent, const char* AName, QRect AGeometry) {
 }  // namespace
 
 void TFrmMain::CreateTargetControls() {
+  // Pick, under the coordinates it fills in.
+  btnPick = MakeIn<QPushButton>(GroupBox1, "btnPick", {110, 78, 150, 24});
+  btnPick->setText(QStringLiteral("Pick"));
+  btnPick->setAutoDefault(false);
+  FPick = std::make_unique<TPickAction>(FPlatform.Pointer, FPlatform.Clock);
+  FPick->OnStatus = [this](const QString& AText) { SetStatus(AText); };
+  FPick->OnPicked = [this](TPoint APoint) {
+    // As text: a point left of or above the primary monitor is negative,
+    // and the click must land there all the same.
+    edtCoordX->SetText(QString::number(APoint.X));
+    edtCoordY->SetText(QString::number(APoint.Y));
+    rbCoordinates->setChecked(true);
+  };
+  FPick->OnCountingChanged = [this](bool ACounting) {
+    btnPick->setEnabled(!ACounting);
+    // Stop cancels the countdown; it is what the user reaches for.
+    btnStop->setEnabled(ACounting || FSession->IsRunning());
+  };
+  connect(btnPick, &QPushButton::clicked, this, [this] { RunGuarded([this] { PickPosition(); }); });
+  connect(btnStop, &QPushButton::clicked, this, [this] {
+    if (FPick->IsCounting()) FPick->Cancel();
+  });
+  btnPick->setEnabled(FPick->IsAvailable());
+
   // The spread, below the coordinates: it serves coordinate clicks and
   // macro playback.
   lblSpread = MakeIn<QLabel>(GroupBox1, "lblSpread", {10, 110, 100, 20});
@@ -60,7 +86,25 @@ void TFrmMain::ApplyPlaybackOptions() {
                      FPlatform.Screens.VirtualScreen());
 }
 
+void TFrmMain::PickPosition() {
+  // The coordinates stay as they are while a session or a recording runs.
+  if (FSession->IsRunning() || FRecorder->State() != TRecorderState::rsIdle) return;
+  FPick->Start();
+}
+
+void TFrmMain::PickPositionNow() {
+  if (FSession->IsRunning() || FRecorder->State() != TRecorderState::rsIdle) return;
+  FPick->PickNow();
+}
+
 void TFrmMain::TranslateTargetControls() {
+  btnPick->setText(Translate(QStringLiteral("Pick")));
+  btnPick->setAccessibleName(Translate(QStringLiteral("Pick the coordinates on screen")));
+  btnPick->setToolTip(FPick->IsAvailable()
+                          ? Translate(QStringLiteral(
+                                "Move the pointer to the target within three seconds; its "
+                                "position goes into X and Y. Escape cancels."))
+                          : TPickAction::UnavailableText());
   lblSpeed->setText(Translate(QStringLiteral("Playback speed")));
   cbSpeed->setToolTip(
       Translate(QStringLiteral("Every wait of the macro is divided by this speed (10 to 1000 percent).")));
