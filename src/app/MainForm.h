@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/TPickAction.h"
+#include "app/TfrmMacroEditor.h"
 #include "engine/TClickOptions.h"
 #include "engine/TClickSession.h"
 #include "hotkeys/HotkeyText.h"
@@ -164,6 +165,12 @@ class TFrmMain : public QWidget {
   // The pick hotkey: the pointer's position at once.
   void PickPositionNow();
   bool IsPicking() const { return FPick && FPick->IsCounting(); }
+  // "Edit..." and "New...": the selected macro (or a new one) in the macro
+  // editor; Save writes its file as the recorder does.
+  void btnEditMacroClick();
+  void btnNewMacroClick();
+  // The editor while it is open, or null.
+  TfrmMacroEditor* MacroEditor() const { return FEditor.get(); }
 
   const TPlatform& Platform() const { return FPlatform; }
 
@@ -263,10 +270,16 @@ class TFrmMain : public QWidget {
   TSpinEdit* seSpread = nullptr;
   QCheckBox* chkSpreadMoves = nullptr;
   QPushButton* btnPick = nullptr;
+  QPushButton* btnNewMacro = nullptr;
+  QPushButton* btnEditMacro = nullptr;
 
  private:
   // The engine.
   std::unique_ptr<TPickAction> FPick;
+  std::unique_ptr<TfrmMacroEditor> FEditor;
+  // Opens the editor over AMacro; ASave writes what it gives.
+  void OpenMacroEditor(const TRecordedMacro& AMacro,
+                       std::function<void(TRecordedMacro&)> ASave);
   TMacroLibrary FLibrary;
   std::unique_ptr<TClickSession> FSession;
   std::unique_ptr<TMacroPlayer> FPlayer;

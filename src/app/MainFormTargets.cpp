@@ -6,7 +6,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QDateTime>
+#include <QDir>
+#include <QListWidget>
+
 #include "app/MainForm.h"
+#include "macros/MacroNames.h"
+#include "platform/EKivoError.h"
 #include "app/TPlaybackSpeedBox.h"
 #include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
@@ -61,6 +67,18 @@ void TFrmMain::CreateTargetControls() {
   chkSpreadMoves = MakeIn<QCheckBox>(GroupBox1, "chkSpreadMoves", {110, 134, 150, 20});
   chkSpreadMoves->setText(QStringLiteral("Moves too"));
 
+  // The editor's buttons, under the library's.
+  btnNewMacro = MakeIn<QPushButton>(GroupBox1, "btnNewMacro", {10, 220, 80, 27});
+  btnEditMacro = MakeIn<QPushButton>(GroupBox1, "btnEditMacro", {94, 220, 80, 27});
+  for (QPushButton* Button : {btnNewMacro, btnEditMacro}) {
+    Button->setAutoDefault(false);
+    Button->setEnabled(false);
+  }
+  connect(btnNewMacro, &QPushButton::clicked, this,
+          [this] { RunGuarded([this] { btnNewMacroClick(); }); });
+  connect(btnEditMacro, &QPushButton::clicked, this,
+          [this] { RunGuarded([this] { btnEditMacroClick(); }); });
+
   // The speed, just above the macro list.
   lblSpeed = MakeIn<QLabel>(GroupBox1, "lblSpeed", {10, 254, 110, 20});
   lblSpeed->setText(QStringLiteral("Playback speed"));
@@ -94,10 +112,71 @@ void TFrmMain::PickPosition() {
 
 void TFrmMain::PickPositionNow() {
   if (FSession->IsRunning() || FRecorder->State() != TRecorderState::rsIdle) return;
+  // With the editor open, the pick is the editor's.
+  if (FEditor && FEditor->isVisible()) {
+    FEditor->PickNow();
+    return;
+  }
   FPick->PickNow();
 }
 
+void TFrmMain::OpenMacroEditor(const TRecordedMacro& AMacro,
+                               std::function<void(TRecordedMacro&)> ASave) {
+  FPick->Cancel();
+  FEditor = std::make_unique<TfrmMacroEditor>(FPlatform.Pointer, FPlatform.Clock, this);
+  FEditor->setWindowModality(Qt::WindowModal);
+  FEditor->OnSave = std::move(ASave);
+  FEditor->OnError = [this](const QString& AText) { FPlatform.Dialogs.ShowError(AText); };
+  FEditor->Edit(AMacro);
+  // Not exec(): no event loop of its own, so hotkeys and timers go on.
+  FEditor->open();
+}
+
+void TFrmMain::btnEditMacroClick() {
+  // The macro of a running session stays as it is until it ends.
+  if (FSession->IsRunning() || FPlayer->IsPlaying()) return;
+  TRecordedMacro* Macro = SelectedMacro();
+  if (!Macro) {
+    FPlatform.Dialogs.MessageDlg(Translate(QStringLiteral("Please select a macro first.")),
+                                 TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+    return;
+  }
+  OpenMacroEditor(*Macro, [this, Macro](TRecordedMacro& AEdited) {
+    // A playback started by a hotkey meanwhile holds the events.
+    if (FPlayer->IsPlaying() && FPlayer->Macro() == Macro)
+      throw EKivoError(Translate(QStringLiteral("The macro is playing; stop it, then save.")));
+    // Written whole beside the old file and renamed over it.
+    AEdited.SaveToFile(Macro->FileName());
+    Macro->Events() = std::move(AEdited.Events());
+    Macro->SetDurationMs(AEdited.DurationMs());
+    SetStatus(Translate(QStringLiteral("Macro saved.")));
+  });
+}
+
+void TFrmMain::btnNewMacroClick() {
+  if (FSession->IsRunning() || FPlayer->IsPlaying()) return;
+  OpenMacroEditor(TRecordedMacro(), [this](TRecordedMacro& AEdited) {
+    if (AEdited.Events().empty())
+      throw EKivoError(Translate(QStringLiteral("The macro has no steps yet.")));
+    // Named and filed as a recording of this moment would be.
+    const QString Stamp = RecordingStamp(QDateTime::currentDateTime());
+    AEdited.SetName(RecordingName(Stamp, AEdited.DurationMs()));
+    QDir().mkpath(FLibrary.Folder());
+    AEdited.SaveToFile(FLibrary.FreeRecordingPath(RecordingFileStem(Stamp)));
+    const TRecordedMacro& Added =
+        FLibrary.Add(std::make_unique<TRecordedMacro>(std::move(AEdited)));
+    RefreshMacroList();
+    for (int I = 0; I < lbMacroses->count(); ++I)
+      if (FLibrary.At(I) == &Added) lbMacroses->setCurrentRow(I);
+    SetStatus(Translate(QStringLiteral("Macro saved.")));
+  });
+}
+
 void TFrmMain::TranslateTargetControls() {
+  btnNewMacro->setText(Translate(QStringLiteral("New...")));
+  btnNewMacro->setToolTip(Translate(QStringLiteral("Build a new macro from picked points.")));
+  btnEditMacro->setText(Translate(QStringLiteral("Edit...")));
+  btnEditMacro->setToolTip(Translate(QStringLiteral("Edit the selected macro step by step.")));
   btnPick->setText(Translate(QStringLiteral("Pick")));
   btnPick->setAccessibleName(Translate(QStringLiteral("Pick the coordinates on screen")));
   btnPick->setToolTip(FPick->IsAvailable()

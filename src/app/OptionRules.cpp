@@ -61,6 +61,8 @@ static void ApplyTargetRule(TFrmMain& AForm, TTargetRule ARule) {
   AForm.lblSpread->setEnabled(ARule != TTargetRule::trCursor);
   AForm.seSpread->setEnabled(ARule != TTargetRule::trCursor);
   AForm.chkSpreadMoves->setEnabled(Macros);
+  AForm.btnNewMacro->setEnabled(Macros);
+  AForm.btnEditMacro->setEnabled(Macros);
 }
 
 void TFrmMain::rbCurrentCursorPositionClick() { ApplyTargetRule(*this, TTargetRule::trCursor); }
