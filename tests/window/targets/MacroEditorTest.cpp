@@ -239,3 +239,22 @@ TEST_F(TMacroEditorTest, ALargeRecordingOpensAndScrolls) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TMacroEditorTest, TheEditorIsLaidOutRightToLeftInArabic) {
+  TFrmMain& F = CreateWithMacro({{100, mekMove, 1, 1, -1}});
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  F.btnEditMacro->click();
+  TfrmMacroEditor* E = F.MacroEditor();
+  E->resize(620, 520);
+  E->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(E->layoutDirection(), Qt::RightToLeft);
+  // Save stands left of Cancel's mirror place: Cancel is now the leftmost.
+  EXPECT_LT(E->btnCancel->geometry().left(), E->btnSave->geometry().left());
+  EXPECT_GT(E->btnAddPoint->geometry().left(), E->btnAddWait->geometry().left());
+  E->btnCancel->click();
+}
+
+}  // namespace
