@@ -72,6 +72,9 @@ void TfrmMacroEditor::CreateControls() {
   tvSteps->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   tvSteps->horizontalHeader()->setStretchLastSection(true);
   tvSteps->setColumnWidth(TMacroStepTable::tcStep, 150);
+  for (int Column : {TMacroStepTable::tcButton, TMacroStepTable::tcX, TMacroStepTable::tcY})
+    tvSteps->setColumnWidth(Column, 70);
+  tvSteps->setColumnWidth(TMacroStepTable::tcWait, 90);
   tvSteps->setWordWrap(false);
   Layout->addWidget(tvSteps, 1);
 
