@@ -43,7 +43,7 @@ TfrmMacroEditor::TfrmMacroEditor(TPointer& APointer, TClock& AClock, QWidget* AP
   FPick->OnPicked = [this](TPoint APoint) { Picked(APoint); };
   FPick->OnCountingChanged = [this](bool) { UpdateButtons(); };
   FSteps.OnEdited = [this] { UpdateButtons(); };
-  Translate();
+  TranslateControls();
   UpdateButtons();
 }
 
@@ -176,8 +176,8 @@ void TfrmMacroEditor::CreateControls() {
           [this] { UpdateButtons(); });
 }
 
-void TfrmMacroEditor::Translate() {
-  const auto T = [](const char* AText) { return ::Translate(QString::fromUtf8(AText)); };
+void TfrmMacroEditor::TranslateControls() {
+  const auto T = [](const char* AText) { return Translate(QString::fromUtf8(AText)); };
   setWindowTitle(T("Macro editor"));
   btnAddPoint->setText(T("Add point"));
   btnAddPoint->setToolTip(T("Pick a point on screen and add a click there after the wait."));
@@ -220,7 +220,7 @@ void TfrmMacroEditor::Edit(const TRecordedMacro& AMacro) {
   FOriginal.SetFileName(AMacro.FileName());
   FOriginal.SetDurationMs(AMacro.DurationMs());
   FSteps.Load(AMacro);
-  lblStatus->setText(FormatText(::Translate(QStringLiteral("%s steps, %s events")),
+  lblStatus->setText(FormatText(Translate(QStringLiteral("%s steps, %s events")),
                                 {QString::number(FSteps.Count()),
                                  QString::number(FSteps.EventCount())}));
   UpdateButtons();

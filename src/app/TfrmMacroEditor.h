@@ -68,7 +68,7 @@ class TfrmMacroEditor : public QDialog {
  private:
   enum class TPickFor { pfNewPoint, pfStep };
   void CreateControls();
-  void Translate();
+  void TranslateControls();
   void StartPick(TPickFor AFor);
   void Picked(TPoint APoint);
   void AddPoint(TPoint APoint);
