@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/TPickAction.h"
+#include "app/TfrmMacroEditor.h"
 #include "engine/TClickOptions.h"
 #include "engine/TClickSession.h"
 #include "hotkeys/HotkeyText.h"
@@ -33,6 +35,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSystemTrayIcon;
+class TPlaybackSpeedBox;
 class TSpinEdit;
 class TWebLinkLabel;
 
@@ -159,6 +162,27 @@ class TFrmMain : public QWidget {
   void MItemClick(int ATag);
   void TranslateInterface();
 
+  // --- Targets: speed, spread, pick, the macro editor (app/MainFormTargets.cpp) ---
+  // The speed of the next playback, as the speed box shows it.
+  std::int32_t PlaybackSpeedPercent() const;
+  // The spread and the desktop it keeps to, into AOptions.
+  void ReadSpreadOptions(TClickOptions& AOptions) const;
+  // The speed and the spread for the player's next Play.
+  void ApplyPlaybackOptions();
+  void TranslateTargetControls();
+  // The pick button: a three-second countdown, then the pointer's position
+  // into X and Y with "Coordinates:" selected. Escape or Stop cancels it.
+  void PickPosition();
+  // The pick hotkey: the pointer's position at once.
+  void PickPositionNow();
+  bool IsPicking() const { return FPick && FPick->IsCounting(); }
+  // "Edit..." and "New...": the selected macro (or a new one) in the macro
+  // editor; Save writes its file as the recorder does.
+  void btnEditMacroClick();
+  void btnNewMacroClick();
+  // The editor while it is open, or null.
+  TfrmMacroEditor* MacroEditor() const { return FEditor.get(); }
+
   const TPlatform& Platform() const { return FPlatform; }
 
  protected:
@@ -166,6 +190,7 @@ class TFrmMain : public QWidget {
 
  private:
   void CreateControls();   // app/MainFormLayout.cpp
+  void CreateTargetControls();  // app/MainFormTargets.cpp
   // Mirrors every control's place left to right, for a change of direction.
   void MirrorControls();   // app/MainFormLayout.cpp
   void FormCloseQuery();
@@ -253,9 +278,23 @@ class TFrmMain : public QWidget {
   TWebLinkLabel* Label2 = nullptr;
   QSystemTrayIcon* TrayIcon1 = nullptr;
   QMenu* PopupMenuLang = nullptr;
+  // Targets (app/MainFormTargets.cpp).
+  QLabel* lblSpeed = nullptr;
+  TPlaybackSpeedBox* cbSpeed = nullptr;
+  QLabel* lblSpread = nullptr;
+  TSpinEdit* seSpread = nullptr;
+  QCheckBox* chkSpreadMoves = nullptr;
+  QPushButton* btnPick = nullptr;
+  QPushButton* btnNewMacro = nullptr;
+  QPushButton* btnEditMacro = nullptr;
 
  private:
   // The engine.
+  std::unique_ptr<TPickAction> FPick;
+  std::unique_ptr<TfrmMacroEditor> FEditor;
+  // Opens the editor over AMacro; ASave writes what it gives.
+  void OpenMacroEditor(const TRecordedMacro& AMacro,
+                       std::function<void(TRecordedMacro&)> ASave);
   TMacroLibrary FLibrary;
   std::unique_ptr<TClickSession> FSession;
   std::unique_ptr<TMacroPlayer> FPlayer;

@@ -140,4 +140,5 @@ void TFrmMain::TranslateInterface() {
   seJitterMs->setAccessibleName(chkJitter->text());
   seRepeat->setAccessibleName(rbRepeatCount->text());
   lbMacroses->setAccessibleName(rbMacros->text());
+  TranslateTargetControls();
 }

@@ -124,14 +124,16 @@ void TFrmMain::CreateControls() {
   edtCoordY = MakeSpin(GroupBox1, "edtCoordY", {192, 50, 68, 23}, siCoordY, nullptr);
   edtCoordX->setAccessibleName(QStringLiteral("X"));
   edtCoordY->setAccessibleName(QStringLiteral("Y"));
-  rbMacros = Make<QRadioButton>(GroupBox1, "rbMacros", {10, 84, 248, 20});
+  // Below the coordinates: the pick button and the spread (MainFormTargets.cpp).
+  rbMacros = Make<QRadioButton>(GroupBox1, "rbMacros", {10, 162, 248, 20});
   rbMacros->setText(QStringLiteral("Macros:"));
   btnCreateMacros =
-      MakeButton(GroupBox1, "btnCreateMacros", QStringLiteral("Create"), {10, 110, 80, 27});
-  bRemove = MakeButton(GroupBox1, "bRemove", QStringLiteral("Remove"), {94, 110, 80, 27});
-  bRename = MakeButton(GroupBox1, "bRename", QStringLiteral("Rename"), {178, 110, 80, 27});
+      MakeButton(GroupBox1, "btnCreateMacros", QStringLiteral("Create"), {10, 188, 80, 27});
+  bRemove = MakeButton(GroupBox1, "bRemove", QStringLiteral("Remove"), {94, 188, 80, 27});
+  bRename = MakeButton(GroupBox1, "bRename", QStringLiteral("Rename"), {178, 188, 80, 27});
   for (QPushButton* Button : {btnCreateMacros, bRemove, bRename}) Button->setEnabled(false);
-  lbMacroses = Make<QListWidget>(GroupBox1, "lbMacroses", {10, 144, 248, 278});
+  // Between the buttons and the list: the editor's buttons and the speed.
+  lbMacroses = Make<QListWidget>(GroupBox1, "lbMacroses", {10, 284, 248, 138});
   lbMacroses->setSelectionMode(QAbstractItemView::SingleSelection);
   lbMacroses->setUniformItemSizes(true);
   lbMacroses->setEnabled(false);
@@ -140,6 +142,7 @@ void TFrmMain::CreateControls() {
   TargetGroup->setObjectName(QStringLiteral("TargetButtons"));
   for (QRadioButton* Radio : {rbCurrentCursorPosition, rbCoordinates, rbMacros})
     TargetGroup->addButton(Radio);
+  CreateTargetControls();
 
   // Click interval.
   const int Right = 284;

@@ -30,5 +30,6 @@ void TFrmMain::PlayMacro(std::uint32_t ALeadInMs) {
   }
   // The repeat options count as they are now; a later change only picks
   // the completion text.
+  ApplyPlaybackOptions();
   FPlayer->Play(*Macro, rbUntilStopped->isChecked(), seRepeat->Value(), ALeadInMs);
 }

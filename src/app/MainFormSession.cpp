@@ -67,6 +67,7 @@ TClickOptions TFrmMain::ReadClickOptions() const {
   Options.StartDelaySeconds = seStartDelaySS->Value();
   Options.RepeatLimited = rbRepeatCount->isChecked();
   Options.RepeatCount = seRepeat->Value();
+  ReadSpreadOptions(Options);
   return Options;
 }
 

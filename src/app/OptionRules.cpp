@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
+#include "app/TPlaybackSpeedBox.h"
 #include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
 
@@ -55,6 +56,13 @@ static void ApplyTargetRule(TFrmMain& AForm, TTargetRule ARule) {
   AForm.bRemove->setEnabled(Macros);
   AForm.bRename->setEnabled(Macros);
   AForm.lbMacroses->setEnabled(Macros);
+  AForm.lblSpeed->setEnabled(Macros);
+  AForm.cbSpeed->setEnabled(Macros);
+  AForm.lblSpread->setEnabled(ARule != TTargetRule::trCursor);
+  AForm.seSpread->setEnabled(ARule != TTargetRule::trCursor);
+  AForm.chkSpreadMoves->setEnabled(Macros);
+  AForm.btnNewMacro->setEnabled(Macros);
+  AForm.btnEditMacro->setEnabled(Macros);
 }
 
 void TFrmMain::rbCurrentCursorPositionClick() { ApplyTargetRule(*this, TTargetRule::trCursor); }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/MainForm.h"
+#include "app/TPlaybackSpeedBox.h"
 #include "app/TSpinEdit.h"
 
 namespace {
@@ -103,6 +104,10 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       TSettingBinding{siSelectedMacro,
                       [](const F& A) { return std::int32_t{A.lbMacroses->currentRow()}; },
                       [](F& A, std::int32_t V) { A.FPendingSelectedMacroIndex = V; }, nullptr},
+      TSettingBinding{siPlaybackSpeed, [](const F& A) { return A.cbSpeed->Percent(); },
+                      [](F& A, std::int32_t V) { A.cbSpeed->SetPercent(V); }, nullptr},
+      Spin(siSpreadPx, &F::seSpread),
+      Check(siSpreadMoves, &F::chkSpreadMoves),
   };
   return Table;
 }

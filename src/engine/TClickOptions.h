@@ -21,5 +21,9 @@ struct TClickOptions {
   std::int32_t StartDelaySeconds = 0;
   bool RepeatLimited = false;  // false: until stopped
   std::int32_t RepeatCount = 100;
+  // Coordinate clicks land within this many pixels of Coordinates, on the
+  // desktop; 0: on the very point.
+  std::int32_t SpreadPx = 0;
+  TRect Desktop;
   bool operator==(const TClickOptions&) const = default;
 };

@@ -158,7 +158,8 @@ void TClickSession::ClickTimer() {
   // Only a coordinate click moves the pointer, so only its point is needed;
   // asking for the cursor would cost a round trip to the display per click.
   PerformClick(FOptions.Target == TClickTarget::ctCoordinates
-                   ? FSynthesis.GetTargetPoint(FOptions)
+                   ? FSpread.Apply(FSynthesis.GetTargetPoint(FOptions), FOptions.SpreadPx,
+                                   FOptions.Desktop)
                    : TPoint{});
   // A held click counts from its press, so a stop during the hold reports it.
   ++FClicksDone;

@@ -6,6 +6,7 @@
 
 #include "engine/TClickOptions.h"
 #include "engine/TClickSynthesis.h"
+#include "engine/TSpread.h"
 #include "engine/TTimer.h"
 #include "platform/TClock.h"
 #include "platform/TSessionRunner.h"
@@ -59,6 +60,8 @@ class TClickSession {
   void CountRun();
 
   TClickSynthesis& Synthesis() { return FSynthesis; }
+  // Where coordinate clicks are spread from; seed it before Start.
+  TSpread& Spread() { return FSpread; }
 
   // The start delay has passed; next comes the first tick's wait or
   // OnPlaybackDue, by the target selected now.
@@ -93,6 +96,7 @@ class TClickSession {
   std::unique_ptr<TSessionRunner> FOwnRunner;
   TSessionRunner& FRunner;
   TClickSynthesis FSynthesis;
+  TSpread FSpread;
   TClock& FClock;
   TClickOptions FOptions;
   TSessionState FState = TSessionState::ssIdle;

@@ -60,6 +60,20 @@ struct TMacroPlayer::TImpl {
   // Due time of the last event scheduled; a run starts at the previous
   // run's last due time.
   std::int64_t DueUs = 0;
+  // The part of a microsecond that the scaled waits so far left over, in
+  // units of 1/Speed us: carried on, so rounding never adds up to drift.
+  std::int64_t DueRemainder = 0;
+  std::int32_t Speed = NormalSpeedPercent;  // of the playback under way
+  std::int32_t NextSpeed = NormalSpeedPercent;
+  struct TSpreadOptions {
+    std::int32_t Radius = 0;
+    bool MovesToo = false;
+    TRect Desktop;
+  };
+  TSpreadOptions SpreadNow, NextSpread;
+  TSpread Spread;
+  // The offset of the press that holds the buttons down now.
+  TPoint HeldOffset;
   bool NextScheduled = false;
   bool Held[ButtonCount] = {false, false, false};
   // Changes with every start and end, so a callback that stopped or
@@ -81,6 +95,9 @@ void TMacroPlayer::TImpl::Begin(bool AUntilStopped, std::int32_t ARuns, std::uin
   Next = 0;
   PreviousOffset = 0;
   NextScheduled = false;
+  Speed = NextSpeed;
+  SpreadNow = NextSpread;
+  DueRemainder = 0;
   DueUs = Clock.NowUs() + std::int64_t(ALeadInMs) * 1000;
   Arm();
 }
@@ -90,8 +107,15 @@ void TMacroPlayer::TImpl::ScheduleNext() {
   const TMacroMouseEvent& Event = Owner.FMacro->Events()[Next];
   if (Event.DeltaMs > PreviousOffset) {
     const std::int64_t NowUs = Clock.NowUs();
-    if (NowUs - DueUs > MaxLagUs) DueUs = NowUs;
-    DueUs += std::int64_t(Event.DeltaMs - PreviousOffset) * 1000;
+    if (NowUs - DueUs > MaxLagUs) {
+      DueUs = NowUs;
+      DueRemainder = 0;
+    }
+    // wait / (Speed / 100) in us, its remainder kept for the next one.
+    const std::int64_t Scaled =
+        std::int64_t(Event.DeltaMs - PreviousOffset) * 100'000 + DueRemainder;
+    DueUs += Scaled / Speed;
+    DueRemainder = Scaled % Speed;
   }
   // An earlier offset (an edited file) is due at once, and the next wait
   // counts from it.
@@ -146,7 +170,17 @@ void TMacroPlayer::TImpl::Perform() {
 }
 
 void TMacroPlayer::TImpl::PerformEvent(const TMacroMouseEvent& AEvent) {
-  const TPoint Point{AEvent.X, AEvent.Y};
+  TPoint Point{AEvent.X, AEvent.Y};
+  const bool AnyHeld = Held[0] || Held[1] || Held[2];
+  if (SpreadNow.Radius > 0) {
+    const bool Press = AEvent.Kind == mekDown && MacroButton(AEvent.Button);
+    if (Press && !AnyHeld) HeldOffset = Spread.DrawOffset(SpreadNow.Radius);
+    if (Press || AnyHeld) {
+      Point = TSpread::Shift(Point, HeldOffset, SpreadNow.Desktop);
+    } else if (AEvent.Kind == mekMove && SpreadNow.MovesToo) {
+      Point = Spread.Apply(Point, SpreadNow.Radius, SpreadNow.Desktop);
+    }
+  }
   switch (AEvent.Kind) {
     case mekMove:
       Input.MoveTo(Point);
@@ -232,6 +266,23 @@ void TMacroPlayer::Stop() {
   ++F->Epoch;
   F->End();
 }
+
+void TMacroPlayer::SetSpeedPercent(std::int32_t APercent) {
+  const auto Lock = F->Runner.Lock();
+  F->NextSpeed = SpeedPercentOrNormal(APercent);
+}
+
+std::int32_t TMacroPlayer::SpeedPercent() const {
+  const auto Lock = F->Runner.Lock();
+  return F->NextSpeed;
+}
+
+void TMacroPlayer::SetSpread(std::int32_t ARadius, bool AMovesToo, const TRect& ADesktop) {
+  const auto Lock = F->Runner.Lock();
+  F->NextSpread = {std::max(ARadius, 0), AMovesToo, ADesktop};
+}
+
+TSpread& TMacroPlayer::Spread() { return F->Spread; }
 
 const TRecordedMacro* TMacroPlayer::Macro() const {
   const auto Lock = F->Runner.Lock();

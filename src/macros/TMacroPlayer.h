@@ -3,14 +3,16 @@
 #include <functional>
 #include <memory>
 
+#include "engine/TSpread.h"
+#include "macros/PlaybackSpeed.h"
 #include "macros/RecordedMacro.h"
 #include "platform/TClock.h"
 #include "platform/TInputSink.h"
 #include "platform/TSessionRunner.h"
 
 // Replays a macro as input, on timers: every event is due at the previous
-// event's due time plus its recorded wait, so a long macro does not drift,
-// and nothing blocks the thread. A schedule that falls more than a second
+// event's due time plus its recorded wait (divided by the speed factor), so
+// a long macro does not drift at any speed, and nothing blocks the thread. A schedule that falls more than a second
 // behind (a blocked thread) starts afresh from now instead of bursting.
 //
 // On a runner of its own thread the callbacks reach the window on its
@@ -33,6 +35,17 @@ class TMacroPlayer {
   // every button it pressed and has not released is released, and no
   // callback runs.
   void Stop();
+  // The speed of the next Play, in percent of the recorded pace; a value
+  // outside 10..1000 plays at 100.
+  void SetSpeedPercent(std::int32_t APercent);
+  std::int32_t SpeedPercent() const;
+  // The spread of the next Play: each press lands within ARadius pixels of
+  // its recorded point (on ADesktop), and the moves and the release while a
+  // button is down follow it by the same offset, so a drag keeps its shape.
+  // Other moves keep their points unless AMovesToo.
+  void SetSpread(std::int32_t ARadius, bool AMovesToo, const TRect& ADesktop);
+  // Seed it before Play.
+  TSpread& Spread();
   bool IsPlaying() const { return Macro() != nullptr; }
   // The macro being played, or null.
   const TRecordedMacro* Macro() const;

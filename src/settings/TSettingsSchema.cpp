@@ -10,6 +10,7 @@ namespace {
 using enum TSettingId;
 constexpr TSettingKind Int = TSettingKind::skInteger;
 constexpr TSettingKind Bool = TSettingKind::skBoolean;
+constexpr TSettingKind IntOrDefault = TSettingKind::skIntegerOrDefault;
 constexpr std::optional<TSettingRange> Any = std::nullopt;
 
 // The hotkeys' defaults: Ctrl+Shift with S, X and R, in the stored codes.
@@ -45,6 +46,10 @@ constexpr std::array<TSetting, std::size_t(siCount)> Rows = {{
     {siCoordX, "Coords", "x", Int, 0, TSettingRange{0, 100000}},
     {siCoordY, "Coords", "y", Int, 0, TSettingRange{0, 100000}},
     {siSelectedMacro, "Macros", "selected", Int, -1, Any},
+    // Sections added after the first eleven.
+    {siPlaybackSpeed, "Playback", "speedPercent", IntOrDefault, 100, TSettingRange{10, 1000}},
+    {siSpreadPx, "Spread", "px", Int, 0, TSettingRange{0, 500}},
+    {siSpreadMoves, "Spread", "movesToo", Bool, 0, Any},
 }};
 
 constexpr bool IdsAreIndexes() {
@@ -62,6 +67,9 @@ const TSetting& TSettingsSchema::Of(TSettingId AId) { return Rows[std::size_t(AI
 
 std::int32_t TSettingsSchema::Clamped(const TSetting& ASetting, std::int32_t AValue) {
   if (ASetting.Kind == TSettingKind::skBoolean) return AValue != 0;
+  if (ASetting.Kind == TSettingKind::skIntegerOrDefault)
+    return AValue >= ASetting.Range->Min && AValue <= ASetting.Range->Max ? AValue
+                                                                          : ASetting.Default;
   if (ASetting.Range) return std::clamp(AValue, ASetting.Range->Min, ASetting.Range->Max);
   return AValue;
 }

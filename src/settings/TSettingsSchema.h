@@ -7,7 +7,9 @@
 // it holds, its default and its range, in the order it is written. The
 // window's ranges, its start values, loading and saving all read this.
 
-enum class TSettingKind { skInteger, skBoolean };
+// skIntegerOrDefault: a value outside the range means the default rather
+// than its nearest end (a speed of 5000% is no wish for 1000%).
+enum class TSettingKind { skInteger, skBoolean, skIntegerOrDefault };
 
 struct TSettingRange {
   std::int32_t Min;
@@ -40,6 +42,9 @@ enum class TSettingId {
   siCoordX,
   siCoordY,
   siSelectedMacro,
+  siPlaybackSpeed,
+  siSpreadPx,
+  siSpreadMoves,
   siCount
 };
 
@@ -59,7 +64,7 @@ class TSettingsSchema {
   // In the written order; a row's index is its id.
   static std::span<const TSetting> Settings();
   static const TSetting& Of(TSettingId AId);
-  // A stored value as loading takes it: clamped into the row's range, and a
-  // boolean's any non-zero as 1.
+  // A stored value as loading takes it: clamped into the row's range (or
+  // the default, for skIntegerOrDefault), and a boolean's any non-zero as 1.
   static std::int32_t Clamped(const TSetting& ASetting, std::int32_t AValue);
 };

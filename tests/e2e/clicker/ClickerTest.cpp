@@ -178,7 +178,10 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
                                 "HotkeyStartMacros/mod",
                                 "Coords/x",
                                 "Coords/y",
-                                "Macros/selected"};
+                                "Macros/selected",
+                                "Playback/speedPercent",
+                                "Spread/px",
+                                "Spread/movesToo"};
   // The keys stand in their sections; the file given to the program had
   // its own section order, which the program keeps.
   QStringList Sorted = Keys, ExpectedSorted = Expected;

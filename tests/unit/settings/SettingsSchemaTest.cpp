@@ -12,6 +12,7 @@ namespace {
 
 constexpr TSettingKind Int = TSettingKind::skInteger;
 constexpr TSettingKind Bool = TSettingKind::skBoolean;
+constexpr TSettingKind IntOrDefault = TSettingKind::skIntegerOrDefault;
 
 struct TRow {
   const char* Section;
@@ -46,6 +47,9 @@ const TRow Stored[] = {
     {"Coords", "x", Int, 0, TSettingRange{0, 100000}},
     {"Coords", "y", Int, 0, TSettingRange{0, 100000}},
     {"Macros", "selected", Int, -1, std::nullopt},
+    {"Playback", "speedPercent", IntOrDefault, 100, TSettingRange{10, 1000}},
+    {"Spread", "px", Int, 0, TSettingRange{0, 500}},
+    {"Spread", "movesToo", Bool, 0, std::nullopt},
 };
 
 TEST(TSettingsSchema, EveryStoredKeyInTheWrittenOrder) {
@@ -84,6 +88,11 @@ TEST(TSettingsSchema, LoadedValuesAreClampedIntoTheirRange) {
       {TSettingId::siTargetMode, 7, 7},           {TSettingId::siClickButton, -3, -3},
       {TSettingId::siSelectedMacro, 12345, 12345}, {TSettingId::siHotkeyStartVk, 0x10053, 0x10053},
       {TSettingId::siJitterEnabled, 5, 1},        {TSettingId::siTopMost, 0, 0},
+      // An odd speed plays at the normal one, not at the nearest end.
+      {TSettingId::siPlaybackSpeed, 10, 10},      {TSettingId::siPlaybackSpeed, 1000, 1000},
+      {TSettingId::siPlaybackSpeed, 9, 100},      {TSettingId::siPlaybackSpeed, 1001, 100},
+      {TSettingId::siPlaybackSpeed, -400, 100},   {TSettingId::siPlaybackSpeed, 250, 250},
+      {TSettingId::siSpreadPx, 501, 500},         {TSettingId::siSpreadPx, -1, 0},
   };
   for (const auto& Case : Cases) {
     const TSetting& Row = TSettingsSchema::Of(Case.Id);

@@ -34,6 +34,8 @@ const TIndirectCall IndirectCalls[] = {
      "QString::fromUtf8(ATexts[I])",
      nullptr,
      {"Left", "Right", "Middle", "Single", "Double", "Hold"}},
+    // The macro editor's captions through a local lambda.
+    {"src/app/TfrmMacroEditor.cpp", "QString::fromUtf8(AText)", "T", {}},
     // The countdown's two texts through a local lambda.
     {"src/app/MainForm.cpp", "QString::fromUtf8(AFormat)", "Text", {}},
     {"src/app/AboutBox.cpp",

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/TSpinEdit.h"
 #include "platform/wayland/TWaylandHotkeys.h"
 #include "platform/wayland/TWaylandKeyNames.h"
 #include "platform/wayland/TWaylandMouseHook.h"
@@ -79,4 +80,23 @@ TEST_F(TWaylandWindowTest, TheAboutBoxNamesTheVirtualPointer) {
   F.Button1->click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_TRUE(Fake.Dialogs.Shown[0].Text.endsWith("\nInput: Wayland (virtual pointer)"));
+}
+
+// The pointer cannot be read: no pick, and the button says why; the macro
+// editor's picks likewise.
+TEST_F(TWaylandWindowTest, PickIsDisabledAndSaysWhy) {
+  TFrmMain& F = CreateOnWayland();
+  EXPECT_FALSE(F.btnPick->isEnabled());
+  EXPECT_TRUE(F.btnPick->toolTip().startsWith("This desktop does not let a program read the "
+                                              "pointer position"))
+      << F.btnPick->toolTip().toStdString();
+  F.PickPositionNow();
+  EXPECT_FALSE(F.IsPicking());
+  EXPECT_EQ(F.edtCoordX->Value(), 0);
+  F.rbMacros->click();
+  F.btnNewMacro->click();
+  ASSERT_NE(F.MacroEditor(), nullptr);
+  EXPECT_FALSE(F.MacroEditor()->btnAddPoint->isEnabled());
+  EXPECT_FALSE(F.MacroEditor()->btnPickStep->isEnabled());
+  EXPECT_EQ(F.MacroEditor()->btnAddPoint->toolTip(), F.btnPick->toolTip());
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "app/TPlaybackSpeedBox.h"
 #include "app/TSpinEdit.h"
 #include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
@@ -97,8 +99,10 @@ TEST_F(TRightToLeftTest, ArabicCodeWithoutArabicTextsStaysLeftToRight) {
 TEST_F(TRightToLeftTest, ArabicMirrorsThePlacesOfTheControls) {
   LoadShipped(QStringLiteral("en"));
   Create();
-  QWidget* const Controls[] = {Form->btnStart, Form->GroupBox1, Form->rbMacros,
-                               Form->seMillis, Form->btnLang, Form->Label2};
+  QWidget* const Controls[] = {Form->btnStart,    Form->GroupBox1,      Form->rbMacros,
+                               Form->seMillis,    Form->btnLang,        Form->Label2,
+                               Form->btnPick,     Form->seSpread,       Form->chkSpreadMoves,
+                               Form->cbSpeed,     Form->btnEditMacro,   Form->btnNewMacro};
   std::vector<QRect> LeftToRight;
   for (QWidget* Control : Controls) LeftToRight.push_back(Control->geometry());
   ItemFor(QStringLiteral("ar"))->trigger();

@@ -28,4 +28,6 @@ inline const char* const StartSettings =
     "[HotkeyStop]\nvk=88\nmod=6\n"
     "[HotkeyStartMacros]\nvk=82\nmod=6\n"
     "[Coords]\nx=0\ny=0\n"
-    "[Macros]\nselected=-1\n";
+    "[Macros]\nselected=-1\n"
+    "[Playback]\nspeedPercent=100\n"
+    "[Spread]\npx=0\nmovesToo=0\n";
