@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include "PeakMemory.h"
+#include "SyntheticMacro.h"
 #include "app/TMacroStepTable.h"
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
@@ -39,31 +39,7 @@ double Median(std::vector<double> AValues) {
 // folds into few rows; a click sequence (a move and a click, over and over)
 // is the most rows a million events give.
 TRecordedMacro MakeMacro(bool AClicks) {
-  TRecordedMacro Macro;
-  Macro.SetName(QStringLiteral("bench"));
-  std::mt19937 Random(7);
-  std::uniform_int_distribution<int> Step(-6, 6);
-  std::uniform_int_distribution<int> Pause(4, 12);
-  std::int32_t X = 1900, Y = 1000;
-  std::uint32_t Delta = 0;
-  auto& Events = Macro.Events();
-  Events.reserve(EventCount);
-  while (Events.size() < EventCount) {
-    Delta += std::uint32_t(Pause(Random));
-    const bool Click = AClicks ? Events.size() % 3 == 1 : Events.size() % 200 == 199;
-    if (Click && Events.size() + 2 <= EventCount) {
-      const std::int32_t Button = std::int32_t(Events.size() % 3);
-      Events.push_back({Delta, mekDown, X, Y, Button});
-      Events.push_back({Delta + 90, mekUp, X, Y, Button});
-      Delta += 90;
-      continue;
-    }
-    X = std::clamp(X + Step(Random), 0, 3839);
-    Y = std::clamp(Y + Step(Random), 0, 2159);
-    Events.push_back({Delta, mekMove, X, Y, -1});
-  }
-  Macro.SetDurationMs(Delta);
-  return Macro;
+  return MakeWanderingMacro(QStringLiteral("bench"), EventCount, AClicks ? 3 : 200);
 }
 
 void BenchEditor(const char* AShape, bool AClicks, const QString& APath) {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include "PeakMemory.h"
+#include "SyntheticMacro.h"
 #include "macros/RecordedMacro.h"
 
 namespace {
@@ -22,36 +22,6 @@ double SecondsSince(TClockType::time_point AStart) {
   return std::chrono::duration<double>(TClockType::now() - AStart).count();
 }
 
-// A long recording as a hand makes it: a wandering pointer over a 4K desktop
-// with a click now and then, at about 125 events a second.
-TRecordedMacro MakeMacro() {
-  TRecordedMacro Macro;
-  Macro.SetName(QStringLiteral("2024-05-01 14.03.07 (8000.0s)"));
-  std::mt19937 Random(7);
-  std::uniform_int_distribution<int> Step(-6, 6);
-  std::uniform_int_distribution<int> Pause(4, 12);
-  std::int32_t X = 1900;
-  std::int32_t Y = 1000;
-  std::uint32_t Delta = 0;
-  auto& Events = Macro.Events();
-  Events.reserve(EventCount);
-  while (Events.size() < EventCount) {
-    Delta += std::uint32_t(Pause(Random));
-    if (Events.size() % 200 == 199 && Events.size() + 2 <= EventCount) {
-      const std::int32_t Button = std::int32_t(Events.size() / 200 % 3);
-      Events.push_back({Delta, mekDown, X, Y, Button});
-      Events.push_back({Delta + 90, mekUp, X, Y, Button});
-      Delta += 90;
-      continue;
-    }
-    X = std::clamp(X + Step(Random), 0, 3839);
-    Y = std::clamp(Y + Step(Random), 0, 2159);
-    Events.push_back({Delta, mekMove, X, Y, -1});
-  }
-  Macro.SetDurationMs(Delta);
-  return Macro;
-}
-
 double Median(std::vector<double> AValues) {
   std::sort(AValues.begin(), AValues.end());
   return AValues[AValues.size() / 2];
@@ -62,7 +32,8 @@ double Median(std::vector<double> AValues) {
 int main() {
   QTemporaryDir Dir;
   const QString Path = Dir.filePath(QStringLiteral("bench.kivomac"));
-  TRecordedMacro Macro = MakeMacro();
+  TRecordedMacro Macro =
+      MakeWanderingMacro(QStringLiteral("2024-05-01 14.03.07 (8000.0s)"), EventCount, 200);
 
   std::vector<double> SaveSeconds;
   long SavePeakKiB = 0;

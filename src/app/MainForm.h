@@ -125,6 +125,8 @@ class TFrmMain : public QWidget {
   void LoadMacroList();
   void RefreshMacroList();
   TRecordedMacro* SelectedMacro() const;
+  // The selected macro; none, and the user asked to select one first.
+  TRecordedMacro* SelectedMacroOrSay();
   void bRenameClick();
   void bRemoveClick();
 

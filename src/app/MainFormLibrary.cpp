@@ -51,15 +51,19 @@ void TFrmMain::RefreshMacroList() {
 
 TRecordedMacro* TFrmMain::SelectedMacro() const { return FLibrary.At(lbMacroses->currentRow()); }
 
+TRecordedMacro* TFrmMain::SelectedMacroOrSay() {
+  TRecordedMacro* Macro = SelectedMacro();
+  if (!Macro)
+    FPlatform.Dialogs.MessageDlg(Translate(QStringLiteral("Please select a macro first.")),
+                                 TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+  return Macro;
+}
+
 void TFrmMain::bRenameClick() {
   // The macro of a running session is left alone until it ends.
   if (FSession->IsRunning() || FPlayer->IsPlaying()) return;
-  TRecordedMacro* Macro = SelectedMacro();
-  if (!Macro) {
-    FPlatform.Dialogs.MessageDlg(Translate(QStringLiteral("Please select a macro first.")),
-                                 TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
-    return;
-  }
+  TRecordedMacro* Macro = SelectedMacroOrSay();
+  if (!Macro) return;
   QString Entered = Macro->Name();
   if (!FPlatform.Dialogs.InputQuery(Translate(QStringLiteral("Rename macro")),
                                     Translate(QStringLiteral("Enter new macro name:")), Entered))

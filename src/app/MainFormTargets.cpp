@@ -135,12 +135,8 @@ void TFrmMain::OpenMacroEditor(const TRecordedMacro& AMacro,
 void TFrmMain::btnEditMacroClick() {
   // The macro of a running session stays as it is until it ends.
   if (FSession->IsRunning() || FPlayer->IsPlaying()) return;
-  TRecordedMacro* Macro = SelectedMacro();
-  if (!Macro) {
-    FPlatform.Dialogs.MessageDlg(Translate(QStringLiteral("Please select a macro first.")),
-                                 TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
-    return;
-  }
+  TRecordedMacro* Macro = SelectedMacroOrSay();
+  if (!Macro) return;
   OpenMacroEditor(*Macro, [this, Macro](TRecordedMacro& AEdited) {
     // A playback started by a hotkey meanwhile holds the events.
     if (FPlayer->IsPlaying() && FPlayer->Macro() == Macro)

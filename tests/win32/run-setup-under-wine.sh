@@ -14,8 +14,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 root=$PWD
 tests=${1:-$root/build-win32-tests}
 shift || true
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
+source tests/win32/wine-session.sh
 build=${KIVO_WINDOWS_BUILD:-$root/build-windows}
 screen_w=1024
 screen_h=768
@@ -38,12 +37,10 @@ if [ "$minor" -ge 9 ]; then next="$((major + 1)).0"; else next="$major.$((minor 
 next_code=$(( ${next%%.*} * 10 + ${next#*.} ))
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kivo-setup.XXXXXX")
-xvfb_pid=
 servers=()
 cleanup() {
-  WINEPREFIX=$work/prefix "$wineserver" -k >/dev/null 2>&1
+  wine_session_end "$work"
   for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -140,30 +137,11 @@ for name in good tampered; do
   [ -s "$work/port-$name" ] || { cat "$work/server-$name.log"; fail "the $name server did not start"; }
 done
 
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -n 1 "$work/display")
-mkdir -p "$work/tmp"
-export WINEPREFIX=$work/prefix TMPDIR=$work/tmp
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 # The setup and the program pick their language from the system's: English here.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY LANGUAGE
-
+unset LANGUAGE
 t0=$SECONDS
-# Output to files: wineboot never returns when it writes to a pipe.
-if ! timeout 120 "$wine" wineboot -u >"$work/wineboot.log" 2>&1 </dev/null; then
-  tail -n 20 "$work/wineboot.log"
-  fail "wineboot failed"
-fi
-timeout 60 "$wineserver" -w
+wine_session_start "$work" "$screen_w" "$screen_h" || fail "no Xvfb or Wine prefix"
 echo "run-setup-under-wine: prefix ready in $((SECONDS - t0)) s on $DISPLAY"
 
 # Wine's drive Z: is the Unix root.

@@ -19,10 +19,7 @@ if [ "${1:-}" = --program ]; then
 fi
 test_exe=kivo-win32-backend-tests.exe
 [ -n "$program" ] && test_exe=kivo-win32-program-tests.exe
-# Debian's wine64 package puts neither wine nor wineserver on PATH: its own
-# paths, so a machine with other Wine programs on PATH runs the same ones.
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver64
+source tests/win32/wine-session.sh
 screen_w=1024
 screen_h=768
 
@@ -36,48 +33,17 @@ for need in "$wine" "$wineserver" "$tests/$test_exe" "$tests/kivo-mouse-watcher.
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kivo-wine.XXXXXX")
-xvfb_pid=
 cleanup() {
-  # Wine programs and wineserver of this prefix only; wait for the server to
-  # be gone before its folders are.
-  if [ -d "$work/prefix" ]; then
-    WINEPREFIX=$work/prefix TMPDIR=$work/tmp "$wineserver" -k >/dev/null 2>&1
-    WINEPREFIX=$work/prefix TMPDIR=$work/tmp timeout 30 "$wineserver" -w >/dev/null 2>&1
-  fi
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  wine_session_end "$work"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and says which on the descriptor given.
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  cat "$work/xvfb.log"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
-export DISPLAY=:$(head -n 1 "$work/display")
-mkdir -p "$work/tmp"
-export WINEPREFIX=$work/prefix TMPDIR=$work/tmp
-export WINEDEBUG=-all
-# No Mono or Gecko installers: nothing here needs .NET or HTML.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-unset WAYLAND_DISPLAY
-
-# Output to files: wineboot never returns when it writes to a pipe.
 t0=$SECONDS
-if ! timeout 120 "$wine" wineboot -u >"$work/wineboot.log" 2>&1 </dev/null; then
-  tail -n 20 "$work/wineboot.log"
+if ! wine_session_start "$work" "$screen_w" "$screen_h"; then
   echo "0 passed, 1 failed"
   exit 1
 fi
-timeout 60 "$wineserver" -w
 echo "run-under-wine: prefix ready in $((SECONDS - t0)) s on $DISPLAY"
 
 # The programs run from a copy inside the prefix's drive, so their logs stay

@@ -6,28 +6,13 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "TIniFolderTest.h"
 #include "platform/EKivoError.h"
 #include "platform/ini/TIniFile.h"
 
 namespace {
 
-class TIniFileTest : public testing::Test {
- protected:
-  QString Path() const { return FDir.path() + "/settings.ini"; }
-  void Put(const QByteArray& AText) const {
-    QFile File(Path());
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    File.write(AText);
-  }
-  QByteArray Get() const {
-    QFile File(Path());
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-  }
-  QStringList Entries() const {
-    return QDir(FDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  }
-  QTemporaryDir FDir;
-};
+using TIniFileTest = TIniFolderTest;
 
 TEST_F(TIniFileTest, MissingFileReadsDefaults) {
   const TIniFile Ini(Path());

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "TIniFolderTest.h"
 #include "platform/EKivoError.h"
 #include "platform/files/TWriteFaults.h"
 #include "platform/ini/TMemIniFile.h"
@@ -15,24 +16,7 @@ namespace {
 
 const QByteArray OldText = "; mine\n[Interval]\nms=100\n[UI]\ntopMost=0\n";
 
-class TMemIniFileTest : public testing::Test {
- protected:
-  QString Path() const { return FDir.filePath("settings.ini"); }
-  void Put(const QByteArray& AText) const {
-    QFile File(Path());
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    File.write(AText);
-  }
-  QByteArray Get() const {
-    QFile File(Path());
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-  }
-  QStringList Entries() const {
-    return QDir(FDir.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  }
-  QTemporaryDir FDir;
-};
+using TMemIniFileTest = TIniFolderTest;
 
 TEST_F(TMemIniFileTest, ManyKeysAreWrittenWithOneRename) {
   Put(OldText);

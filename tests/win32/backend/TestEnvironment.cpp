@@ -7,6 +7,16 @@ TTestEnvironment& TestEnvironment() {
   return Environment;
 }
 
+void SetUpTestEnvironment(int AScreenWidth, int AScreenHeight) {
+  wchar_t Exe[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, Exe, MAX_PATH);
+  std::wstring Folder = Exe;
+  Folder.erase(Folder.find_last_of(L'\\'));
+  TestEnvironment().Screen = {0, 0, AScreenWidth, AScreenHeight};
+  TestEnvironment().WorkFolder = Folder;
+  TestEnvironment().WatcherExe = Folder + L"\\kivo-mouse-watcher.exe";
+}
+
 bool PumpUntil(const std::function<bool()>& APredicate, unsigned ATimeoutMs) {
   const DWORD Start = GetTickCount();
   for (;;) {

@@ -17,6 +17,9 @@ struct TTestEnvironment {
   std::wstring ProgramExe;   // the program tests: kivo-autoclicker.exe
 };
 TTestEnvironment& TestEnvironment();
+// Screen from the driver's --screen, the work folder and the watcher beside
+// the test program.
+void SetUpTestEnvironment(int AScreenWidth, int AScreenHeight);
 
 // Handles Qt's and this thread's messages until APredicate holds or
 // ATimeoutMs passes; returns APredicate's last answer.

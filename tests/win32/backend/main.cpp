@@ -23,12 +23,6 @@ int main(int AArgc, char** AArgv) {
     return 2;
   }
   QApplication App(AArgc, AArgv);
-  wchar_t Exe[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, Exe, MAX_PATH);
-  std::wstring Folder = Exe;
-  Folder.erase(Folder.find_last_of(L'\\'));
-  TestEnvironment().Screen = {0, 0, Width, Height};
-  TestEnvironment().WorkFolder = Folder;
-  TestEnvironment().WatcherExe = Folder + L"\\kivo-mouse-watcher.exe";
+  SetUpTestEnvironment(Width, Height);
   return TTestRegistry::Instance().RunAll(Only);
 }

@@ -28,13 +28,7 @@ int main(int AArgc, char** AArgv) {
     return 2;
   }
   QCoreApplication App(AArgc, AArgv);
-  wchar_t Exe[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, Exe, MAX_PATH);
-  std::wstring Folder = Exe;
-  Folder.erase(Folder.find_last_of(L'\\'));
-  TestEnvironment().Screen = {0, 0, Width, Height};
-  TestEnvironment().WorkFolder = Folder;
-  TestEnvironment().WatcherExe = Folder + L"\\kivo-mouse-watcher.exe";
+  SetUpTestEnvironment(Width, Height);
   TestEnvironment().ProgramExe = QString::fromLocal8Bit(Program.c_str()).toStdWString();
   // The update check asks a closed port on this machine, and gives up at once.
   std::wstring ProgramFolder = TestEnvironment().ProgramExe;

@@ -60,11 +60,6 @@ int main(int AArgc, char** AArgv) {
     return 2;
   }
   QCoreApplication App(AArgc, AArgv);
-  wchar_t Exe[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, Exe, MAX_PATH);
-  std::wstring Folder = Exe;
-  Folder.erase(Folder.find_last_of(L'\\'));
-  TestEnvironment().Screen = {0, 0, Width, Height};
-  TestEnvironment().WorkFolder = Folder;
+  SetUpTestEnvironment(Width, Height);
   return TTestRegistry::Instance().RunAll(Only);
 }
