@@ -13,6 +13,7 @@
 
 #include "PeakMemory.h"
 #include "SyntheticMacro.h"
+#include "TimeFigures.h"
 #include "app/TMacroStepTable.h"
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
@@ -23,17 +24,6 @@ namespace {
 
 constexpr std::size_t EventCount = 1'000'000;
 constexpr int Rounds = 3;
-
-using TClockType = std::chrono::steady_clock;
-
-double SecondsSince(TClockType::time_point AStart) {
-  return std::chrono::duration<double>(TClockType::now() - AStart).count();
-}
-
-double Median(std::vector<double> AValues) {
-  std::sort(AValues.begin(), AValues.end());
-  return AValues[AValues.size() / 2];
-}
 
 // Two shapes: a recording (a wandering pointer, a click every 200 events)
 // folds into few rows; a click sequence (a move and a click, over and over)

@@ -9,23 +9,13 @@
 
 #include "PeakMemory.h"
 #include "SyntheticMacro.h"
+#include "TimeFigures.h"
 #include "macros/RecordedMacro.h"
 
 namespace {
 
 constexpr std::size_t EventCount = 1'000'000;
 constexpr int Rounds = 5;
-
-using TClockType = std::chrono::steady_clock;
-
-double SecondsSince(TClockType::time_point AStart) {
-  return std::chrono::duration<double>(TClockType::now() - AStart).count();
-}
-
-double Median(std::vector<double> AValues) {
-  std::sort(AValues.begin(), AValues.end());
-  return AValues[AValues.size() / 2];
-}
 
 }  // namespace
 
