@@ -34,6 +34,7 @@ class QPushButton;
 class QRadioButton;
 class QSystemTrayIcon;
 class TSpinEdit;
+class TTrayMenu;
 class TWebLinkLabel;
 
 inline constexpr int StartHotkeyId = 1001;
@@ -237,6 +238,7 @@ class TFrmMain : public QWidget {
   QLabel* Label1 = nullptr;
   TWebLinkLabel* Label2 = nullptr;
   QSystemTrayIcon* TrayIcon1 = nullptr;
+  TTrayMenu* TrayMenu = nullptr;  // the icon's context menu
   QMenu* PopupMenuLang = nullptr;
 
  private:

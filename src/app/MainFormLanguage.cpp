@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
+#include "app/TTrayMenu.h"
 #include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
 
@@ -140,4 +141,5 @@ void TFrmMain::TranslateInterface() {
   seJitterMs->setAccessibleName(chkJitter->text());
   seRepeat->setAccessibleName(rbRepeatCount->text());
   lbMacroses->setAccessibleName(rbMacros->text());
+  TrayMenu->Refresh();
 }

@@ -18,6 +18,7 @@
 
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
+#include "app/TTrayMenu.h"
 #include "app/TWebLinkLabel.h"
 #include "settings/TSettingsSchema.h"
 #include "widgets/FixedDialogFrame.h"
@@ -231,6 +232,18 @@ void TFrmMain::CreateControls() {
   TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
   TrayIcon1->setToolTip(QString::fromLatin1(ApplicationTitle));
   TrayIcon1->show();
+  auto Guarded = [this](void (TFrmMain::*AHandler)()) {
+    return [this, AHandler] { RunGuarded([this, AHandler] { (this->*AHandler)(); }); };
+  };
+  TrayMenu = new TTrayMenu(
+      TrayIcon1,
+      {[this] { return IsRunning(); },
+       [this] { return !IsRecording() && !IsWaitingForRecordStart(); },
+       Guarded(&TFrmMain::btnStartClick), Guarded(&TFrmMain::btnStopClick),
+       Guarded(&TFrmMain::RestoreFromTray),
+       // The close box's way: a running session stops, the settings are written.
+       [this] { close(); }},
+      this);
 
   PopupMenuLang = new QMenu(this);
   PopupMenuLang->setObjectName(QStringLiteral("PopupMenuLang"));
