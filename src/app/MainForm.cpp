@@ -17,14 +17,21 @@
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     : QWidget(AParent),
       FPlatform(APlatform),
-      FSession(APlatform.Runner
-                   ? std::make_unique<TClickSession>(*APlatform.Runner, APlatform.Pointer)
-                   : std::make_unique<TClickSession>(APlatform.Input, APlatform.Pointer,
+      FInputTap(std::make_unique<TInputTap>(APlatform.Runner ? APlatform.Runner->Input()
+                                                             : APlatform.Input)),
+      FTappedRunner(APlatform.Runner
+                        ? std::make_unique<TTappedRunner>(*APlatform.Runner, *FInputTap)
+                        : nullptr),
+      FSession(FTappedRunner
+                   ? std::make_unique<TClickSession>(*FTappedRunner, APlatform.Pointer)
+                   : std::make_unique<TClickSession>(*FInputTap, APlatform.Pointer,
                                                      APlatform.Clock)),
-      FPlayer(APlatform.Runner ? std::make_unique<TMacroPlayer>(*APlatform.Runner)
-                               : std::make_unique<TMacroPlayer>(APlatform.Input, APlatform.Clock)),
+      FPlayer(FTappedRunner ? std::make_unique<TMacroPlayer>(*FTappedRunner)
+                            : std::make_unique<TMacroPlayer>(*FInputTap, APlatform.Clock)),
       FRecorder(std::make_unique<TMacroRecorder>(APlatform.MouseHook, APlatform.Pointer,
-                                                 APlatform.Clock, FLibrary)) {
+                                                 APlatform.Clock, FLibrary)),
+      FFailsafe(std::make_unique<TFailsafe>(APlatform.MouseHook, APlatform.Pointer,
+                                            APlatform.Screens, APlatform.Clock, *FInputTap)) {
   CreateControls();
   ConnectEngine();
   try {
@@ -106,6 +113,9 @@ void TFrmMain::ConnectEngine() {
     });
   };
   FRecorder->OnHookFailed = [this] { RunGuarded([this] { ReportHookFailure(); }); };
+  FFailsafe->OnTripped = [this](TFailsafeTrip AWhy) {
+    RunGuarded([this, AWhy] { FailsafeTripped(AWhy); });
+  };
 
   // A session takes a change of the options from its next tick on.
   for (TSpinEdit* Edit : {seHours, seMinutes, seSeconds, seMillis, seJitterMs, seHoldMs, edtCoordX,

@@ -11,6 +11,8 @@
 
 #include "engine/TClickOptions.h"
 #include "engine/TClickSession.h"
+#include "engine/TFailsafe.h"
+#include "engine/TInputTap.h"
 #include "hotkeys/HotkeyText.h"
 #include "kivo/Version.h"
 #include "macros/RecordedMacro.h"
@@ -64,6 +66,8 @@ class TFrmMain : public QWidget {
   const std::vector<std::unique_ptr<TRecordedMacro>>& Macros() const { return FLibrary.Macros(); }
   const TClickSession& Session() const { return *FSession; }
   const TMacroPlayer& Player() const { return *FPlayer; }
+  const TFailsafeOptions& FailsafeOptions() const { return FFailsafeOptions; }
+  bool IsFailsafeArmed() const { return FFailsafe->IsArmed(); }
 
   // --- Lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
   void FormCreate();
@@ -110,6 +114,11 @@ class TFrmMain : public QWidget {
   TClickOptions ReadClickOptions() const;
   void btnStartClick();
   void btnStopClick();
+
+  // --- Failsafe (app/MainFormFailsafe.cpp) ---
+  void btnFailsafeClick();
+  // Whether the backend can watch the real pointer (not on Wayland alone).
+  bool CanWatchPointer() const;
 
   // --- Macro library (app/MainFormLibrary.cpp) ---
   QString GetMacrosFolder();
@@ -186,6 +195,9 @@ class TFrmMain : public QWidget {
   void ShowHotkeyStatus();  // app/MainFormHotkeys.cpp
   // Tells the window placement top-most on/off and remembers what it said.
   void ApplyTopMost(bool ATopMost);  // app/OptionRules.cpp
+  // Watches the session that has just started (app/MainFormFailsafe.cpp).
+  void ArmFailsafe();
+  void FailsafeTripped(TFailsafeTrip AWhy);
 
   const TPlatform FPlatform;
   bool FDestroyed = false;
@@ -233,6 +245,7 @@ class TFrmMain : public QWidget {
   QCheckBox* chkTopMost = nullptr;
   QLabel* lblHotkeys = nullptr;
   QPushButton* btnLang = nullptr;
+  QPushButton* btnFailsafe = nullptr;
   QPushButton* Button1 = nullptr;
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -244,9 +257,14 @@ class TFrmMain : public QWidget {
  private:
   // The engine.
   TMacroLibrary FLibrary;
+  // Our own input passes the tap, so the failsafe can tell it from the user's.
+  std::unique_ptr<TInputTap> FInputTap;
+  std::unique_ptr<TTappedRunner> FTappedRunner;  // null without a runner
   std::unique_ptr<TClickSession> FSession;
   std::unique_ptr<TMacroPlayer> FPlayer;
   std::unique_ptr<TMacroRecorder> FRecorder;
+  std::unique_ptr<TFailsafe> FFailsafe;
+  TFailsafeOptions FFailsafeOptions;  // stored; the next start takes them
 
   // Lifecycle and compact status window.
   std::int32_t FPendingSelectedMacroIndex = -1;

@@ -132,6 +132,7 @@ void TFrmMain::TranslateInterface() {
   chkMinimizeToTrayOnStart->setText(T("Minimize to tray when starting"));
   chkTopMost->setText(T("Always on top"));
   Button1->setText(T("About..."));
+  btnFailsafe->setText(T("Failsafe..."));
   lblHotkeys->setText(HotkeyLineText());
   Label1->setText(T("Ready"));
   // The controls a caption names are announced by a screen reader in the

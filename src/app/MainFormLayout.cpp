@@ -211,6 +211,8 @@ void TFrmMain::CreateControls() {
   // Bottom row.
   lblHotkeys =
       MakeLabel(this, "lblHotkeys", QStringLiteral("Hotkeys"), {8, 490, ClientWidth - 16, 20});
+  // The options that open a dialog of their own, left of the bottom row.
+  btnFailsafe = MakeButton(this, "btnFailsafe", QStringLiteral("Failsafe..."), {8, 526, 120, 28});
   Button1 =
       MakeButton(this, "Button1", QStringLiteral("About..."), {ClientWidth - 8 - 96, 526, 96, 28});
   btnLang = MakeButton(this, "btnLang", QStringLiteral("en"),
@@ -261,6 +263,7 @@ void TFrmMain::CreateControls() {
   Wire(bRename, &TFrmMain::bRenameClick);
   Wire(btnLang, &TFrmMain::btnLangClick);
   Wire(Button1, &TFrmMain::Button1Click);
+  Wire(btnFailsafe, &TFrmMain::btnFailsafeClick);
 
   auto WireRadio = [this](QRadioButton* ARadio, void (TFrmMain::*AHandler)()) {
     connect(ARadio, &QRadioButton::toggled, this, [this, AHandler](bool AChecked) {

@@ -96,10 +96,12 @@ void TFrmMain::StartClicking() {
     EnterCompactUi(RunningText());
   FSession->SetOptions(ReadClickOptions());
   FSession->Start();
+  ArmFailsafe();
 }
 
 void TFrmMain::StopClicking(const QString& AText) {
   if (!FSession->IsRunning()) return;
+  FFailsafe->Disarm();
   FPlayer->Stop();
   FSession->Stop();
   btnStart->setEnabled(true);

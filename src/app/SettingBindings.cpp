@@ -54,7 +54,24 @@ TSettingBinding Hotkey(TSettingId AId, THotkeyData TFrmMain::*AField,
       nullptr};
 }
 
+// A field of the failsafe options, as stored.
+template <class T>
+TSettingBinding Failsafe(TSettingId AId, T TFailsafeOptions::*AField) {
+  return {AId,
+          [AField](const TFrmMain& A) {
+            return static_cast<std::int32_t>(A.FailsafeOptions().*AField);
+          },
+          [AField](TFrmMain& A, std::int32_t V) {
+            TSettingBindings::FailsafeOptionsOf(A).*AField = static_cast<T>(V);
+          },
+          nullptr};
+}
+
 }  // namespace
+
+TFailsafeOptions& TSettingBindings::FailsafeOptionsOf(TFrmMain& AForm) {
+  return AForm.FFailsafeOptions;
+}
 
 std::span<const TSettingBinding> TSettingBindings::Bindings() {
   using F = TFrmMain;
@@ -103,6 +120,10 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       TSettingBinding{siSelectedMacro,
                       [](const F& A) { return std::int32_t{A.lbMacroses->currentRow()}; },
                       [](F& A, std::int32_t V) { A.FPendingSelectedMacroIndex = V; }, nullptr},
+      Failsafe(siFailsafeMouseMoved, &TFailsafeOptions::StopOnMove),
+      Failsafe(siFailsafeCorner, &TFailsafeOptions::Corner),
+      Failsafe(siFailsafeTimeLimited, &TFailsafeOptions::TimeLimited),
+      Failsafe(siFailsafeTimeLimitS, &TFailsafeOptions::TimeLimitS),
   };
   return Table;
 }

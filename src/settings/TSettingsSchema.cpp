@@ -45,6 +45,11 @@ constexpr std::array<TSetting, std::size_t(siCount)> Rows = {{
     {siCoordX, "Coords", "x", Int, 0, TSettingRange{0, 100000}},
     {siCoordY, "Coords", "y", Int, 0, TSettingRange{0, 100000}},
     {siSelectedMacro, "Macros", "selected", Int, -1, Any},
+    // Newer sections; older files lack them and load with these defaults.
+    {siFailsafeMouseMoved, "Failsafe", "mouseMoved", Bool, 1, Any},
+    {siFailsafeCorner, "Failsafe", "corner", Int, 0, TSettingRange{0, 4}},
+    {siFailsafeTimeLimited, "Failsafe", "timeLimit", Bool, 0, Any},
+    {siFailsafeTimeLimitS, "Failsafe", "timeLimitS", Int, 3600, TSettingRange{1, 86399}},
 }};
 
 constexpr bool IdsAreIndexes() {

@@ -40,6 +40,11 @@ enum class TSettingId {
   siCoordX,
   siCoordY,
   siSelectedMacro,
+  // Sections added after the documented eleven.
+  siFailsafeMouseMoved,
+  siFailsafeCorner,
+  siFailsafeTimeLimited,
+  siFailsafeTimeLimitS,
   siCount
 };
 

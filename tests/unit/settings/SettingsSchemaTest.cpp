@@ -46,6 +46,10 @@ const TRow Stored[] = {
     {"Coords", "x", Int, 0, TSettingRange{0, 100000}},
     {"Coords", "y", Int, 0, TSettingRange{0, 100000}},
     {"Macros", "selected", Int, -1, std::nullopt},
+    {"Failsafe", "mouseMoved", Bool, 1, std::nullopt},
+    {"Failsafe", "corner", Int, 0, TSettingRange{0, 4}},
+    {"Failsafe", "timeLimit", Bool, 0, std::nullopt},
+    {"Failsafe", "timeLimitS", Int, 3600, TSettingRange{1, 86399}},
 };
 
 TEST(TSettingsSchema, EveryStoredKeyInTheWrittenOrder) {

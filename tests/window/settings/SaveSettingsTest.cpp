@@ -126,7 +126,8 @@ const TRoundTripCase RoundTripCases[] = {
      "[HotkeyStop]\nvk=66\nmod=2\n"
      "[HotkeyStartMacros]\nvk=67\nmod=12\n"
      "[Coords]\nx=99999\ny=10\n"
-     "[Macros]\nselected=1\n"},
+     "[Macros]\nselected=1\n"
+     "[Failsafe]\nmouseMoved=0\ncorner=4\ntimeLimit=1\ntimeLimitS=86399\n"},
     {"MacrosMinimize",
      "[Target]\nmode=2\n"
      "[Interval]\nh=23\nm=59\ns=59\nms=999\njitterEnabled=0\njitterMs=999\n"
@@ -138,7 +139,8 @@ const TRoundTripCase RoundTripCases[] = {
      "[HotkeyStop]\nvk=-1\nmod=0\n"
      "[HotkeyStartMacros]\nvk=0\nmod=0\n"
      "[Coords]\nx=100000\ny=100000\n"
-     "[Macros]\nselected=2\n"},
+     "[Macros]\nselected=2\n"
+     "[Failsafe]\nmouseMoved=1\ncorner=1\ntimeLimit=0\ntimeLimitS=1\n"},
 };
 
 class TRoundTripTest : public TSettingsTest, public testing::WithParamInterface<TRoundTripCase> {};
