@@ -14,6 +14,7 @@
 #include "engine/TFailsafe.h"
 #include "engine/TInputTap.h"
 #include "hotkeys/HotkeyText.h"
+#include "app/THotkeyEditor.h"
 #include "kivo/Version.h"
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroLibrary.h"
@@ -148,6 +149,12 @@ class TFrmMain : public QWidget {
   // A command of the remote control, acted on as the hotkeys act.
   void RemoteCommand(TRemoteCommand ACommand);
   QString HotkeyLineText() const;
+  // Opens the hotkey editor.
+  void btnHotkeysClick();
+  // Registers the whole set in place of the current one and saves it; a
+  // combination used twice or refused leaves the current set registered,
+  // tells the user and returns false.
+  bool ApplyHotkeys(const THotkeySet& ASet);
   // What the hotkey backend says of itself when the desktop assigns the
   // keys; nullptr for a backend that grabs them.
   THotkeyStatus* HotkeyStatus() const;
@@ -246,6 +253,7 @@ class TFrmMain : public QWidget {
   QLabel* lblHotkeys = nullptr;
   QPushButton* btnLang = nullptr;
   QPushButton* btnFailsafe = nullptr;
+  QPushButton* btnHotkeys = nullptr;
   QPushButton* Button1 = nullptr;
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;

@@ -30,6 +30,57 @@ void TFrmMain::RegisterHotkeys() {
   FPlatform.Hotkeys.Register(FStartMacrosHotkeyID, CombinationOf(FStartMacrosHK));
 }
 
+void TFrmMain::btnHotkeysClick() {
+  QString Note;
+  if (HotkeyStatus())
+    Note = FormatText(Translate(QStringLiteral(
+                          "This desktop assigns the shortcuts itself: change them in its "
+                          "keyboard settings, or bind a desktop shortcut to: %s")),
+                      {QString::fromLatin1(RemoteToggleCommand)});
+  THotkeyEditor Editor({FStartHK, FStpHK, FStartMacrosHK}, FPlatform.KeyNames,
+                       [this](const THotkeySet& ASet) { return ApplyHotkeys(ASet); }, Note,
+                       this);
+  Editor.exec();
+}
+
+bool TFrmMain::ApplyHotkeys(const THotkeySet& ASet) {
+  const auto Text = [this](const THotkeyData& AHotkey) {
+    return HotkeyToText(AHotkey.Vk, AHotkey.Modifiers);
+  };
+  const auto Refuse = [this](const QString& AText) {
+    FPlatform.Dialogs.MessageDlg(AText, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+    return false;
+  };
+  for (std::size_t I = 0; I < ASet.size(); ++I)
+    for (std::size_t J = I + 1; J < ASet.size(); ++J)
+      if (ASet[I].Vk != 0 && CombinationOf(ASet[I]) == CombinationOf(ASet[J]))
+        return Refuse(FormatText(Translate(QStringLiteral("%s is set for two actions.")),
+                                 {Text(ASet[I])}));
+
+  const int Ids[] = {StartHotkeyId, StopHotkeyId, StartMacrosHotkeyId};
+  UnregisterHotkeys();
+  for (std::size_t I = 0; I < ASet.size(); ++I) {
+    if (ASet[I].Vk == 0) continue;  // cleared: no key for this action
+    if (FPlatform.Hotkeys.Register(Ids[I], CombinationOf(ASet[I]))) continue;
+    // The whole set or none of it: the previous one comes back.
+    for (std::size_t J = 0; J < I; ++J)
+      if (ASet[J].Vk != 0) FPlatform.Hotkeys.Unregister(Ids[J]);
+    RegisterHotkeys();
+    return Refuse(FormatText(
+        Translate(QStringLiteral("%s cannot be registered: another program is using it.")),
+        {Text(ASet[I])}));
+  }
+  FStartHK = ASet[haStart];
+  FStpHK = ASet[haStop];
+  FStartMacrosHK = ASet[haRecord];
+  FStartHotkeyID = StartHotkeyId;
+  FStpHotkeyID = StopHotkeyId;
+  FStartMacrosHotkeyID = StartMacrosHotkeyId;
+  lblHotkeys->setText(HotkeyLineText());
+  SaveSettings();
+  return true;
+}
+
 void TFrmMain::UnregisterHotkeys() {
   for (int Id : {FStartHotkeyID, FStpHotkeyID, FStartMacrosHotkeyID})
     if (Id != 0) FPlatform.Hotkeys.Unregister(Id);

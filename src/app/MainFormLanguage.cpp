@@ -133,6 +133,7 @@ void TFrmMain::TranslateInterface() {
   chkTopMost->setText(T("Always on top"));
   Button1->setText(T("About..."));
   btnFailsafe->setText(T("Failsafe..."));
+  btnHotkeys->setText(T("Hotkeys..."));
   lblHotkeys->setText(HotkeyLineText());
   Label1->setText(T("Ready"));
   // The controls a caption names are announced by a screen reader in the

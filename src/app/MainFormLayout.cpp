@@ -212,7 +212,9 @@ void TFrmMain::CreateControls() {
   lblHotkeys =
       MakeLabel(this, "lblHotkeys", QStringLiteral("Hotkeys"), {8, 490, ClientWidth - 16, 20});
   // The options that open a dialog of their own, left of the bottom row.
-  btnFailsafe = MakeButton(this, "btnFailsafe", QStringLiteral("Failsafe..."), {8, 526, 120, 28});
+  btnHotkeys = MakeButton(this, "btnHotkeys", QStringLiteral("Hotkeys..."), {8, 526, 120, 28});
+  btnFailsafe =
+      MakeButton(this, "btnFailsafe", QStringLiteral("Failsafe..."), {134, 526, 120, 28});
   Button1 =
       MakeButton(this, "Button1", QStringLiteral("About..."), {ClientWidth - 8 - 96, 526, 96, 28});
   btnLang = MakeButton(this, "btnLang", QStringLiteral("en"),
@@ -264,6 +266,7 @@ void TFrmMain::CreateControls() {
   Wire(btnLang, &TFrmMain::btnLangClick);
   Wire(Button1, &TFrmMain::Button1Click);
   Wire(btnFailsafe, &TFrmMain::btnFailsafeClick);
+  Wire(btnHotkeys, &TFrmMain::btnHotkeysClick);
 
   auto WireRadio = [this](QRadioButton* ARadio, void (TFrmMain::*AHandler)()) {
     connect(ARadio, &QRadioButton::toggled, this, [this, AHandler](bool AChecked) {

@@ -46,6 +46,8 @@ std::vector<TSentInput> TFakeInputSink::Inputs() const {
 bool TFakeHotkeys::Register(int AId, const TKeyCombination& ACombination) {
   Calls.push_back({true, AId, ACombination});
   if (Refused.count(AId)) return false;
+  for (const TKeyCombination& Held : Taken)
+    if (Held == ACombination) return false;
   Registered[AId] = ACombination;
   return true;
 }

@@ -96,6 +96,8 @@ class TFakeHotkeys : public THotkeys {
   void Fire(int AId);
   std::map<int, TKeyCombination> Registered;
   std::set<int> Refused;
+  // Combinations another program holds: refused under any id.
+  std::vector<TKeyCombination> Taken;
   std::vector<TCall> Calls;
 };
 

@@ -1,0 +1,78 @@
+#include "app/THotkeyEditor.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/THotkeyField.h"
+#include "i18n/Translation.h"
+
+THotkeyEditor::THotkeyEditor(const THotkeySet& AHotkeys, TKeyNames& AKeyNames,
+                             std::function<bool(const THotkeySet&)> AApply,
+                             const QString& ADesktopNote, QWidget* AParent)
+    : QDialog(AParent), FApply(std::move(AApply)) {
+  setObjectName(QStringLiteral("HotkeyEditor"));
+  setWindowTitle(Translate(QStringLiteral("Hotkeys")));
+  auto* Layout = new QVBoxLayout(this);
+  auto* Grid = new QGridLayout;
+  const QString Captions[haCount] = {Translate(QStringLiteral("Start:")),
+                                     Translate(QStringLiteral("Stop:")),
+                                     Translate(QStringLiteral("Start recording:"))};
+  const char* const Names[haCount] = {"Start", "Stop", "Record"};
+  for (int I = 0; I < haCount; ++I) {
+    Labels[I] = new QLabel(Captions[I], this);
+    Fields[I] = new THotkeyField(AKeyNames, this);
+    Fields[I]->setObjectName(QStringLiteral("edtHotkey") + QLatin1String(Names[I]));
+    Fields[I]->SetHotkey(AHotkeys[I]);
+    Fields[I]->setMinimumWidth(180);
+    Labels[I]->setBuddy(Fields[I]);
+    Fields[I]->setAccessibleName(Captions[I]);
+    ClearButtons[I] = new QToolButton(this);
+    ClearButtons[I]->setObjectName(QStringLiteral("btnClear") + QLatin1String(Names[I]));
+    ClearButtons[I]->setText(Translate(QStringLiteral("Clear")));
+    ClearButtons[I]->setAccessibleName(Translate(QStringLiteral("Clear")) + QStringLiteral(" ") +
+                                       Captions[I]);
+    THotkeyField* Field = Fields[I];
+    connect(ClearButtons[I], &QToolButton::clicked, Field, [Field] { Field->Clear(); });
+    Grid->addWidget(Labels[I], I, 0);
+    Grid->addWidget(Fields[I], I, 1);
+    Grid->addWidget(ClearButtons[I], I, 2);
+    if (!ADesktopNote.isEmpty()) {
+      Fields[I]->setEnabled(false);
+      ClearButtons[I]->setEnabled(false);
+    }
+  }
+  Layout->addLayout(Grid);
+
+  lblNote = new QLabel(ADesktopNote, this);
+  lblNote->setObjectName(QStringLiteral("lblNote"));
+  lblNote->setWordWrap(true);
+  lblNote->setVisible(!ADesktopNote.isEmpty());
+  Layout->addWidget(lblNote);
+
+  Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  Buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("OK")));
+  Buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("Cancel")));
+  // Return in a field is a combination to capture, never OK by itself.
+  Buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
+  Buttons->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  Layout->addWidget(Buttons);
+  setLayoutDirection(QGuiApplication::layoutDirection());
+}
+
+THotkeySet THotkeyEditor::Hotkeys() const {
+  THotkeySet Set;
+  for (int I = 0; I < haCount; ++I) Set[I] = Fields[I]->Hotkey();
+  return Set;
+}
+
+void THotkeyEditor::accept() {
+  // Nothing to register where the desktop assigns the keys.
+  if (!lblNote->text().isEmpty() || !FApply || FApply(Hotkeys())) QDialog::accept();
+}
