@@ -40,6 +40,7 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     // No destructor runs for a window that failed to come up: nothing may
     // keep calling it.
     FPlatform.Hotkeys.OnHotkey = nullptr;
+    FPlatform.Hotkeys.OnHotkeyReleased = nullptr;
     if (THotkeyStatus* Status = HotkeyStatus()) Status->OnHotkeyStatusChanged = nullptr;
     DisconnectInputAccess();
     throw;
@@ -55,6 +56,7 @@ TFrmMain::~TFrmMain() {
   // Before FormDestroy: an error box it shows runs an event loop, in which a
   // hotkey already on its way would otherwise still arrive.
   FPlatform.Hotkeys.OnHotkey = nullptr;
+  FPlatform.Hotkeys.OnHotkeyReleased = nullptr;
   if (THotkeyStatus* Status = HotkeyStatus()) Status->OnHotkeyStatusChanged = nullptr;
   DisconnectInputAccess();
   RunGuarded([this] { FormDestroy(); });
@@ -161,6 +163,9 @@ void TFrmMain::FormCreate() {
   FRecUiActive = false;
 
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
+  FPlatform.Hotkeys.OnHotkeyReleased = [this](int AId) {
+    RunGuarded([this, AId] { HotkeyReleased(AId); });
+  };
   if (THotkeyStatus* Status = HotkeyStatus())
     Status->OnHotkeyStatusChanged = [this] { RunGuarded([this] { ShowHotkeyStatus(); }); };
   ConnectInputAccess();

@@ -154,7 +154,10 @@ class TFrmMain : public QWidget {
   // Registers the whole set in place of the current one and saves it; a
   // combination used twice or refused leaves the current set registered,
   // tells the user and returns false.
-  bool ApplyHotkeys(const THotkeySet& ASet);
+  bool ApplyHotkeys(const THotkeySet& ASet, THotkeyMode AStartMode = hmPress);
+  THotkeyMode StartHotkeyMode() const { return FStartMode; }
+  // The key of a hotkey went up.
+  void HotkeyReleased(int AId);
   // What the hotkey backend says of itself when the desktop assigns the
   // keys; nullptr for a backend that grabs them.
   THotkeyStatus* HotkeyStatus() const;
@@ -292,6 +295,8 @@ class TFrmMain : public QWidget {
   std::int32_t FStpHotkeyID = 0;
   std::int32_t FStartMacrosHotkeyID = 0;
   THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
+  THotkeyMode FStartMode = hmPress;  // stored
+  bool FStartedByHold = false;       // the running session ends with the key
   bool FWaitingForInput = false;  // the desktop is asked to allow input
 
   friend class TSettingBindings;  // app/SettingBindings.cpp: the stored fields

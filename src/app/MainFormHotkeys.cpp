@@ -37,13 +37,14 @@ void TFrmMain::btnHotkeysClick() {
                           "This desktop assigns the shortcuts itself: change them in its "
                           "keyboard settings, or bind a desktop shortcut to: %s")),
                       {QString::fromLatin1(RemoteToggleCommand)});
-  THotkeyEditor Editor({FStartHK, FStpHK, FStartMacrosHK}, FPlatform.KeyNames,
-                       [this](const THotkeySet& ASet) { return ApplyHotkeys(ASet); }, Note,
-                       this);
+  THotkeyEditor Editor(
+      {FStartHK, FStpHK, FStartMacrosHK}, FPlatform.KeyNames,
+      [this](const THotkeySet& ASet, THotkeyMode AMode) { return ApplyHotkeys(ASet, AMode); },
+      Note, this, FStartMode, FPlatform.Hotkeys.ReportsReleases());
   Editor.exec();
 }
 
-bool TFrmMain::ApplyHotkeys(const THotkeySet& ASet) {
+bool TFrmMain::ApplyHotkeys(const THotkeySet& ASet, THotkeyMode AStartMode) {
   const auto Text = [this](const THotkeyData& AHotkey) {
     return HotkeyToText(AHotkey.Vk, AHotkey.Modifiers);
   };
@@ -73,6 +74,7 @@ bool TFrmMain::ApplyHotkeys(const THotkeySet& ASet) {
   FStartHK = ASet[haStart];
   FStpHK = ASet[haStop];
   FStartMacrosHK = ASet[haRecord];
+  FStartMode = AStartMode;
   FStartHotkeyID = StartHotkeyId;
   FStpHotkeyID = StopHotkeyId;
   FStartMacrosHotkeyID = StartMacrosHotkeyId;
@@ -91,8 +93,13 @@ QString TFrmMain::HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) cons
 }
 
 void TFrmMain::WMHotKey(int AId) {
-  if (AId == FStartHotkeyID) {
-    if (!IsRecording()) StartClicking();
+  if (AId == FStartHotkeyID && FStartMode == hmToggle && IsRunning()) {
+    WMHotKey(FStpHotkeyID);
+  } else if (AId == FStartHotkeyID) {
+    if (IsRecording() || IsRunning()) return;
+    StartClicking();
+    // Without releases a held key could never stop it: then it is a press.
+    FStartedByHold = IsRunning() && FStartMode == hmHold && FPlatform.Hotkeys.ReportsReleases();
   } else if (AId == FStpHotkeyID) {
     if (IsRecording())
       StopRecording(Translate(QStringLiteral("Recording stopped by hotkey.")));
@@ -107,11 +114,19 @@ void TFrmMain::WMHotKey(int AId) {
   }
 }
 
+void TFrmMain::HotkeyReleased(int AId) {
+  if (AId != FStartHotkeyID || !FStartedByHold) return;
+  FStartedByHold = false;
+  // The session this key started, not one started some other way since.
+  if (IsRunning()) WMHotKey(FStpHotkeyID);
+}
+
 void TFrmMain::RemoteCommand(TRemoteCommand ACommand) {
   RunGuarded([this, ACommand] {
     switch (ACommand) {
       case TRemoteCommand::rcStart:
-        WMHotKey(FStartHotkeyID);
+        // A start, whatever the start hotkey's mode.
+        if (!IsRecording()) StartClicking();
         break;
       case TRemoteCommand::rcStop:
         WMHotKey(FStpHotkeyID);

@@ -102,6 +102,7 @@ void TFrmMain::StartClicking() {
 void TFrmMain::StopClicking(const QString& AText) {
   if (!FSession->IsRunning()) return;
   FFailsafe->Disarm();
+  FStartedByHold = false;
   FPlayer->Stop();
   FSession->Stop();
   btnStart->setEnabled(true);

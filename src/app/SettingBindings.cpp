@@ -124,6 +124,10 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       Failsafe(siFailsafeCorner, &TFailsafeOptions::Corner),
       Failsafe(siFailsafeTimeLimited, &TFailsafeOptions::TimeLimited),
       Failsafe(siFailsafeTimeLimitS, &TFailsafeOptions::TimeLimitS),
+      TSettingBinding{siStartHotkeyMode,
+                      [](const F& A) { return std::int32_t{A.FStartMode}; },
+                      [](F& A, std::int32_t V) { A.FStartMode = static_cast<THotkeyMode>(V); },
+                      nullptr},
   };
   return Table;
 }

@@ -1,6 +1,9 @@
 #include "app/THotkeyEditor.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QStandardItemModel>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,8 +15,9 @@
 #include "i18n/Translation.h"
 
 THotkeyEditor::THotkeyEditor(const THotkeySet& AHotkeys, TKeyNames& AKeyNames,
-                             std::function<bool(const THotkeySet&)> AApply,
-                             const QString& ADesktopNote, QWidget* AParent)
+                             std::function<bool(const THotkeySet&, THotkeyMode)> AApply,
+                             const QString& ADesktopNote, QWidget* AParent, THotkeyMode AMode,
+                             bool ACanHold)
     : QDialog(AParent), FApply(std::move(AApply)) {
   setObjectName(QStringLiteral("HotkeyEditor"));
   setWindowTitle(Translate(QStringLiteral("Hotkeys")));
@@ -46,7 +50,33 @@ THotkeyEditor::THotkeyEditor(const THotkeySet& AHotkeys, TKeyNames& AKeyNames,
       ClearButtons[I]->setEnabled(false);
     }
   }
+  lblMode = new QLabel(Translate(QStringLiteral("Start hotkey:")), this);
+  cbStartMode = new QComboBox(this);
+  cbStartMode->setObjectName(QStringLiteral("cbStartMode"));
+  cbStartMode->addItem(Translate(QStringLiteral("Press to start")));
+  cbStartMode->addItem(Translate(QStringLiteral("Toggle: press again to stop")));
+  cbStartMode->addItem(Translate(QStringLiteral("Hold to click")));
+  lblMode->setBuddy(cbStartMode);
+  cbStartMode->setAccessibleName(lblMode->text());
+  const int Row = haCount;
+  Grid->addWidget(lblMode, Row, 0);
+  Grid->addWidget(cbStartMode, Row, 1, 1, 2);
   Layout->addLayout(Grid);
+  lblHoldNote = new QLabel(this);
+  lblHoldNote->setObjectName(QStringLiteral("lblHoldNote"));
+  lblHoldNote->setWordWrap(true);
+  if (!ACanHold) {
+    // The item stays listed, greyed, so the reason can be read beside it.
+    if (auto* Model = qobject_cast<QStandardItemModel*>(cbStartMode->model()))
+      Model->item(hmHold)->setEnabled(false);
+    lblHoldNote->setText(Translate(
+        QStringLiteral("Hold to click is not offered here: the hotkeys of this desktop do not "
+                       "report when a key is let go.")));
+  }
+  lblHoldNote->setVisible(!ACanHold);
+  Layout->addWidget(lblHoldNote);
+  cbStartMode->setCurrentIndex(AMode == hmHold && !ACanHold ? hmPress : AMode);
+  if (!ADesktopNote.isEmpty()) cbStartMode->setEnabled(false);
 
   lblNote = new QLabel(ADesktopNote, this);
   lblNote->setObjectName(QStringLiteral("lblNote"));
@@ -74,5 +104,9 @@ THotkeySet THotkeyEditor::Hotkeys() const {
 
 void THotkeyEditor::accept() {
   // Nothing to register where the desktop assigns the keys.
-  if (!lblNote->text().isEmpty() || !FApply || FApply(Hotkeys())) QDialog::accept();
+  if (!lblNote->text().isEmpty() || !FApply || FApply(Hotkeys(), StartMode())) QDialog::accept();
+}
+
+THotkeyMode THotkeyEditor::StartMode() const {
+  return static_cast<THotkeyMode>(std::clamp(cbStartMode->currentIndex(), 0, int(hmHold)));
 }

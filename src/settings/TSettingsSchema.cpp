@@ -50,6 +50,8 @@ constexpr std::array<TSetting, std::size_t(siCount)> Rows = {{
     {siFailsafeCorner, "Failsafe", "corner", Int, 0, TSettingRange{0, 4}},
     {siFailsafeTimeLimited, "Failsafe", "timeLimit", Bool, 0, Any},
     {siFailsafeTimeLimitS, "Failsafe", "timeLimitS", Int, 3600, TSettingRange{1, 86399}},
+    // 0 press to start, 1 toggle, 2 hold to click.
+    {siStartHotkeyMode, "Activation", "startMode", Int, 0, TSettingRange{0, 2}},
 }};
 
 constexpr bool IdsAreIndexes() {

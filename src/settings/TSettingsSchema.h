@@ -45,6 +45,7 @@ enum class TSettingId {
   siFailsafeCorner,
   siFailsafeTimeLimited,
   siFailsafeTimeLimitS,
+  siStartHotkeyMode,
   siCount
 };
 

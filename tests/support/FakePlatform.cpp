@@ -52,6 +52,10 @@ bool TFakeHotkeys::Register(int AId, const TKeyCombination& ACombination) {
   return true;
 }
 
+void TFakeHotkeys::FireRelease(int AId) {
+  if (Releases && Registered.count(AId) && OnHotkeyReleased) OnHotkeyReleased(AId);
+}
+
 bool TFakeHotkeys::Unregister(int AId) {
   Calls.push_back({false, AId, {}});
   return Registered.erase(AId) > 0;

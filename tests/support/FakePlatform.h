@@ -94,6 +94,10 @@ class TFakeHotkeys : public THotkeys {
   bool Unregister(int AId) override;
   // Delivers the hotkey AId when it is registered and not refused.
   void Fire(int AId);
+  // Its key going up, where releases are reported.
+  void FireRelease(int AId);
+  bool ReportsReleases() const override { return Releases; }
+  bool Releases = true;
   std::map<int, TKeyCombination> Registered;
   std::set<int> Refused;
   // Combinations another program holds: refused under any id.

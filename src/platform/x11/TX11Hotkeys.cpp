@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/x11/TX11Connection.h"
@@ -68,6 +69,14 @@ struct TX11Hotkeys::TImpl {
   void QueueDrain();
   void HandleKey(const XKeyEvent& AEvent, bool APress);
   void Deliver(int AId);
+  void DeliverRelease(int AId);
+  // Lets the pending releases of ACode (of every key: nullopt) end their
+  // presses.
+  void EndPresses(std::optional<unsigned> ACode);
+  // Releases seen in the batch being drained; a press of the same key at the
+  // same time after one is the server's auto-repeat, so they wait for the
+  // end of the batch.
+  std::vector<std::pair<unsigned, Time>> PendingReleases;
 };
 
 void TX11Hotkeys::TImpl::FindLockModifiers() {
@@ -159,17 +168,44 @@ void TX11Hotkeys::TImpl::Deliver(int AId) {
       Qt::QueuedConnection);
 }
 
+void TX11Hotkeys::TImpl::EndPresses(std::optional<unsigned> ACode) {
+  std::erase_if(PendingReleases, [&](const std::pair<unsigned, Time>& ARelease) {
+    if (ACode && ARelease.first != *ACode) return false;
+    for (TEntry& Entry : Entries)
+      if (Entry.Code == ARelease.first && Entry.Down) {
+        Entry.Down = false;
+        DeliverRelease(Entry.Id);
+      }
+    return true;
+  });
+}
+
+void TX11Hotkeys::TImpl::DeliverRelease(int AId) {
+  QMetaObject::invokeMethod(
+      Context.get(),
+      [this, AId] {
+        if (Owner.OnHotkeyReleased) Owner.OnHotkeyReleased(AId);
+      },
+      Qt::QueuedConnection);
+}
+
 void TX11Hotkeys::TImpl::HandleKey(const XKeyEvent& AEvent, bool APress) {
   const unsigned Code = AEvent.keycode & 0xFF;
   if (!APress) {
     // The modifiers may be let go first; the key alone ends the press.
-    for (TEntry& Entry : Entries)
-      if (Entry.Code == Code) Entry.Down = false;
     LastRelease[Code] = AEvent.time;
+    PendingReleases.emplace_back(Code, AEvent.time);
     return;
   }
   const unsigned Mods = AEvent.state & CoreModifiers & ~LockBits;
   const bool Repeat = !DetectableRepeat && LastRelease[Code] != 0 && LastRelease[Code] == AEvent.time;
+  // A repeat takes its release back; a new press ends the press before it.
+  if (Repeat)
+    std::erase_if(PendingReleases, [&](const std::pair<unsigned, Time>& ARelease) {
+      return ARelease.first == Code && ARelease.second == AEvent.time;
+    });
+  else
+    EndPresses(Code);
   for (TEntry& Entry : Entries) {
     if (Entry.Code != Code || Entry.XMods != Mods) continue;
     const bool Held = Entry.Down || Repeat;
@@ -202,6 +238,7 @@ void TX11Hotkeys::TImpl::Drain() {
       }
     }
   }
+  EndPresses(std::nullopt);
 }
 
 void TX11Hotkeys::TImpl::QueueDrain() {

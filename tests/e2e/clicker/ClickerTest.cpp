@@ -186,7 +186,8 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
                                 "Failsafe/mouseMoved",
                                 "Failsafe/corner",
                                 "Failsafe/timeLimit",
-                                "Failsafe/timeLimitS"};
+                                "Failsafe/timeLimitS",
+                                "Activation/startMode"};
   // The keys stand in their sections; the file given to the program had
   // its own section order, which the program keeps.
   QStringList Sorted = Keys, ExpectedSorted = Expected;

@@ -50,6 +50,7 @@ const TRow Stored[] = {
     {"Failsafe", "corner", Int, 0, TSettingRange{0, 4}},
     {"Failsafe", "timeLimit", Bool, 0, std::nullopt},
     {"Failsafe", "timeLimitS", Int, 3600, TSettingRange{1, 86399}},
+    {"Activation", "startMode", Int, 0, TSettingRange{0, 2}},
 };
 
 TEST(TSettingsSchema, EveryStoredKeyInTheWrittenOrder) {

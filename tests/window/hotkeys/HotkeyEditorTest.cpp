@@ -7,6 +7,8 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "app/MainForm.h"
 #include "app/THotkeyEditor.h"
 #include "app/THotkeyField.h"
+#include "app/TSpinEdit.h"
 #include "support/WindowTest.h"
 
 namespace {
@@ -213,6 +216,115 @@ TEST_F(THotkeyEditorTest, EscapeInACapturingFieldKeepsTheDialogOpen) {
   Press(Editor.Fields[haStop], {Qt::Key_Escape});
   EXPECT_TRUE(Editor.isVisible());
   EXPECT_FALSE(Editor.Fields[haStop]->IsCapturing());
+}
+
+}  // namespace
+
+namespace {
+
+// The start hotkey's modes on the virtual clock: one press is one action,
+// a repeat never counts, a release ends only what holding began.
+class TActivationModeTest : public THotkeyEditorTest {
+ protected:
+  TFrmMain& CreateWithMode(THotkeyMode AMode) {
+    TFrmMain& F = Create();
+    F.show();
+    Edit([AMode](THotkeyEditor& E) { E.cbStartMode->setCurrentIndex(AMode); });
+    EXPECT_EQ(F.StartHotkeyMode(), AMode);
+    F.seMillis->SetValue(100);
+    return F;
+  }
+};
+
+TEST_F(TActivationModeTest, PressToStartIgnoresASecondPressAndTheRelease) {
+  TFrmMain& F = CreateWithMode(hmPress);
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Clock.Advance(250);
+  Fake.Hotkeys.FireRelease(StartHotkeyId);
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Clock.Advance(100);
+  EXPECT_TRUE(F.IsRunning());
+  EXPECT_EQ(F.ClicksDone(), 3u);
+}
+
+TEST_F(TActivationModeTest, ToggleStartsAndStopsWithTheSameKey) {
+  TFrmMain& F = CreateWithMode(hmToggle);
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Clock.Advance(250);
+  Fake.Hotkeys.FireRelease(StartHotkeyId);  // a release is no second press
+  EXPECT_TRUE(F.IsRunning());
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  EXPECT_FALSE(F.IsRunning());
+  EXPECT_EQ(F.Label1->text(), "Stopped by hotkey. Clicks done: 2");
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  EXPECT_TRUE(F.IsRunning());
+  // The remote start only starts.
+  F.RemoteCommand(TRemoteCommand::rcStart);
+  EXPECT_TRUE(F.IsRunning());
+}
+
+TEST_F(TActivationModeTest, HoldClicksOnlyWhileHeldAndReleasesAHeldButton) {
+  TFrmMain& F = CreateWithMode(hmHold);
+  F.cbClickType->setCurrentIndex(2);
+  F.seHoldMs->SetValue(60);
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Clock.Advance(130);  // pressed at 100, held until 160
+  ASSERT_TRUE(F.Session().IsHolding());
+  Fake.Input.Clear();
+  Fake.Hotkeys.FireRelease(StartHotkeyId);
+  EXPECT_FALSE(F.IsRunning());
+  EXPECT_EQ(F.Label1->text(), "Stopped by hotkey. Clicks done: 1");
+  EXPECT_EQ(Fake.Input.Inputs(), std::vector<TSentInput>{TSentInput::Release(TMouseButton::mbLeft)});
+  // Held again: it runs again, and only once however often the press comes.
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Clock.Advance(100);
+  EXPECT_TRUE(F.IsRunning());
+  EXPECT_EQ(F.ClicksDone(), 1u);
+  Fake.Hotkeys.FireRelease(StartHotkeyId);
+  EXPECT_FALSE(F.IsRunning());
+}
+
+TEST_F(TActivationModeTest, AReleaseStopsNothingItDidNotStart) {
+  TFrmMain& F = CreateWithMode(hmHold);
+  F.btnStart->click();
+  Fake.Hotkeys.FireRelease(StartHotkeyId);
+  EXPECT_TRUE(F.IsRunning());
+  // Started by holding, stopped by hand, started by hand: the late release
+  // leaves the new session alone.
+  F.btnStop->click();
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  F.btnStop->click();
+  F.btnStart->click();
+  Fake.Hotkeys.FireRelease(StartHotkeyId);
+  EXPECT_TRUE(F.IsRunning());
+}
+
+// Where the hotkeys report no release, holding is not offered, and a
+// stored hold mode acts as a press so that nothing runs on unstopped.
+TEST_F(THotkeyEditorTest, HoldIsNotOfferedWithoutReleases) {
+  Fake.Hotkeys.Releases = false;
+  AppData.Write("settings.ini", "[Activation]\nstartMode=2\n");
+  TFrmMain& F = Create();
+  EXPECT_EQ(F.StartHotkeyMode(), hmHold);
+  bool Checked = false;
+  QTimer::singleShot(0, &F, [&] {
+    auto* Editor = static_cast<THotkeyEditor*>(F.findChild<QDialog*>("HotkeyEditor"));
+    ASSERT_NE(Editor, nullptr);
+    auto* Model = qobject_cast<QStandardItemModel*>(Editor->cbStartMode->model());
+    ASSERT_NE(Model, nullptr);
+    EXPECT_FALSE(Model->item(hmHold)->isEnabled());
+    EXPECT_EQ(Editor->cbStartMode->currentIndex(), int(hmPress));
+    EXPECT_FALSE(Editor->lblHoldNote->isHidden());
+    EXPECT_FALSE(Editor->lblHoldNote->text().isEmpty());
+    Checked = true;
+    Editor->reject();
+  });
+  F.btnHotkeys->click();
+  EXPECT_TRUE(Checked);
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Hotkeys.FireRelease(StartHotkeyId);
+  EXPECT_TRUE(F.IsRunning());
 }
 
 }  // namespace

@@ -29,4 +29,5 @@ inline const char* const StartSettings =
     "[HotkeyStartMacros]\nvk=82\nmod=6\n"
     "[Coords]\nx=0\ny=0\n"
     "[Macros]\nselected=-1\n"
-    "[Failsafe]\nmouseMoved=1\ncorner=0\ntimeLimit=0\ntimeLimitS=3600\n";
+    "[Failsafe]\nmouseMoved=1\ncorner=0\ntimeLimit=0\ntimeLimitS=3600\n"
+    "[Activation]\nstartMode=0\n";

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "app/MainForm.h"
 #include "app/THotkeyEditor.h"
 #include "app/THotkeyField.h"
+#include "app/TSpinEdit.h"
 #include "platform/x11/TX11Hotkeys.h"
 #include "support/FakePlatform.h"
 #include "support/TXKeyboard.h"
@@ -91,6 +94,60 @@ TEST_F(TX11HotkeyEditorTest, ACombinationAnotherClientHoldsIsRefused) {
             "F7 cannot be registered: another program is using it.");
   // The previous set is still grabbed.
   EXPECT_TRUE(StartsOnTap("s", {"Control_L", "Shift_L"}));
+}
+
+// Holding the start key: the session runs while it is down, the keyboard's
+// repeats neither restart nor stop it, and letting go stops it.
+TEST_F(TX11HotkeyEditorTest, HoldToClickRunsOnlyWhileTheKeyIsDown) {
+  bool Closed = false;
+  QTimer::singleShot(0, FForm.get(), [&] {
+    auto* Editor = static_cast<THotkeyEditor*>(FForm->findChild<QDialog*>("HotkeyEditor"));
+    ASSERT_NE(Editor, nullptr);
+    Editor->Fields[haStart]->BeginCapture();
+    QKeyEvent Event(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+    QApplication::sendEvent(Editor->Fields[haStart], &Event);
+    Editor->cbStartMode->setCurrentIndex(hmHold);
+    Editor->Buttons->button(QDialogButtonBox::Ok)->click();
+    Closed = !Editor->isVisible();
+  });
+  FForm->btnHotkeys->click();
+  ASSERT_TRUE(Closed);
+  FForm->seMillis->SetValue(100);
+
+  ASSERT_TRUE(FKeys->Press("F6"));
+  ASSERT_TRUE(PumpUntil([this] { return FForm->IsRunning(); }, 2000));
+  Fake.Clock.Advance(550);
+  EXPECT_EQ(FForm->ClicksDone(), 5u);
+  // A keyboard that repeats the key itself sends presses alone.
+  for (int I = 0; I < 3; ++I) ASSERT_TRUE(FKeys->Press("F6"));
+  PumpFor(100);
+  EXPECT_TRUE(FForm->IsRunning());
+  Fake.Clock.Advance(100);
+  EXPECT_EQ(FForm->ClicksDone(), 6u);  // not started afresh
+  ASSERT_TRUE(FKeys->Release("F6"));
+  ASSERT_TRUE(PumpUntil([this] { return !FForm->IsRunning(); }, 2000));
+  EXPECT_EQ(FForm->Label1->text().toStdString(), "Stopped by hotkey. Clicks done: 6");
+}
+
+// The server's own auto-repeat over a long hold: one press, one release.
+TEST_F(TX11HotkeyEditorTest, AServerRepeatedHoldIsOnePressAndOneRelease) {
+  QString Error;
+  TX11Hotkeys Hotkeys(XcbAppServer().DisplayName(), Error);
+  ASSERT_TRUE(Hotkeys.IsOpen()) << Error.toStdString();
+  ASSERT_TRUE(Hotkeys.ReportsReleases());
+  int Presses = 0, Releases = 0;
+  Hotkeys.OnHotkey = [&](int) { ++Presses; };
+  Hotkeys.OnHotkeyReleased = [&](int) { ++Releases; };
+  ASSERT_TRUE(Hotkeys.Register(7, {TKey::keyF8, kmControl}));
+  ASSERT_TRUE(FKeys->Hold("F8", {"Control_L"}, 1500));
+  ASSERT_TRUE(PumpUntil([&] { return Releases > 0; }, 3000));
+  PumpFor(100);
+  EXPECT_EQ(Presses, 1);
+  EXPECT_EQ(Releases, 1);
+  // And the next tap is a press of its own.
+  ASSERT_TRUE(FKeys->Tap("F8", {"Control_L"}));
+  ASSERT_TRUE(PumpUntil([&] { return Releases == 2; }, 2000));
+  EXPECT_EQ(Presses, 2);
 }
 
 }  // namespace
