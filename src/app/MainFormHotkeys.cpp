@@ -39,7 +39,13 @@ void TFrmMain::btnHotkeysClick() {
                       {QString::fromLatin1(RemoteToggleCommand)});
   THotkeyEditor Editor(
       {FStartHK, FStpHK, FStartMacrosHK}, FPlatform.KeyNames,
-      [this](const THotkeySet& ASet, THotkeyMode AMode) { return ApplyHotkeys(ASet, AMode); },
+      [this, Desktop = !Note.isEmpty()](const THotkeySet& ASet, THotkeyMode AMode) {
+        // Where the desktop assigns the keys only the mode is ours.
+        if (!Desktop) return ApplyHotkeys(ASet, AMode);
+        FStartMode = AMode;
+        SaveSettings();
+        return true;
+      },
       Note, this, FStartMode, FPlatform.Hotkeys.ReportsReleases());
   Editor.exec();
 }

@@ -76,7 +76,6 @@ THotkeyEditor::THotkeyEditor(const THotkeySet& AHotkeys, TKeyNames& AKeyNames,
   lblHoldNote->setVisible(!ACanHold);
   Layout->addWidget(lblHoldNote);
   cbStartMode->setCurrentIndex(AMode == hmHold && !ACanHold ? hmPress : AMode);
-  if (!ADesktopNote.isEmpty()) cbStartMode->setEnabled(false);
 
   lblNote = new QLabel(ADesktopNote, this);
   lblNote->setObjectName(QStringLiteral("lblNote"));
@@ -103,8 +102,7 @@ THotkeySet THotkeyEditor::Hotkeys() const {
 }
 
 void THotkeyEditor::accept() {
-  // Nothing to register where the desktop assigns the keys.
-  if (!lblNote->text().isEmpty() || !FApply || FApply(Hotkeys(), StartMode())) QDialog::accept();
+  if (!FApply || FApply(Hotkeys(), StartMode())) QDialog::accept();
 }
 
 THotkeyMode THotkeyEditor::StartMode() const {
