@@ -46,7 +46,8 @@ void TFrmMain::btnHotkeysClick() {
         SaveSettings();
         return true;
       },
-      Note, this, FStartMode, FPlatform.Hotkeys.ReportsReleases());
+      Note, this, FStartMode, FPlatform.Hotkeys.ReportsReleases(),
+      FPlatform.Hotkeys.WatchesMouseButtons());
   Editor.exec();
 }
 

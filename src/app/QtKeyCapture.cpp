@@ -85,6 +85,35 @@ TKey KeyOfQtKey(int AQtKey, bool AKeypad) {
 
 }  // namespace
 
+namespace {
+
+TKeyModifiers ModifiersOf(Qt::KeyboardModifiers AHeld) {
+  TKeyModifiers Modifiers = 0;
+  if (AHeld.testFlag(Qt::ShiftModifier)) Modifiers |= kmShift;
+  if (AHeld.testFlag(Qt::ControlModifier)) Modifiers |= kmControl;
+  if (AHeld.testFlag(Qt::AltModifier)) Modifiers |= kmAlt;
+  if (AHeld.testFlag(Qt::MetaModifier)) Modifiers |= kmMeta;
+  return Modifiers;
+}
+
+}  // namespace
+
+TCapture CaptureMouseButton(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers) {
+  const TKeyModifiers Modifiers = ModifiersOf(AModifiers);
+  switch (AButton) {
+    case Qt::BackButton:
+      return {TCaptureStep::csCombination, {TKey::keyMouseBack, Modifiers}};
+    case Qt::ForwardButton:
+      return {TCaptureStep::csCombination, {TKey::keyMouseForward, Modifiers}};
+    case Qt::MiddleButton:
+      if (Modifiers != 0) return {TCaptureStep::csCombination, {TKey::keyMouseMiddle, Modifiers}};
+      break;
+    default:
+      break;
+  }
+  return {TCaptureStep::csUnknown, {}};
+}
+
 TCapture CaptureKey(int AQtKey, Qt::KeyboardModifiers AModifiers) {
   switch (AQtKey) {
     case Qt::Key_Shift:
@@ -111,10 +140,5 @@ TCapture CaptureKey(int AQtKey, Qt::KeyboardModifiers AModifiers) {
   }
   const TKey Key = KeyOfQtKey(AQtKey, AModifiers.testFlag(Qt::KeypadModifier));
   if (Key == TKey::keyNone) return {TCaptureStep::csUnknown, {}};
-  TKeyModifiers Modifiers = 0;
-  if (Held.testFlag(Qt::ShiftModifier)) Modifiers |= kmShift;
-  if (Held.testFlag(Qt::ControlModifier)) Modifiers |= kmControl;
-  if (Held.testFlag(Qt::AltModifier)) Modifiers |= kmAlt;
-  if (Held.testFlag(Qt::MetaModifier)) Modifiers |= kmMeta;
-  return {TCaptureStep::csCombination, {Key, Modifiers}};
+  return {TCaptureStep::csCombination, {Key, ModifiersOf(Held)}};
 }

@@ -19,3 +19,7 @@ struct TCapture {
 };
 
 TCapture CaptureKey(int AQtKey, Qt::KeyboardModifiers AModifiers);
+// A mouse button as a trigger: back and forward, alone or with modifiers;
+// the middle button only with a modifier (alone it is everyday input).
+// Anything else is csUnknown.
+TCapture CaptureMouseButton(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers);

@@ -17,7 +17,7 @@
 THotkeyEditor::THotkeyEditor(const THotkeySet& AHotkeys, TKeyNames& AKeyNames,
                              std::function<bool(const THotkeySet&, THotkeyMode)> AApply,
                              const QString& ADesktopNote, QWidget* AParent, THotkeyMode AMode,
-                             bool ACanHold)
+                             bool ACanHold, bool AMouseButtons)
     : QDialog(AParent), FApply(std::move(AApply)) {
   setObjectName(QStringLiteral("HotkeyEditor"));
   setWindowTitle(Translate(QStringLiteral("Hotkeys")));
@@ -32,6 +32,7 @@ THotkeyEditor::THotkeyEditor(const THotkeySet& AHotkeys, TKeyNames& AKeyNames,
     Fields[I] = new THotkeyField(AKeyNames, this);
     Fields[I]->setObjectName(QStringLiteral("edtHotkey") + QLatin1String(Names[I]));
     Fields[I]->SetHotkey(AHotkeys[I]);
+    Fields[I]->SetCapturesMouseButtons(AMouseButtons);
     Fields[I]->setMinimumWidth(180);
     Labels[I]->setBuddy(Fields[I]);
     Fields[I]->setAccessibleName(Captions[I]);

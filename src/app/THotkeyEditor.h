@@ -35,7 +35,7 @@ class THotkeyEditor : public QDialog {
   THotkeyEditor(const THotkeySet& AHotkeys, TKeyNames& AKeyNames,
                 std::function<bool(const THotkeySet&, THotkeyMode)> AApply,
                 const QString& ADesktopNote, QWidget* AParent, THotkeyMode AMode = hmPress,
-                bool ACanHold = false);
+                bool ACanHold = false, bool AMouseButtons = false);
 
   THotkeySet Hotkeys() const;
   THotkeyMode StartMode() const;

@@ -97,6 +97,16 @@ void THotkeyField::focusOutEvent(QFocusEvent* AEvent) {
 }
 
 void THotkeyField::mousePressEvent(QMouseEvent* AEvent) {
+  if (FCapturing && FMouseButtons) {
+    const TCapture Capture = CaptureMouseButton(AEvent->button(), AEvent->modifiers());
+    if (Capture.Step == TCaptureStep::csCombination) {
+      AEvent->accept();
+      FHotkey = {VkFromKey(Capture.Combination.Key),
+                 HotkeyFlagsFromModifiers(Capture.Combination.Modifiers)};
+      EndCapture();
+      return;
+    }
+  }
   QLineEdit::mousePressEvent(AEvent);
   if (!FCapturing) BeginCapture();
 }

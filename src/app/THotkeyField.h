@@ -17,6 +17,9 @@ class THotkeyField : public QLineEdit {
   const THotkeyData& Hotkey() const { return FHotkey; }
   void Clear() { SetHotkey({}); }
   bool IsCapturing() const { return FCapturing; }
+  // The back and forward buttons, and the middle one with a modifier, are
+  // taken as triggers too.
+  void SetCapturesMouseButtons(bool AOn) { FMouseButtons = AOn; }
   void BeginCapture();
   // Shows the value again, in the language now chosen.
   void ShowValue();
@@ -34,4 +37,5 @@ class THotkeyField : public QLineEdit {
   TKeyNames& FKeyNames;
   THotkeyData FHotkey;
   bool FCapturing = false;
+  bool FMouseButtons = false;
 };

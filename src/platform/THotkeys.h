@@ -17,6 +17,8 @@ class THotkeys {
   // Whether this service tells when a pressed hotkey's key goes up again;
   // holding a key to click needs it.
   virtual bool ReportsReleases() const { return false; }
+  // Whether the middle, back and forward mouse buttons can be registered.
+  virtual bool WatchesMouseButtons() const { return false; }
   std::function<void(int AId)> OnHotkey;
   // The key of a press delivered through OnHotkey went up: once per press,
   // never for a repeat.

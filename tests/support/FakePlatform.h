@@ -98,6 +98,8 @@ class TFakeHotkeys : public THotkeys {
   void FireRelease(int AId);
   bool ReportsReleases() const override { return Releases; }
   bool Releases = true;
+  bool WatchesMouseButtons() const override { return MouseButtons; }
+  bool MouseButtons = true;
   std::map<int, TKeyCombination> Registered;
   std::set<int> Refused;
   // Combinations another program holds: refused under any id.

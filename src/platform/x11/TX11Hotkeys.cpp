@@ -38,6 +38,8 @@ struct TEntry {
   unsigned XMods = 0;
   KeyCode Code = 0;  // 0 while not grabbed
   bool Down = false;
+  unsigned Button = 0;  // a mouse button instead of a key (2, 8, 9)
+  bool ButtonGrabbed = false;
 };
 
 }  // namespace
@@ -68,6 +70,8 @@ struct TX11Hotkeys::TImpl {
   void Drain();
   void QueueDrain();
   void HandleKey(const XKeyEvent& AEvent, bool APress);
+  bool GrabButton(TEntry& AEntry);
+  void HandleButton(const XButtonEvent& AEvent, bool APress);
   void Deliver(int AId);
   void DeliverRelease(int AId);
   // Lets the pending releases of ACode (of every key: nullopt) end their
@@ -107,8 +111,43 @@ void TX11Hotkeys::TImpl::FindLockModifiers() {
   }
 }
 
+bool TX11Hotkeys::TImpl::GrabButton(TEntry& AEntry) {
+  Display* D = Dpy();
+  if ((AEntry.XMods & LockBits) != 0) return false;
+  const Window Root = DefaultRootWindow(D);
+  TX11ErrorTrap Trap(D);
+  for (unsigned Locks : LockCombos)
+    XGrabButton(D, AEntry.Button, AEntry.XMods | Locks, Root, False,
+                ButtonPressMask | ButtonReleaseMask, GrabModeAsync, GrabModeAsync, 0, 0);
+  if (Trap.Sync()) {
+    for (unsigned Locks : LockCombos) XUngrabButton(D, AEntry.Button, AEntry.XMods | Locks, Root);
+    Trap.Sync();
+    return false;
+  }
+  AEntry.ButtonGrabbed = true;
+  AEntry.Down = false;
+  return true;
+}
+
+void TX11Hotkeys::TImpl::HandleButton(const XButtonEvent& AEvent, bool APress) {
+  const unsigned Mods = AEvent.state & CoreModifiers & ~LockBits &
+                        ~(Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
+  for (TEntry& Entry : Entries) {
+    if (!Entry.ButtonGrabbed || Entry.Button != AEvent.button) continue;
+    if (APress && Entry.XMods == Mods && !Entry.Down) {
+      Entry.Down = true;
+      Deliver(Entry.Id);
+    } else if (!APress && Entry.Down) {
+      // The modifiers may be let go first; the button alone ends the press.
+      Entry.Down = false;
+      DeliverRelease(Entry.Id);
+    }
+  }
+}
+
 bool TX11Hotkeys::TImpl::Grab(TEntry& AEntry) {
   Display* D = Dpy();
+  if (AEntry.Button != 0) return GrabButton(AEntry);
   const KeyCode Code = XKeysymToKeycode(D, AEntry.Sym);
   if (Code == 0 || (AEntry.XMods & LockBits) != 0) return false;
   const Window Root = DefaultRootWindow(D);
@@ -127,8 +166,15 @@ bool TX11Hotkeys::TImpl::Grab(TEntry& AEntry) {
 }
 
 void TX11Hotkeys::TImpl::Ungrab(TEntry& AEntry) {
-  if (AEntry.Code == 0) return;
   Display* D = Dpy();
+  if (AEntry.ButtonGrabbed) {
+    for (unsigned Locks : LockCombos)
+      XUngrabButton(D, AEntry.Button, AEntry.XMods | Locks, DefaultRootWindow(D));
+    AEntry.ButtonGrabbed = false;
+    AEntry.Down = false;
+    return;
+  }
+  if (AEntry.Code == 0) return;
   for (unsigned Locks : LockCombos)
     XUngrabKey(D, AEntry.Code, AEntry.XMods | Locks, DefaultRootWindow(D));
   AEntry.Code = 0;
@@ -145,6 +191,16 @@ void TX11Hotkeys::TImpl::Regrab() {
   FindLockModifiers();
   const bool LocksChanged = LockCombos != OldCombos;
   for (TEntry& Entry : Entries) {
+    if (Entry.Button != 0) {
+      // A button grab does not depend on the keymap, only on the lock masks.
+      if (!LocksChanged) continue;
+      if (Entry.ButtonGrabbed)
+        for (unsigned Locks : OldCombos)
+          XUngrabButton(D, Entry.Button, Entry.XMods | Locks, DefaultRootWindow(D));
+      Entry.ButtonGrabbed = false;
+      GrabButton(Entry);
+      continue;
+    }
     if (!LocksChanged && Entry.Code != 0 && XKeysymToKeycode(D, Entry.Sym) == Entry.Code) continue;
     if (Entry.Code != 0) {
       for (unsigned Locks : OldCombos)
@@ -221,6 +277,8 @@ void TX11Hotkeys::TImpl::Drain() {
     XNextEvent(D, &Ev);
     if (Ev.type == KeyPress || Ev.type == KeyRelease) {
       HandleKey(Ev.xkey, Ev.type == KeyPress);
+    } else if (Ev.type == ButtonPress || Ev.type == ButtonRelease) {
+      HandleButton(Ev.xbutton, Ev.type == ButtonPress);
     } else if (Ev.type == MappingNotify) {
       XRefreshKeyboardMapping(&Ev.xmapping);
       if (Ev.xmapping.request != MappingPointer && !RegrabQueued) {
@@ -285,8 +343,20 @@ bool TX11Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
   if (!F->Connection) return false;
   TEntry Entry;
   Entry.Id = AId;
-  Entry.Sym = X11KeysymFor(ACombination.Key);
   Entry.XMods = XModifiersFor(ACombination.Modifiers);
+  if (IsMouseButton(ACombination.Key)) {
+    Entry.Button = ACombination.Key == TKey::keyMouseMiddle ? 2
+                   : ACombination.Key == TKey::keyMouseBack ? 8
+                                                            : 9;
+    for (const TEntry& Other : F->Entries)
+      if (Other.ButtonGrabbed && Other.Button == Entry.Button && Other.XMods == Entry.XMods)
+        return false;
+    const bool Ok = F->Grab(Entry);
+    if (Ok) F->Entries.push_back(Entry);
+    F->QueueDrain();
+    return Ok;
+  }
+  Entry.Sym = X11KeysymFor(ACombination.Key);
   if (Entry.Sym == 0) return false;
   const KeyCode Code = XKeysymToKeycode(F->Dpy(), Entry.Sym);
   for (const TEntry& Other : F->Entries)

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QComboBox>
 #include <QLabel>
@@ -78,6 +79,44 @@ TEST_P(THotkeyCaptureTest, OnePressAtATime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, THotkeyCaptureTest, testing::ValuesIn(CaptureCases),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+struct TMouseCase {
+  const char* Name;
+  Qt::MouseButton Button;
+  Qt::KeyboardModifiers Modifiers;
+  bool Watched;          // the hotkey service can watch mouse buttons
+  THotkeyData Expected;  // it held Ctrl+Shift+S
+};
+
+const TMouseCase MouseCases[] = {
+    {"BackButton", Qt::BackButton, Qt::NoModifier, true, {0x05, 0}},
+    {"ForwardWithCtrl", Qt::ForwardButton, Ctrl, true, {0x06, 0x02}},
+    {"MiddleWithShift", Qt::MiddleButton, Shift, true, {0x04, 0x04}},
+    {"MiddleAloneIsEverydayInput", Qt::MiddleButton, Qt::NoModifier, true, Before},
+    {"LeftIsNever", Qt::LeftButton, Ctrl, true, Before},
+    {"NotWhereTheServiceCannotWatch", Qt::BackButton, Qt::NoModifier, false, Before},
+};
+
+class THotkeyMouseCaptureTest : public TWindowTest,
+                                public testing::WithParamInterface<TMouseCase> {};
+
+TEST_P(THotkeyMouseCaptureTest, TheSideButtonsAndAModifiedMiddleButton) {
+  THotkeyField Field(Fake.KeyNames, nullptr);
+  Field.SetHotkey(Before);
+  Field.SetCapturesMouseButtons(GetParam().Watched);
+  Field.BeginCapture();
+  QMouseEvent Event(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), GetParam().Button,
+                    GetParam().Button, GetParam().Modifiers);
+  QApplication::sendEvent(&Field, &Event);
+  EXPECT_EQ(Field.Hotkey(), GetParam().Expected);
+  EXPECT_EQ(Field.IsCapturing(), GetParam().Expected == Before);
+  if (!(GetParam().Expected == Before)) {
+    EXPECT_NE(Field.text(), "None");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, THotkeyMouseCaptureTest, testing::ValuesIn(MouseCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(TWindowTest, AnEmptyFieldSaysNoneAndTheClearButtonEmptiesIt) {
