@@ -41,7 +41,8 @@ int TWin32Hotkeys::FreeNativeId() const {
 
 bool TWin32Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
   Unregister(AId);
-  const unsigned VirtualKey = VkFromKey(ACombination.Key);
+  // RegisterHotKey takes the mouse-button key codes but never fires them.
+  const unsigned VirtualKey = IsMouseButton(ACombination.Key) ? 0 : VkFromKey(ACombination.Key);
   const int NativeId = FreeNativeId();
   if (!FWindow->Handle() || VirtualKey == 0 || NativeId == 0) {
     FLastError = ERROR_INVALID_PARAMETER;
