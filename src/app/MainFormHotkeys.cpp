@@ -96,6 +96,8 @@ void TFrmMain::UnregisterHotkeys() {
 }
 
 QString TFrmMain::HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) const {
+  // A hotkey cleared in the editor.
+  if (AVk == 0) return Translate(QStringLiteral("None"));
   return ::HotkeyToText(AVk, AModifiers, FPlatform.KeyNames);
 }
 

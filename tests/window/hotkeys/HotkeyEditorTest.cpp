@@ -171,6 +171,11 @@ TEST_F(THotkeyEditorTest, OkRegistersTheNewSetAndSavesIt) {
   EXPECT_EQ(Fake.Hotkeys.Registered.at(StopHotkeyId),
             (TKeyCombination{TKey::keyX, kmControl | kmShift}));
   EXPECT_TRUE(F.lblHotkeys->text().contains("Start: F6"));
+  // A cleared hotkey is named so.
+  Edit([](THotkeyEditor& E) { Capture(E, haStop, {Qt::Key_Delete}); });
+  EXPECT_TRUE(F.lblHotkeys->text().endsWith("Stop: None")) << F.lblHotkeys->text().toStdString();
+  EXPECT_EQ(Fake.Hotkeys.Registered.count(StopHotkeyId), 0u);
+  Edit([](THotkeyEditor& E) { Capture(E, haStop, {Qt::Key_X, Ctrl | Shift}); });
   const QByteArray Saved = AppData.Read("settings.ini");
   EXPECT_TRUE(Saved.contains("[HotkeyStart]\nvk=117\nmod=0\n")) << Saved.toStdString();
   EXPECT_TRUE(Saved.contains("[HotkeyStartMacros]\nvk=0\nmod=0\n"));
