@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/keycodes/VirtualKeyCodes.h"
 #include "platform/win32/TWin32MessageWindow.h"
 
@@ -81,14 +83,20 @@ bool TWin32Hotkeys::HandleHotkey(int ANativeId) {
 
 void TWin32Hotkeys::PollHeldKeys() {
   bool AnyHeld = false;
+  std::vector<int> Released;
   for (auto& [Id, Registration] : FRegistrations) {
     if (!Registration.Held) continue;
-    if ((::GetAsyncKeyState(int(Registration.VirtualKey)) & 0x8000) == 0)
+    if ((::GetAsyncKeyState(int(Registration.VirtualKey)) & 0x8000) == 0) {
       Registration.Held = false;
+      Released.push_back(Id);
+    }
     AnyHeld = AnyHeld || Registration.Held;
   }
   if (!AnyHeld && FPolling) {
     ::KillTimer(FWindow->Handle(), KPollTimer);
     FPolling = false;
   }
+  // After the loop: a handler may unregister or replace hotkeys.
+  for (const int Id : Released)
+    if (OnHotkeyReleased) OnHotkeyReleased(Id);
 }

@@ -9,7 +9,8 @@ class TWin32MessageWindow;
 // RegisterHotKey on a message-only window of our own. MOD_NOREPEAT asks
 // Windows for one WM_HOTKEY per press; Wine ignores it and sends one per
 // auto-repeat, so a hotkey also stays quiet from its first WM_HOTKEY until
-// its key is seen released (polled while any is held).
+// its key is seen released (polled while any is held), which is also when
+// OnHotkeyReleased is called.
 class TWin32Hotkeys : public THotkeys {
  public:
   TWin32Hotkeys();
@@ -19,6 +20,7 @@ class TWin32Hotkeys : public THotkeys {
 
   bool Register(int AId, const TKeyCombination& ACombination) override;
   bool Unregister(int AId) override;
+  bool ReportsReleases() const override { return true; }
   // GetLastError of the last refused registration (0: none refused yet).
   unsigned long LastError() const { return FLastError; }
 

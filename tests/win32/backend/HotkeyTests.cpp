@@ -48,6 +48,28 @@ KIVO_TEST(hotkeys, OneActionPerPressEvenWhenHeld) {
   KIVO_CHECK_EQ(Fired.size(), size_t(3));
 }
 
+// Holding to click needs the key going up: once per press, after the press,
+// however often the keyboard repeated it.
+KIVO_TEST(hotkeys, TheReleaseOfAHeldHotkeyIsReportedOnce) {
+  TWin32Hotkeys Hotkeys;
+  KIVO_CHECK(Hotkeys.ReportsReleases());
+  std::vector<std::pair<char, int>> Seen;
+  Hotkeys.OnHotkey = [&](int AId) { Seen.push_back({'p', AId}); };
+  Hotkeys.OnHotkeyReleased = [&](int AId) { Seen.push_back({'r', AId}); };
+  KIVO_REQUIRE(Hotkeys.Register(6, {TKey::keyF6, kmControl}), "error " << Hotkeys.LastError());
+  ForeignKey(VK_CONTROL, true);
+  for (int I = 0; I < 4; ++I) ForeignKey(VK_F6, true);
+  KIVO_CHECK(PumpUntil([&] { return !Seen.empty(); }, 2000), "no WM_HOTKEY");
+  PumpFor(150);
+  KIVO_CHECK_EQ(Seen.size(), size_t(1));
+  ForeignKey(VK_F6, false);
+  ForeignKey(VK_CONTROL, false);
+  KIVO_CHECK(PumpUntil([&] { return Seen.size() >= 2; }, 2000), "no release");
+  PumpFor(100);
+  const std::vector<std::pair<char, int>> Expected{{'p', 6}, {'r', 6}};
+  KIVO_CHECK(Seen == Expected, Seen.size());
+}
+
 KIVO_TEST(hotkeys, RefusedRegistrationsAreReported) {
   // Another program holds Ctrl+Shift+F9.
   TWatcherProcess Holder({900, 700, 1000, 760}, MOD_CONTROL | MOD_SHIFT, VK_F9);
