@@ -17,14 +17,21 @@
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     : QWidget(AParent),
       FPlatform(APlatform),
-      FSession(APlatform.Runner
-                   ? std::make_unique<TClickSession>(*APlatform.Runner, APlatform.Pointer)
-                   : std::make_unique<TClickSession>(APlatform.Input, APlatform.Pointer,
+      FInputTap(std::make_unique<TInputTap>(APlatform.Runner ? APlatform.Runner->Input()
+                                                             : APlatform.Input)),
+      FTappedRunner(APlatform.Runner
+                        ? std::make_unique<TTappedRunner>(*APlatform.Runner, *FInputTap)
+                        : nullptr),
+      FSession(FTappedRunner
+                   ? std::make_unique<TClickSession>(*FTappedRunner, APlatform.Pointer)
+                   : std::make_unique<TClickSession>(*FInputTap, APlatform.Pointer,
                                                      APlatform.Clock)),
-      FPlayer(APlatform.Runner ? std::make_unique<TMacroPlayer>(*APlatform.Runner)
-                               : std::make_unique<TMacroPlayer>(APlatform.Input, APlatform.Clock)),
+      FPlayer(FTappedRunner ? std::make_unique<TMacroPlayer>(*FTappedRunner)
+                            : std::make_unique<TMacroPlayer>(*FInputTap, APlatform.Clock)),
       FRecorder(std::make_unique<TMacroRecorder>(APlatform.MouseHook, APlatform.Pointer,
-                                                 APlatform.Clock, FLibrary)) {
+                                                 APlatform.Clock, FLibrary)),
+      FFailsafe(std::make_unique<TFailsafe>(APlatform.MouseHook, APlatform.Pointer,
+                                            APlatform.Screens, APlatform.Clock, *FInputTap)) {
   CreateControls();
   ConnectEngine();
   try {
@@ -33,6 +40,7 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     // No destructor runs for a window that failed to come up: nothing may
     // keep calling it.
     FPlatform.Hotkeys.OnHotkey = nullptr;
+    FPlatform.Hotkeys.OnHotkeyReleased = nullptr;
     if (THotkeyStatus* Status = HotkeyStatus()) Status->OnHotkeyStatusChanged = nullptr;
     DisconnectInputAccess();
     throw;
@@ -50,6 +58,7 @@ TFrmMain::~TFrmMain() {
   // Before FormDestroy: an error box it shows runs an event loop, in which a
   // hotkey already on its way would otherwise still arrive.
   FPlatform.Hotkeys.OnHotkey = nullptr;
+  FPlatform.Hotkeys.OnHotkeyReleased = nullptr;
   if (THotkeyStatus* Status = HotkeyStatus()) Status->OnHotkeyStatusChanged = nullptr;
   DisconnectInputAccess();
   RunGuarded([this] { FormDestroy(); });
@@ -108,6 +117,9 @@ void TFrmMain::ConnectEngine() {
     });
   };
   FRecorder->OnHookFailed = [this] { RunGuarded([this] { ReportHookFailure(); }); };
+  FFailsafe->OnTripped = [this](TFailsafeTrip AWhy) {
+    RunGuarded([this, AWhy] { FailsafeTripped(AWhy); });
+  };
 
   // A session takes a change of the options from its next tick on.
   for (TSpinEdit* Edit : {seHours, seMinutes, seSeconds, seMillis, seJitterMs, seHoldMs, edtCoordX,
@@ -153,6 +165,9 @@ void TFrmMain::FormCreate() {
   FRecUiActive = false;
 
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
+  FPlatform.Hotkeys.OnHotkeyReleased = [this](int AId) {
+    RunGuarded([this, AId] { HotkeyReleased(AId); });
+  };
   if (THotkeyStatus* Status = HotkeyStatus())
     Status->OnHotkeyStatusChanged = [this] { RunGuarded([this] { ShowHotkeyStatus(); }); };
   ConnectInputAccess();

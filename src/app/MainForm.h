@@ -13,7 +13,10 @@
 #include "app/TfrmMacroEditor.h"
 #include "engine/TClickOptions.h"
 #include "engine/TClickSession.h"
+#include "engine/TFailsafe.h"
+#include "engine/TInputTap.h"
 #include "hotkeys/HotkeyText.h"
+#include "app/THotkeyEditor.h"
 #include "kivo/Version.h"
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroLibrary.h"
@@ -37,6 +40,7 @@ class QRadioButton;
 class QSystemTrayIcon;
 class TPlaybackSpeedBox;
 class TSpinEdit;
+class TTrayMenu;
 class TWebLinkLabel;
 
 inline constexpr int StartHotkeyId = 1001;
@@ -70,6 +74,8 @@ class TFrmMain : public QWidget {
   const TMacroPlayer& Player() const { return *FPlayer; }
   // The last recording's events while not saved anywhere.
   const std::vector<TMacroMouseEvent>& UnsavedRecording() const { return FRecorder->Events(); }
+  const TFailsafeOptions& FailsafeOptions() const { return FFailsafeOptions; }
+  bool IsFailsafeArmed() const { return FFailsafe->IsArmed(); }
 
   // --- Lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
   void FormCreate();
@@ -120,6 +126,11 @@ class TFrmMain : public QWidget {
   void btnStartClick();
   void btnStopClick();
 
+  // --- Failsafe (app/MainFormFailsafe.cpp) ---
+  void btnFailsafeClick();
+  // Whether the backend can watch the real pointer (not on Wayland alone).
+  bool CanWatchPointer() const;
+
   // --- Macro library (app/MainFormLibrary.cpp) ---
   QString GetMacrosFolder();
   void LoadMacroList();
@@ -154,6 +165,15 @@ class TFrmMain : public QWidget {
   // A command of the remote control, acted on as the hotkeys act.
   void RemoteCommand(TRemoteCommand ACommand);
   QString HotkeyLineText() const;
+  // Opens the hotkey editor.
+  void btnHotkeysClick();
+  // Registers the whole set in place of the current one and saves it; a
+  // combination used twice or refused leaves the current set registered,
+  // tells the user and returns false.
+  bool ApplyHotkeys(const THotkeySet& ASet, THotkeyMode AStartMode = hmPress);
+  THotkeyMode StartHotkeyMode() const { return FStartMode; }
+  // The key of a hotkey went up.
+  void HotkeyReleased(int AId);
   // What the hotkey backend says of itself when the desktop assigns the
   // keys; nullptr for a backend that grabs them.
   THotkeyStatus* HotkeyStatus() const;
@@ -227,6 +247,9 @@ class TFrmMain : public QWidget {
   void ShowHotkeyStatus();  // app/MainFormHotkeys.cpp
   // Tells the window placement top-most on/off and remembers what it said.
   void ApplyTopMost(bool ATopMost);  // app/OptionRules.cpp
+  // Watches the session that has just started (app/MainFormFailsafe.cpp).
+  void ArmFailsafe();
+  void FailsafeTripped(TFailsafeTrip AWhy);
 
   const TPlatform FPlatform;
   bool FDestroyed = false;
@@ -274,11 +297,14 @@ class TFrmMain : public QWidget {
   QCheckBox* chkTopMost = nullptr;
   QLabel* lblHotkeys = nullptr;
   QPushButton* btnLang = nullptr;
+  QPushButton* btnFailsafe = nullptr;
+  QPushButton* btnHotkeys = nullptr;
   QPushButton* Button1 = nullptr;
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
   TWebLinkLabel* Label2 = nullptr;
   QSystemTrayIcon* TrayIcon1 = nullptr;
+  TTrayMenu* TrayMenu = nullptr;  // the icon's context menu
   QMenu* PopupMenuLang = nullptr;
   // Targets (app/MainFormTargets.cpp).
   QLabel* lblSpeed = nullptr;
@@ -298,9 +324,14 @@ class TFrmMain : public QWidget {
   void OpenMacroEditor(const TRecordedMacro& AMacro,
                        std::function<void(TRecordedMacro&)> ASave);
   TMacroLibrary FLibrary;
+  // Our own input passes the tap, so the failsafe can tell it from the user's.
+  std::unique_ptr<TInputTap> FInputTap;
+  std::unique_ptr<TTappedRunner> FTappedRunner;  // null without a runner
   std::unique_ptr<TClickSession> FSession;
   std::unique_ptr<TMacroPlayer> FPlayer;
   std::unique_ptr<TMacroRecorder> FRecorder;
+  std::unique_ptr<TFailsafe> FFailsafe;
+  TFailsafeOptions FFailsafeOptions;  // stored; the next start takes them
 
   // Lifecycle and compact status window.
   std::int32_t FPendingSelectedMacroIndex = -1;
@@ -320,6 +351,8 @@ class TFrmMain : public QWidget {
   std::int32_t FStpHotkeyID = 0;
   std::int32_t FStartMacrosHotkeyID = 0;
   THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
+  THotkeyMode FStartMode = hmPress;  // stored
+  bool FStartedByHold = false;       // the running session ends with the key
   bool FWaitingForInput = false;  // the desktop is asked to allow input
   std::uint32_t FInputWaitId = 0;  // which wait an answer belongs to
 

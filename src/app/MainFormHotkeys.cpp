@@ -30,18 +30,85 @@ void TFrmMain::RegisterHotkeys() {
   FPlatform.Hotkeys.Register(FStartMacrosHotkeyID, CombinationOf(FStartMacrosHK));
 }
 
+void TFrmMain::btnHotkeysClick() {
+  QString Note;
+  if (HotkeyStatus())
+    Note = FormatText(Translate(QStringLiteral(
+                          "This desktop assigns the shortcuts itself: change them in its "
+                          "keyboard settings, or bind a desktop shortcut to: %s")),
+                      {QString::fromLatin1(RemoteToggleCommand)});
+  THotkeyEditor Editor(
+      {FStartHK, FStpHK, FStartMacrosHK}, FPlatform.KeyNames,
+      [this, Desktop = !Note.isEmpty()](const THotkeySet& ASet, THotkeyMode AMode) {
+        // Where the desktop assigns the keys only the mode is ours.
+        if (!Desktop) return ApplyHotkeys(ASet, AMode);
+        FStartMode = AMode;
+        SaveSettings();
+        return true;
+      },
+      Note, this, FStartMode, FPlatform.Hotkeys.ReportsReleases(),
+      FPlatform.Hotkeys.WatchesMouseButtons());
+  Editor.exec();
+}
+
+bool TFrmMain::ApplyHotkeys(const THotkeySet& ASet, THotkeyMode AStartMode) {
+  const auto Text = [this](const THotkeyData& AHotkey) {
+    return HotkeyToText(AHotkey.Vk, AHotkey.Modifiers);
+  };
+  const auto Refuse = [this](const QString& AText) {
+    FPlatform.Dialogs.MessageDlg(AText, TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+    return false;
+  };
+  for (std::size_t I = 0; I < ASet.size(); ++I)
+    for (std::size_t J = I + 1; J < ASet.size(); ++J)
+      if (ASet[I].Vk != 0 && CombinationOf(ASet[I]) == CombinationOf(ASet[J]))
+        return Refuse(FormatText(Translate(QStringLiteral("%s is set for two actions.")),
+                                 {Text(ASet[I])}));
+
+  const int Ids[] = {StartHotkeyId, StopHotkeyId, StartMacrosHotkeyId};
+  UnregisterHotkeys();
+  for (std::size_t I = 0; I < ASet.size(); ++I) {
+    if (ASet[I].Vk == 0) continue;  // cleared: no key for this action
+    if (FPlatform.Hotkeys.Register(Ids[I], CombinationOf(ASet[I]))) continue;
+    // The whole set or none of it: the previous one comes back.
+    for (std::size_t J = 0; J < I; ++J)
+      if (ASet[J].Vk != 0) FPlatform.Hotkeys.Unregister(Ids[J]);
+    RegisterHotkeys();
+    return Refuse(FormatText(
+        Translate(QStringLiteral("%s cannot be registered: another program is using it.")),
+        {Text(ASet[I])}));
+  }
+  FStartHK = ASet[haStart];
+  FStpHK = ASet[haStop];
+  FStartMacrosHK = ASet[haRecord];
+  FStartMode = AStartMode;
+  FStartHotkeyID = StartHotkeyId;
+  FStpHotkeyID = StopHotkeyId;
+  FStartMacrosHotkeyID = StartMacrosHotkeyId;
+  lblHotkeys->setText(HotkeyLineText());
+  SaveSettings();
+  return true;
+}
+
 void TFrmMain::UnregisterHotkeys() {
   for (int Id : {FStartHotkeyID, FStpHotkeyID, FStartMacrosHotkeyID})
     if (Id != 0) FPlatform.Hotkeys.Unregister(Id);
 }
 
 QString TFrmMain::HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) const {
+  // A hotkey cleared in the editor.
+  if (AVk == 0) return Translate(QStringLiteral("None"));
   return ::HotkeyToText(AVk, AModifiers, FPlatform.KeyNames);
 }
 
 void TFrmMain::WMHotKey(int AId) {
-  if (AId == FStartHotkeyID) {
-    if (!IsRecording()) StartClicking();
+  if (AId == FStartHotkeyID && FStartMode == hmToggle && IsRunning()) {
+    WMHotKey(FStpHotkeyID);
+  } else if (AId == FStartHotkeyID) {
+    if (IsRecording() || IsRunning()) return;
+    StartClicking();
+    // Without releases a held key could never stop it: then it is a press.
+    FStartedByHold = IsRunning() && FStartMode == hmHold && FPlatform.Hotkeys.ReportsReleases();
   } else if (AId == FStpHotkeyID) {
     if (IsRecording())
       StopRecording(Translate(QStringLiteral("Recording stopped by hotkey.")));
@@ -56,11 +123,19 @@ void TFrmMain::WMHotKey(int AId) {
   }
 }
 
+void TFrmMain::HotkeyReleased(int AId) {
+  if (AId != FStartHotkeyID || !FStartedByHold) return;
+  FStartedByHold = false;
+  // The session this key started, not one started some other way since.
+  if (IsRunning()) WMHotKey(FStpHotkeyID);
+}
+
 void TFrmMain::RemoteCommand(TRemoteCommand ACommand) {
   RunGuarded([this, ACommand] {
     switch (ACommand) {
       case TRemoteCommand::rcStart:
-        WMHotKey(FStartHotkeyID);
+        // A start, whatever the start hotkey's mode.
+        if (!IsRecording()) StartClicking();
         break;
       case TRemoteCommand::rcStop:
         WMHotKey(FStpHotkeyID);

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
+#include "app/TTrayMenu.h"
 #include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
 
@@ -131,6 +132,8 @@ void TFrmMain::TranslateInterface() {
   chkMinimizeToTrayOnStart->setText(T("Minimize to tray when starting"));
   chkTopMost->setText(T("Always on top"));
   Button1->setText(T("About..."));
+  btnFailsafe->setText(T("Failsafe..."));
+  btnHotkeys->setText(T("Hotkeys..."));
   lblHotkeys->setText(HotkeyLineText());
   Label1->setText(T("Ready"));
   // The controls a caption names are announced by a screen reader in the
@@ -141,4 +144,5 @@ void TFrmMain::TranslateInterface() {
   seRepeat->setAccessibleName(rbRepeatCount->text());
   lbMacroses->setAccessibleName(rbMacros->text());
   TranslateTargetControls();
+  TrayMenu->Refresh();
 }

@@ -18,6 +18,7 @@
 
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
+#include "app/TTrayMenu.h"
 #include "app/TWebLinkLabel.h"
 #include "settings/TSettingsSchema.h"
 #include "widgets/FixedDialogFrame.h"
@@ -213,6 +214,10 @@ void TFrmMain::CreateControls() {
   // Bottom row.
   lblHotkeys =
       MakeLabel(this, "lblHotkeys", QStringLiteral("Hotkeys"), {8, 490, ClientWidth - 16, 20});
+  // The options that open a dialog of their own, left of the bottom row.
+  btnHotkeys = MakeButton(this, "btnHotkeys", QStringLiteral("Hotkeys..."), {8, 526, 120, 28});
+  btnFailsafe =
+      MakeButton(this, "btnFailsafe", QStringLiteral("Failsafe..."), {134, 526, 120, 28});
   Button1 =
       MakeButton(this, "Button1", QStringLiteral("About..."), {ClientWidth - 8 - 96, 526, 96, 28});
   btnLang = MakeButton(this, "btnLang", QStringLiteral("en"),
@@ -234,6 +239,18 @@ void TFrmMain::CreateControls() {
   TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
   TrayIcon1->setToolTip(QString::fromLatin1(ApplicationTitle));
   TrayIcon1->show();
+  auto Guarded = [this](void (TFrmMain::*AHandler)()) {
+    return [this, AHandler] { RunGuarded([this, AHandler] { (this->*AHandler)(); }); };
+  };
+  TrayMenu = new TTrayMenu(
+      TrayIcon1,
+      {[this] { return IsRunning(); },
+       [this] { return !IsRecording() && !IsWaitingForRecordStart(); },
+       Guarded(&TFrmMain::btnStartClick), Guarded(&TFrmMain::btnStopClick),
+       Guarded(&TFrmMain::RestoreFromTray),
+       // The close box's way: a running session stops, the settings are written.
+       [this] { close(); }},
+      this);
 
   PopupMenuLang = new QMenu(this);
   PopupMenuLang->setObjectName(QStringLiteral("PopupMenuLang"));
@@ -251,6 +268,8 @@ void TFrmMain::CreateControls() {
   Wire(bRename, &TFrmMain::bRenameClick);
   Wire(btnLang, &TFrmMain::btnLangClick);
   Wire(Button1, &TFrmMain::Button1Click);
+  Wire(btnFailsafe, &TFrmMain::btnFailsafeClick);
+  Wire(btnHotkeys, &TFrmMain::btnHotkeysClick);
 
   auto WireRadio = [this](QRadioButton* ARadio, void (TFrmMain::*AHandler)()) {
     connect(ARadio, &QRadioButton::toggled, this, [this, AHandler](bool AChecked) {

@@ -97,6 +97,7 @@ void TFrmMain::StartClicking() {
     EnterCompactUi(RunningText());
   FSession->SetOptions(ReadClickOptions());
   FSession->Start();
+  ArmFailsafe();
 }
 
 void TFrmMain::StopClicking(const QString& AText) {
@@ -104,6 +105,8 @@ void TFrmMain::StopClicking(const QString& AText) {
   // desktop's consent too.
   if (CancelInputWait()) return;
   if (!FSession->IsRunning()) return;
+  FFailsafe->Disarm();
+  FStartedByHold = false;
   FPlayer->Stop();
   FSession->Stop();
   btnStart->setEnabled(true);

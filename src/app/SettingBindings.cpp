@@ -55,7 +55,24 @@ TSettingBinding Hotkey(TSettingId AId, THotkeyData TFrmMain::*AField,
       nullptr};
 }
 
+// A field of the failsafe options, as stored.
+template <class T>
+TSettingBinding Failsafe(TSettingId AId, T TFailsafeOptions::*AField) {
+  return {AId,
+          [AField](const TFrmMain& A) {
+            return static_cast<std::int32_t>(A.FailsafeOptions().*AField);
+          },
+          [AField](TFrmMain& A, std::int32_t V) {
+            TSettingBindings::FailsafeOptionsOf(A).*AField = static_cast<T>(V);
+          },
+          nullptr};
+}
+
 }  // namespace
+
+TFailsafeOptions& TSettingBindings::FailsafeOptionsOf(TFrmMain& AForm) {
+  return AForm.FFailsafeOptions;
+}
 
 std::span<const TSettingBinding> TSettingBindings::Bindings() {
   using F = TFrmMain;
@@ -108,6 +125,14 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
                       [](F& A, std::int32_t V) { A.cbSpeed->SetPercent(V); }, nullptr},
       Spin(siSpreadPx, &F::seSpread),
       Check(siSpreadMoves, &F::chkSpreadMoves),
+      Failsafe(siFailsafeMouseMoved, &TFailsafeOptions::StopOnMove),
+      Failsafe(siFailsafeCorner, &TFailsafeOptions::Corner),
+      Failsafe(siFailsafeTimeLimited, &TFailsafeOptions::TimeLimited),
+      Failsafe(siFailsafeTimeLimitS, &TFailsafeOptions::TimeLimitS),
+      TSettingBinding{siStartHotkeyMode,
+                      [](const F& A) { return std::int32_t{A.FStartMode}; },
+                      [](F& A, std::int32_t V) { A.FStartMode = static_cast<THotkeyMode>(V); },
+                      nullptr},
   };
   return Table;
 }

@@ -6,6 +6,7 @@
 #include "settings/TSettingsSchema.h"
 
 class TFrmMain;
+struct TFailsafeOptions;
 
 // How one key of the settings schema reaches the window.
 struct TSettingBinding {
@@ -23,4 +24,6 @@ struct TSettingBinding {
 class TSettingBindings {
  public:
   static std::span<const TSettingBinding> Bindings();
+  // The window's stored option fields, for the bindings.
+  static TFailsafeOptions& FailsafeOptionsOf(TFrmMain& AForm);
 };

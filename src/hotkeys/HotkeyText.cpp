@@ -14,6 +14,7 @@ constexpr TNamedKey NamedKeys[] = {
     {0x08, "BkSp"}, {0x09, "Tab"},   {0x0D, "Enter"}, {0x1B, "Esc"},  {0x20, "Space"},
     {0x21, "PgUp"}, {0x22, "PgDn"},  {0x23, "End"},   {0x24, "Home"}, {0x25, "Left"},
     {0x26, "Up"},   {0x27, "Right"}, {0x28, "Down"},  {0x2D, "Ins"},  {0x2E, "Del"},
+    {0x04, "MButton"}, {0x05, "XButton1"}, {0x06, "XButton2"},
 };
 
 // The menu-shortcut key names; anything else is the keyboard layout's.

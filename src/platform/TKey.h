@@ -28,7 +28,14 @@ enum class TKey : std::uint16_t {
   keyLaunchApp1, keyLaunchApp2,
   keySemicolon, keyEqual, keyComma, keyMinus, keyPeriod, keySlash, keyGrave,
   keyBracketLeft, keyBackslash, keyBracketRight, keyApostrophe, keyLess,
+  // Mouse buttons as triggers, where the hotkey service can watch them.
+  keyMouseMiddle, keyMouseBack, keyMouseForward,
 };
+
+constexpr bool IsMouseButton(TKey AKey) {
+  return AKey == TKey::keyMouseMiddle || AKey == TKey::keyMouseBack ||
+         AKey == TKey::keyMouseForward;
+}
 
 // Modifier keys held with a hotkey, as bits.
 enum TKeyModifier : std::uint8_t {

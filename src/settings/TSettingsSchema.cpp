@@ -50,6 +50,13 @@ constexpr std::array<TSetting, std::size_t(siCount)> Rows = {{
     {siPlaybackSpeed, "Playback", "speedPercent", IntOrDefault, 100, TSettingRange{10, 1000}},
     {siSpreadPx, "Spread", "px", Int, 0, TSettingRange{0, 500}},
     {siSpreadMoves, "Spread", "movesToo", Bool, 0, Any},
+    // Newer sections; older files lack them and load with these defaults.
+    {siFailsafeMouseMoved, "Failsafe", "mouseMoved", Bool, 1, Any},
+    {siFailsafeCorner, "Failsafe", "corner", Int, 0, TSettingRange{0, 4}},
+    {siFailsafeTimeLimited, "Failsafe", "timeLimit", Bool, 0, Any},
+    {siFailsafeTimeLimitS, "Failsafe", "timeLimitS", Int, 3600, TSettingRange{1, 86399}},
+    // 0 press to start, 1 toggle, 2 hold to click.
+    {siStartHotkeyMode, "Activation", "startMode", Int, 0, TSettingRange{0, 2}},
 }};
 
 constexpr bool IdsAreIndexes() {

@@ -45,6 +45,12 @@ enum class TSettingId {
   siPlaybackSpeed,
   siSpreadPx,
   siSpreadMoves,
+  // Sections added after the documented eleven.
+  siFailsafeMouseMoved,
+  siFailsafeCorner,
+  siFailsafeTimeLimited,
+  siFailsafeTimeLimitS,
+  siStartHotkeyMode,
   siCount
 };
 

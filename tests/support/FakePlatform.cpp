@@ -46,8 +46,14 @@ std::vector<TSentInput> TFakeInputSink::Inputs() const {
 bool TFakeHotkeys::Register(int AId, const TKeyCombination& ACombination) {
   Calls.push_back({true, AId, ACombination});
   if (Refused.count(AId)) return false;
+  for (const TKeyCombination& Held : Taken)
+    if (Held == ACombination) return false;
   Registered[AId] = ACombination;
   return true;
+}
+
+void TFakeHotkeys::FireRelease(int AId) {
+  if (Releases && Registered.count(AId) && OnHotkeyReleased) OnHotkeyReleased(AId);
 }
 
 bool TFakeHotkeys::Unregister(int AId) {

@@ -94,8 +94,16 @@ class TFakeHotkeys : public THotkeys {
   bool Unregister(int AId) override;
   // Delivers the hotkey AId when it is registered and not refused.
   void Fire(int AId);
+  // Its key going up, where releases are reported.
+  void FireRelease(int AId);
+  bool ReportsReleases() const override { return Releases; }
+  bool Releases = true;
+  bool WatchesMouseButtons() const override { return MouseButtons; }
+  bool MouseButtons = true;
   std::map<int, TKeyCombination> Registered;
   std::set<int> Refused;
+  // Combinations another program holds: refused under any id.
+  std::vector<TKeyCombination> Taken;
   std::vector<TCall> Calls;
 };
 

@@ -48,6 +48,7 @@ constexpr TVkKey NamedKeys[] = {
     {0xBD, TKey::keyMinus}, {0xBE, TKey::keyPeriod}, {0xBF, TKey::keySlash},
     {0xC0, TKey::keyGrave}, {0xDB, TKey::keyBracketLeft}, {0xDC, TKey::keyBackslash},
     {0xDD, TKey::keyBracketRight}, {0xDE, TKey::keyApostrophe}, {0xE2, TKey::keyLess},
+    {0x04, TKey::keyMouseMiddle}, {0x05, TKey::keyMouseBack}, {0x06, TKey::keyMouseForward},
 };
 
 constexpr std::uint32_t Index(TKey AKey) { return static_cast<std::uint16_t>(AKey); }

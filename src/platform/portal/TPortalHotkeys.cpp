@@ -49,6 +49,9 @@ TPortalHotkeys::~TPortalHotkeys() {
                            QLatin1String(ShortcutsInterface), QStringLiteral("Activated"), this,
                            SLOT(ReceiveActivated(QDBusMessage)));
     FConnection.disconnect(FPortalOwner, QLatin1String(PortalObjectPath),
+                           QLatin1String(ShortcutsInterface), QStringLiteral("Deactivated"), this,
+                           SLOT(ReceiveDeactivated(QDBusMessage)));
+    FConnection.disconnect(FPortalOwner, QLatin1String(PortalObjectPath),
                            QLatin1String(ShortcutsInterface), QStringLiteral("ShortcutsChanged"),
                            this, SLOT(ReceiveShortcutsChanged(QDBusMessage)));
   }
@@ -114,6 +117,9 @@ bool TPortalHotkeys::FindPortal() {
       FConnection.connect(FPortalOwner, QLatin1String(PortalObjectPath),
                           QLatin1String(ShortcutsInterface), QStringLiteral("Activated"), this,
                           SLOT(ReceiveActivated(QDBusMessage))) &&
+      FConnection.connect(FPortalOwner, QLatin1String(PortalObjectPath),
+                          QLatin1String(ShortcutsInterface), QStringLiteral("Deactivated"), this,
+                          SLOT(ReceiveDeactivated(QDBusMessage))) &&
       FConnection.connect(FPortalOwner, QLatin1String(PortalObjectPath),
                           QLatin1String(ShortcutsInterface), QStringLiteral("ShortcutsChanged"),
                           this, SLOT(ReceiveShortcutsChanged(QDBusMessage)));
@@ -254,6 +260,15 @@ void TPortalHotkeys::ReceiveActivated(const QDBusMessage& AMessage) {
   const TDesktopShortcut* Shortcut = ShortcutNamed(Arguments.at(1).toString());
   if (!Shortcut || !FRegistered.count(Shortcut->Id)) return;
   if (OnHotkey) OnHotkey(Shortcut->Id);
+}
+
+void TPortalHotkeys::ReceiveDeactivated(const QDBusMessage& AMessage) {
+  if (!FromPortal(AMessage) || AMessage.signature() != QLatin1String("osta{sv}")) return;
+  const QList<QVariant> Arguments = AMessage.arguments();
+  if (FSession.isEmpty() || Arguments.at(0).value<QDBusObjectPath>().path() != FSession) return;
+  const TDesktopShortcut* Shortcut = ShortcutNamed(Arguments.at(1).toString());
+  if (!Shortcut || !FRegistered.count(Shortcut->Id)) return;
+  if (OnHotkeyReleased) OnHotkeyReleased(Shortcut->Id);
 }
 
 void TPortalHotkeys::ReceiveShortcutsChanged(const QDBusMessage& AMessage) {

@@ -31,10 +31,13 @@ class TPortalHotkeys : public QObject, public THotkeys, public THotkeyStatus {
 
   TState HotkeyState() const override { return FState; }
   QString AssignedTrigger(int AId) const override;
+  // Deactivated follows each Activated.
+  bool ReportsReleases() const override { return true; }
 
  private Q_SLOTS:
   void ReceiveResponse(const QDBusMessage& AMessage);
   void ReceiveActivated(const QDBusMessage& AMessage);
+  void ReceiveDeactivated(const QDBusMessage& AMessage);
   void ReceiveShortcutsChanged(const QDBusMessage& AMessage);
 
  private:

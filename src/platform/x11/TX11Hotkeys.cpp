@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/x11/TX11Connection.h"
@@ -37,6 +38,8 @@ struct TEntry {
   unsigned XMods = 0;
   KeyCode Code = 0;  // 0 while not grabbed
   bool Down = false;
+  unsigned Button = 0;  // a mouse button instead of a key (2, 8, 9)
+  bool ButtonGrabbed = false;
 };
 
 }  // namespace
@@ -68,7 +71,17 @@ struct TX11Hotkeys::TImpl {
   void Drain();
   void QueueDrain();
   void HandleKey(const XKeyEvent& AEvent, bool APress);
+  bool GrabButton(TEntry& AEntry);
+  void HandleButton(const XButtonEvent& AEvent, bool APress);
   void Deliver(int AId);
+  void DeliverRelease(int AId);
+  // Lets the pending releases of ACode (of every key: nullopt) end their
+  // presses.
+  void EndPresses(std::optional<unsigned> ACode);
+  // Releases seen in the batch being drained; a press of the same key at the
+  // same time after one is the server's auto-repeat, so they wait for the
+  // end of the batch.
+  std::vector<std::pair<unsigned, Time>> PendingReleases;
 };
 
 void TX11Hotkeys::TImpl::FindLockModifiers() {
@@ -99,8 +112,43 @@ void TX11Hotkeys::TImpl::FindLockModifiers() {
   }
 }
 
+bool TX11Hotkeys::TImpl::GrabButton(TEntry& AEntry) {
+  Display* D = Dpy();
+  if ((AEntry.XMods & LockBits) != 0) return false;
+  const Window Root = DefaultRootWindow(D);
+  TX11ErrorTrap Trap(D);
+  for (unsigned Locks : LockCombos)
+    XGrabButton(D, AEntry.Button, AEntry.XMods | Locks, Root, False,
+                ButtonPressMask | ButtonReleaseMask, GrabModeAsync, GrabModeAsync, 0, 0);
+  if (Trap.Sync()) {
+    for (unsigned Locks : LockCombos) XUngrabButton(D, AEntry.Button, AEntry.XMods | Locks, Root);
+    Trap.Sync();
+    return false;
+  }
+  AEntry.ButtonGrabbed = true;
+  AEntry.Down = false;
+  return true;
+}
+
+void TX11Hotkeys::TImpl::HandleButton(const XButtonEvent& AEvent, bool APress) {
+  const unsigned Mods = AEvent.state & CoreModifiers & ~LockBits &
+                        ~(Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
+  for (TEntry& Entry : Entries) {
+    if (!Entry.ButtonGrabbed || Entry.Button != AEvent.button) continue;
+    if (APress && Entry.XMods == Mods && !Entry.Down) {
+      Entry.Down = true;
+      Deliver(Entry.Id);
+    } else if (!APress && Entry.Down) {
+      // The modifiers may be let go first; the button alone ends the press.
+      Entry.Down = false;
+      DeliverRelease(Entry.Id);
+    }
+  }
+}
+
 bool TX11Hotkeys::TImpl::Grab(TEntry& AEntry) {
   Display* D = Dpy();
+  if (AEntry.Button != 0) return GrabButton(AEntry);
   const KeyCode Code = XKeysymToKeycode(D, AEntry.Sym);
   if (Code == 0 || (AEntry.XMods & LockBits) != 0) return false;
   const Window Root = DefaultRootWindow(D);
@@ -121,8 +169,15 @@ bool TX11Hotkeys::TImpl::Grab(TEntry& AEntry) {
 }
 
 void TX11Hotkeys::TImpl::Ungrab(TEntry& AEntry) {
-  if (AEntry.Code == 0) return;
   Display* D = Dpy();
+  if (AEntry.ButtonGrabbed) {
+    for (unsigned Locks : LockCombos)
+      XUngrabButton(D, AEntry.Button, AEntry.XMods | Locks, DefaultRootWindow(D));
+    AEntry.ButtonGrabbed = false;
+    AEntry.Down = false;
+    return;
+  }
+  if (AEntry.Code == 0) return;
   for (unsigned Locks : LockCombos)
     XUngrabKey(D, AEntry.Code, AEntry.XMods | Locks, DefaultRootWindow(D));
   AEntry.Code = 0;
@@ -140,6 +195,16 @@ void TX11Hotkeys::TImpl::Regrab() {
   FindLockModifiers();
   const bool LocksChanged = LockCombos != OldCombos;
   for (TEntry& Entry : Entries) {
+    if (Entry.Button != 0) {
+      // A button grab does not depend on the keymap, only on the lock masks.
+      if (!LocksChanged) continue;
+      if (Entry.ButtonGrabbed)
+        for (unsigned Locks : OldCombos)
+          XUngrabButton(D, Entry.Button, Entry.XMods | Locks, DefaultRootWindow(D));
+      Entry.ButtonGrabbed = false;
+      GrabButton(Entry);
+      continue;
+    }
     if (!LocksChanged && Entry.Code != 0 && XKeysymToKeycode(D, Entry.Sym) == Entry.Code) continue;
     if (Entry.Code != 0) {
       for (unsigned Locks : OldCombos)
@@ -163,17 +228,44 @@ void TX11Hotkeys::TImpl::Deliver(int AId) {
       Qt::QueuedConnection);
 }
 
+void TX11Hotkeys::TImpl::EndPresses(std::optional<unsigned> ACode) {
+  std::erase_if(PendingReleases, [&](const std::pair<unsigned, Time>& ARelease) {
+    if (ACode && ARelease.first != *ACode) return false;
+    for (TEntry& Entry : Entries)
+      if (Entry.Code == ARelease.first && Entry.Down) {
+        Entry.Down = false;
+        DeliverRelease(Entry.Id);
+      }
+    return true;
+  });
+}
+
+void TX11Hotkeys::TImpl::DeliverRelease(int AId) {
+  QMetaObject::invokeMethod(
+      Context.get(),
+      [this, AId] {
+        if (Owner.OnHotkeyReleased) Owner.OnHotkeyReleased(AId);
+      },
+      Qt::QueuedConnection);
+}
+
 void TX11Hotkeys::TImpl::HandleKey(const XKeyEvent& AEvent, bool APress) {
   const unsigned Code = AEvent.keycode & 0xFF;
   if (!APress) {
     // The modifiers may be let go first; the key alone ends the press.
-    for (TEntry& Entry : Entries)
-      if (Entry.Code == Code) Entry.Down = false;
     LastRelease[Code] = AEvent.time;
+    PendingReleases.emplace_back(Code, AEvent.time);
     return;
   }
   const unsigned Mods = AEvent.state & CoreModifiers & ~LockBits;
   const bool Repeat = !DetectableRepeat && LastRelease[Code] != 0 && LastRelease[Code] == AEvent.time;
+  // A repeat takes its release back; a new press ends the press before it.
+  if (Repeat)
+    std::erase_if(PendingReleases, [&](const std::pair<unsigned, Time>& ARelease) {
+      return ARelease.first == Code && ARelease.second == AEvent.time;
+    });
+  else
+    EndPresses(Code);
   for (TEntry& Entry : Entries) {
     if (Entry.Code != Code || Entry.XMods != Mods) continue;
     const bool Held = Entry.Down || Repeat;
@@ -189,6 +281,8 @@ void TX11Hotkeys::TImpl::Drain() {
     XNextEvent(D, &Ev);
     if (Ev.type == KeyPress || Ev.type == KeyRelease) {
       HandleKey(Ev.xkey, Ev.type == KeyPress);
+    } else if (Ev.type == ButtonPress || Ev.type == ButtonRelease) {
+      HandleButton(Ev.xbutton, Ev.type == ButtonPress);
     } else if (Ev.type == MappingNotify) {
       XRefreshKeyboardMapping(&Ev.xmapping);
       if (Ev.xmapping.request != MappingPointer && !RegrabQueued) {
@@ -206,6 +300,7 @@ void TX11Hotkeys::TImpl::Drain() {
       }
     }
   }
+  EndPresses(std::nullopt);
   // A closed socket stays readable: without this the notifier would spin.
   if (!IsUsable() && Notifier) Notifier->setEnabled(false);
 }
@@ -254,8 +349,20 @@ bool TX11Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
   if (!F->IsUsable()) return false;
   TEntry Entry;
   Entry.Id = AId;
-  Entry.Sym = X11KeysymFor(ACombination.Key);
   Entry.XMods = XModifiersFor(ACombination.Modifiers);
+  if (IsMouseButton(ACombination.Key)) {
+    Entry.Button = ACombination.Key == TKey::keyMouseMiddle ? 2
+                   : ACombination.Key == TKey::keyMouseBack ? 8
+                                                            : 9;
+    for (const TEntry& Other : F->Entries)
+      if (Other.ButtonGrabbed && Other.Button == Entry.Button && Other.XMods == Entry.XMods)
+        return false;
+    const bool Ok = F->Grab(Entry);
+    if (Ok) F->Entries.push_back(Entry);
+    F->QueueDrain();
+    return Ok;
+  }
+  Entry.Sym = X11KeysymFor(ACombination.Key);
   if (Entry.Sym == 0) return false;
   const KeyCode Code = XKeysymToKeycode(F->Dpy(), Entry.Sym);
   for (const TEntry& Other : F->Entries)

@@ -21,6 +21,10 @@ class TX11Hotkeys : public THotkeys {
   TX11Hotkeys& operator=(const TX11Hotkeys&) = delete;
 
   bool IsOpen() const;
+  // The key going up arrives on the grabbing connection.
+  bool ReportsReleases() const override { return true; }
+  // Through passive button grabs on the root window.
+  bool WatchesMouseButtons() const override { return true; }
   // False, with nothing left grabbed, when the key has no X counterpart or
   // no key on this keyboard, when this object already holds the combination,
   // or when another client holds any variant of it.

@@ -81,15 +81,19 @@ class TClickerE2E : public ::testing::Test {
   }
 
   // A settings file for AClicks clicks at the target, AIntervalMs apart.
-  void WriteClickSettings(int AClicks, int AIntervalMs) {
+  // AWatchMouse: the failsafe's watch of the real mouse (on by default),
+  // which on X11 reads every pointer event on the window's thread.
+  void WriteClickSettings(int AClicks, int AIntervalMs, bool AWatchMouse = true) {
     FAppData.Write("settings.ini", QStringLiteral("[Target]\r\nmode=1\r\n"
                                                   "[Coords]\r\nx=%1\r\ny=%2\r\n"
                                                   "[Repeat]\r\nuntilStopped=0\r\ncount=%3\r\n"
-                                                  "[Interval]\r\nms=%4\r\n")
+                                                  "[Interval]\r\nms=%4\r\n"
+                                                  "[Failsafe]\r\nmouseMoved=%5\r\n")
                                        .arg(TargetX)
                                        .arg(TargetY)
                                        .arg(AClicks)
                                        .arg(AIntervalMs)
+                                       .arg(AWatchMouse ? 1 : 0)
                                        .toUtf8());
   }
 
@@ -181,7 +185,12 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
                                 "Macros/selected",
                                 "Playback/speedPercent",
                                 "Spread/px",
-                                "Spread/movesToo"};
+                                "Spread/movesToo",
+                                "Failsafe/mouseMoved",
+                                "Failsafe/corner",
+                                "Failsafe/timeLimit",
+                                "Failsafe/timeLimitS",
+                                "Activation/startMode"};
   // The keys stand in their sections; the file given to the program had
   // its own section order, which the program keeps.
   QStringList Sorted = Keys, ExpectedSorted = Expected;
@@ -209,7 +218,8 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
 // events that every press and release sends to Qt.
 TEST_F(TClickerE2E, WhileItClicksTheWindowThreadSleeps) {
   constexpr int Clicks = 200;
-  WriteClickSettings(Clicks, 5);
+  // Without the failsafe's watch: that one has to see every event.
+  WriteClickSettings(Clicks, 5, false);
   TProgramUnderTest Program;
   StartProgram(Program);
   if (HasFatalFailure()) return;

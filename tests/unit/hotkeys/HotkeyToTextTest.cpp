@@ -90,6 +90,7 @@ TEST(THotkeyCodes, TurnStoredCodesIntoKeys) {
       {0x2A, TKey::keyPrint},    {0x10, TKey::keyShift},   {0xA0, TKey::keyShiftLeft},
       {0x5B, TKey::keySuperLeft}, {0xBA, TKey::keySemicolon}, {0xE2, TKey::keyLess},
       {0xB3, TKey::keyMediaPlay}, {0x10053, TKey::keyS},   // only the low 16 bits count
+      {0x04, TKey::keyMouseMiddle}, {0x05, TKey::keyMouseBack}, {0x06, TKey::keyMouseForward},
       {0x07, TKey::keyNone},     {300, TKey::keyNone},     {0, TKey::keyNone},
   };
   for (const auto& Case : Cases) EXPECT_EQ(KeyFromVk(Case.Vk), Case.Key) << Case.Vk;

@@ -134,6 +134,20 @@ TEST_F(TPortalHotkeysTest, EachActivationFiresItsHotkeyOnce) {
   EXPECT_EQ(FFired, (std::vector<int>{StopId, StartId, RecordId}));
 }
 
+TEST_F(TPortalHotkeysTest, DeactivatedReportsTheRelease) {
+  Portal();
+  Bound();
+  EXPECT_TRUE(FHotkeys->ReportsReleases());
+  std::vector<int> Released;
+  FHotkeys->OnHotkeyReleased = [&](int AId) { Released.push_back(AId); };
+  FPortal->EmitActivated("start");
+  FPortal->EmitDeactivated("start");
+  FPortal->EmitDeactivated("record");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Released.size() >= 2; }));
+  ProcessEventsFor(100);
+  EXPECT_EQ(Released, (std::vector<int>{StartId, RecordId}));
+}
+
 TEST_F(TPortalHotkeysTest, OnlyThePortalsOwnSignalsForThisSessionCount) {
   Portal();
   Bound();

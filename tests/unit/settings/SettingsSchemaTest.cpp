@@ -50,6 +50,11 @@ const TRow Stored[] = {
     {"Playback", "speedPercent", IntOrDefault, 100, TSettingRange{10, 1000}},
     {"Spread", "px", Int, 0, TSettingRange{0, 500}},
     {"Spread", "movesToo", Bool, 0, std::nullopt},
+    {"Failsafe", "mouseMoved", Bool, 1, std::nullopt},
+    {"Failsafe", "corner", Int, 0, TSettingRange{0, 4}},
+    {"Failsafe", "timeLimit", Bool, 0, std::nullopt},
+    {"Failsafe", "timeLimitS", Int, 3600, TSettingRange{1, 86399}},
+    {"Activation", "startMode", Int, 0, TSettingRange{0, 2}},
 };
 
 TEST(TSettingsSchema, EveryStoredKeyInTheWrittenOrder) {

@@ -58,6 +58,10 @@ const TIndirectCall IndirectCalls[] = {
      nullptr,
      {"Input was not allowed on this desktop.", "The desktop ended the request to allow input.",
       "The desktop offers no portal for remote input."}},
+    {"src/app/TFailsafeDialog.cpp",
+     "QString::fromUtf8(Item)",
+     nullptr,
+     {"Off", "Top left", "Top right", "Bottom left", "Bottom right"}},
 };
 
 // Where Translate itself is declared and defined.

@@ -48,6 +48,66 @@ KIVO_TEST(hotkeys, OneActionPerPressEvenWhenHeld) {
   KIVO_CHECK_EQ(Fired.size(), size_t(3));
 }
 
+// Holding to click needs the key going up: once per press, after the press,
+// however often the keyboard repeated it.
+KIVO_TEST(hotkeys, TheReleaseOfAHeldHotkeyIsReportedOnce) {
+  TWin32Hotkeys Hotkeys;
+  KIVO_CHECK(Hotkeys.ReportsReleases());
+  std::vector<std::pair<char, int>> Seen;
+  Hotkeys.OnHotkey = [&](int AId) { Seen.push_back({'p', AId}); };
+  Hotkeys.OnHotkeyReleased = [&](int AId) { Seen.push_back({'r', AId}); };
+  KIVO_REQUIRE(Hotkeys.Register(6, {TKey::keyF6, kmControl}), "error " << Hotkeys.LastError());
+  ForeignKey(VK_CONTROL, true);
+  for (int I = 0; I < 4; ++I) ForeignKey(VK_F6, true);
+  KIVO_CHECK(PumpUntil([&] { return !Seen.empty(); }, 2000), "no WM_HOTKEY");
+  PumpFor(150);
+  KIVO_CHECK_EQ(Seen.size(), size_t(1));
+  ForeignKey(VK_F6, false);
+  ForeignKey(VK_CONTROL, false);
+  KIVO_CHECK(PumpUntil([&] { return Seen.size() >= 2; }, 2000), "no release");
+  PumpFor(100);
+  const std::vector<std::pair<char, int>> Expected{{'p', 6}, {'r', 6}};
+  KIVO_CHECK(Seen == Expected, Seen.size());
+}
+
+// The back button as a hotkey, with and without Ctrl: the hook sees another
+// program's button and keeps it from the desktop.
+KIVO_TEST(hotkeys, SideButtonsAreHotkeysThroughTheMouseHook) {
+  TWin32Hotkeys Hotkeys;
+  KIVO_CHECK(Hotkeys.WatchesMouseButtons());
+  std::vector<std::pair<char, int>> Seen;
+  Hotkeys.OnHotkey = [&](int AId) { Seen.push_back({'p', AId}); };
+  Hotkeys.OnHotkeyReleased = [&](int AId) { Seen.push_back({'r', AId}); };
+  KIVO_REQUIRE(Hotkeys.Register(3, {TKey::keyMouseBack, kmControl}), "error " << Hotkeys.LastError());
+  KIVO_CHECK(!Hotkeys.Register(4, {TKey::keyMouseBack, kmControl}), "the same button twice");
+  const auto Button = [](DWORD AFlag, DWORD AWhich) {
+    INPUT Input{};
+    Input.type = INPUT_MOUSE;
+    Input.mi.dwFlags = AFlag;
+    Input.mi.mouseData = AWhich;
+    SendInput(1, &Input, sizeof(Input));
+  };
+  Button(MOUSEEVENTF_XDOWN, XBUTTON1);  // without Ctrl: not ours
+  Button(MOUSEEVENTF_XUP, XBUTTON1);
+  PumpFor(200);
+  KIVO_CHECK_EQ(Seen.size(), size_t(0));
+  ForeignKey(VK_CONTROL, true);
+  Button(MOUSEEVENTF_XDOWN, XBUTTON1);
+  KIVO_CHECK(PumpUntil([&] { return !Seen.empty(); }, 2000), "no press");
+  ForeignKey(VK_CONTROL, false);
+  Button(MOUSEEVENTF_XUP, XBUTTON1);
+  KIVO_CHECK(PumpUntil([&] { return Seen.size() >= 2; }, 2000), "no release");
+  const std::vector<std::pair<char, int>> Expected{{'p', 3}, {'r', 3}};
+  KIVO_CHECK(Seen == Expected, Seen.size());
+  KIVO_CHECK(Hotkeys.Unregister(3));
+  ForeignKey(VK_CONTROL, true);
+  Button(MOUSEEVENTF_XDOWN, XBUTTON1);
+  Button(MOUSEEVENTF_XUP, XBUTTON1);
+  ForeignKey(VK_CONTROL, false);
+  PumpFor(200);
+  KIVO_CHECK_EQ(Seen.size(), size_t(2));
+}
+
 KIVO_TEST(hotkeys, RefusedRegistrationsAreReported) {
   // Another program holds Ctrl+Shift+F9.
   TWatcherProcess Holder({900, 700, 1000, 760}, MOD_CONTROL | MOD_SHIFT, VK_F9);

@@ -152,7 +152,9 @@ KIVO_TEST(program, StartHotkeyClicksTheRepeatCountAndCloseSavesEveryKey) {
       "UI/topMost",          "UI/minimizeOnStart",    "Delay/startDelayS",
       "HotkeyStart/vk",      "HotkeyStart/mod",       "HotkeyStop/vk",
       "HotkeyStop/mod",      "HotkeyStartMacros/vk",  "HotkeyStartMacros/mod",
-      "Coords/x",            "Coords/y",              "Macros/selected"};
+      "Coords/x",            "Coords/y",              "Macros/selected",
+      "Failsafe/mouseMoved", "Failsafe/corner",       "Failsafe/timeLimit",
+      "Failsafe/timeLimitS", "Activation/startMode"};
   std::sort(Keys.begin(), Keys.end());
   std::sort(Expected24.begin(), Expected24.end());
   KIVO_CHECK(Keys == Expected24, Keys);
@@ -163,6 +165,34 @@ KIVO_TEST(program, StartHotkeyClicksTheRepeatCountAndCloseSavesEveryKey) {
                                                       {"Repeat/count", std::to_string(Count)},
                                                       {"Interval/ms", "20"}};
   for (const auto& [Key, Value] : Kept) KIVO_CHECK_EQ(ValueOf(Lines, Key), Value, Key);
+}
+
+// The failsafe: the program's own moves to the coordinates never stop it,
+// another program's move of the mouse does.
+KIVO_TEST(program, AnotherProgramsMoveStopsASessionAtTheCoordinates) {
+  const TPoint Target{777, 555};
+  TCaseFolder Folder;
+  Folder.Write(L"settings.ini", "[Target]\r\nmode=1\r\n[Coords]\r\nx=" +
+                                    std::to_string(Target.X) + "\r\ny=" + std::to_string(Target.Y) +
+                                    "\r\n[Repeat]\r\nuntilStopped=1\r\n[Interval]\r\nms=50\r\n");
+  TProgramProcess Program;
+  KIVO_REQUIRE(Program.Start(TestEnvironment().ProgramExe, Folder.AppData(), Folder.Output()));
+  KIVO_REQUIRE(Program.WaitForMainWindow(StartTimeoutMs), "no main window; output:\n"
+                                                              << Program.Output());
+  TWatcherProcess Watcher(WatcherArea);
+  KIVO_REQUIRE(Watcher.IsReady());
+
+  PressStartHotkey();
+  KIVO_CHECK(WaitForPresses(Watcher, 5, 15000), "presses: " << Presses(Watcher).size());
+  ForeignMoveTo({600, 400});
+  PumpFor(500);
+  const size_t Stopped = Presses(Watcher).size();
+  PumpFor(600);
+  KIVO_CHECK_EQ(Presses(Watcher).size(), Stopped);
+  KIVO_CHECK_EQ(Releases(Watcher), Stopped);
+
+  KIVO_REQUIRE(Program.Close(15000), "still running 15 s after WM_CLOSE");
+  KIVO_CHECK_EQ(Program.ExitCode(), DWORD(0), Program.Output());
 }
 
 KIVO_TEST(program, StartHotkeyReplaysTheSelectedMacroFromTheMacrosFolder) {

@@ -1,6 +1,13 @@
 // Hiding to the notification area and coming back.
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSystemTrayIcon>
+
+#include "app/TTrayMenu.h"
 
 #include "support/WindowTest.h"
 
@@ -55,6 +62,97 @@ TEST_F(TTrayTest, ComingBackFromHiddenReassertsAlwaysOnTop) {
   F.RestoreFromTray();
   const std::vector<std::pair<std::string, bool>> Expected{{"topmost", true}, {"front", true}};
   EXPECT_EQ(Fake.Placement.Calls, Expected);
+}
+
+// The context menu offers what applies when it opens and acts as the
+// buttons do, with their status texts.
+TEST_F(TTrayTest, MenuStartsAndStopsAsTheButtonsDo) {
+  TFrmMain& F = Create();
+  F.show();
+  ASSERT_EQ(F.TrayIcon1->contextMenu(), F.TrayMenu->Menu());
+  emit F.TrayMenu->Menu()->aboutToShow();
+  EXPECT_EQ(F.TrayMenu->actStartStop->text(), "Start");
+  EXPECT_TRUE(F.TrayMenu->actStartStop->isEnabled());
+
+  F.TrayMenu->actStartStop->trigger();
+  EXPECT_TRUE(F.IsRunning());
+  EXPECT_EQ(F.Label1->text(), "Started");
+  Fake.Clock.Advance(250);
+  emit F.TrayMenu->Menu()->aboutToShow();
+  EXPECT_EQ(F.TrayMenu->actStartStop->text(), "Stop");
+
+  F.TrayMenu->actStartStop->trigger();
+  EXPECT_FALSE(F.IsRunning());
+  EXPECT_EQ(F.Label1->text(), "Stopped by button. Clicks done: 2");
+  EXPECT_TRUE(F.btnStart->isEnabled());
+}
+
+// The item decides when it is chosen: a session that ended by itself after
+// the menu opened is not started again by a stale "Stop".
+TEST_F(TTrayTest, MenuItemActsOnTheStateWhenChosen) {
+  TFrmMain& F = Create();
+  F.btnStart->click();
+  emit F.TrayMenu->Menu()->aboutToShow();
+  ASSERT_EQ(F.TrayMenu->actStartStop->text(), "Stop");
+  F.btnStop->click();
+  F.TrayMenu->actStartStop->trigger();
+  EXPECT_TRUE(F.IsRunning());  // nothing ran: it started, as the item now says
+}
+
+TEST_F(TTrayTest, MenuCannotStartWhileARecordingWaitsOrRuns) {
+  TFrmMain& F = Create();
+  F.rbMacros->click();
+  F.btnCreateMacros->click();
+  ASSERT_TRUE(F.IsWaitingForRecordStart());
+  emit F.TrayMenu->Menu()->aboutToShow();
+  EXPECT_FALSE(F.TrayMenu->actStartStop->isEnabled());
+  F.TrayMenu->actStartStop->trigger();
+  EXPECT_FALSE(F.IsRunning());
+}
+
+TEST_F(TTrayTest, MenuShowWindowBringsAHiddenWindowBack) {
+  TFrmMain& F = Create();
+  F.hide();
+  F.TrayMenu->actShow->trigger();
+  EXPECT_TRUE(F.isVisible());
+  ASSERT_FALSE(Fake.Placement.Calls.empty());
+  EXPECT_EQ(Fake.Placement.Calls.back().first, "front");
+}
+
+// Quit takes the close box's way, from a hidden window too: a running
+// session stops and the window closes (which ends the program).
+TEST_F(TTrayTest, MenuQuitClosesThroughTheNormalPath) {
+  TFrmMain& F = Create();
+  F.chkMinimizeToTrayOnStart->setChecked(true);
+  F.show();
+  F.btnStart->click();
+  ASSERT_TRUE(F.IsRunning());
+  int Closes = 0;
+  struct TCloseCounter : QObject {
+    int& Count;
+    explicit TCloseCounter(int& ACount) : Count(ACount) {}
+    bool eventFilter(QObject*, QEvent* AEvent) override {
+      if (AEvent->type() == QEvent::Close) ++Count;
+      return false;
+    }
+  } Counter(Closes);
+  F.installEventFilter(&Counter);
+  F.TrayMenu->actQuit->trigger();
+  F.removeEventFilter(&Counter);
+  EXPECT_EQ(Closes, 1);
+  EXPECT_FALSE(F.IsRunning());
+  EXPECT_EQ(F.Label1->text(), "Closing");
+  EXPECT_TRUE(Fake.Input.Inputs().empty() || Fake.Input.Inputs().back().Kind != TSentInput::siPress);
+}
+
+TEST_F(TTrayTest, MenuTextsFollowTheLanguage) {
+  TFrmMain& F = Create();
+  TranslationTable = {{"English", "en", "Start", "Show window", "Quit"},
+                      {"Deutsch", "de", "Starten", "Fenster zeigen", "Beenden"}};
+  F.MItemClick(1);
+  EXPECT_EQ(F.TrayMenu->actStartStop->text(), "Starten");
+  EXPECT_EQ(F.TrayMenu->actShow->text(), "Fenster zeigen");
+  EXPECT_EQ(F.TrayMenu->actQuit->text(), "Beenden");
 }
 
 }  // namespace

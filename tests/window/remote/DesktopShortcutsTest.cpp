@@ -1,6 +1,11 @@
 // The main window over the portal hotkey backend and a fake portal: the
 // hotkey line shows what the desktop assigned, its shortcuts act as the
 // hotkeys, and a refusal or a missing portal is told on the status line.
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -8,6 +13,8 @@
 #include <memory>
 
 #include "app/DesktopShortcuts.h"
+#include "app/THotkeyEditor.h"
+#include "app/THotkeyField.h"
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
 #include "platform/portal/TPortalHotkeys.h"
@@ -90,6 +97,36 @@ TEST_F(TDesktopShortcutsTest, TheDesktopsShortcutsActAsTheHotkeys) {
   FPortal->EmitActivated("stop");
   ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->IsRunning(); }));
   EXPECT_EQ(Status(), "Stopped by hotkey. Clicks done: 4");
+}
+
+// Where the desktop assigns the keys the editor says so and offers only
+// the mode; holding then uses the portal's Activated and Deactivated.
+TEST_F(TDesktopShortcutsTest, TheEditorSetsTheModeAndHoldingFollowsDeactivated) {
+  WithPortal();
+  CreateOnPortal();
+  ASSERT_TRUE(Settled());
+  bool Seen = false;
+  QTimer::singleShot(0, Form.get(), [&] {
+    auto* Editor = static_cast<THotkeyEditor*>(Form->findChild<QDialog*>("HotkeyEditor"));
+    ASSERT_NE(Editor, nullptr);
+    Seen = true;
+    EXPECT_FALSE(Editor->lblNote->isHidden());
+    EXPECT_TRUE(Editor->lblNote->text().contains("kivo-autoclicker --toggle"));
+    EXPECT_FALSE(Editor->Fields[haStart]->isEnabled());
+    EXPECT_TRUE(Editor->lblHoldNote->isHidden());
+    Editor->cbStartMode->setCurrentIndex(hmHold);
+    Editor->Buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  Form->btnHotkeys->click();
+  ASSERT_TRUE(Seen);
+  EXPECT_EQ(Form->StartHotkeyMode(), hmHold);
+  Form->seMillis->SetValue(10);
+  FPortal->EmitActivated("start");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Form->IsRunning(); }));
+  Fake.Clock.Advance(25);
+  FPortal->EmitDeactivated("start");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->IsRunning(); }));
+  EXPECT_EQ(Status(), "Stopped by hotkey. Clicks done: 2");
 }
 
 // The stored Shift+Ctrl+X may do nothing here: the strip names what does.

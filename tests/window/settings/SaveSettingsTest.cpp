@@ -168,7 +168,9 @@ const TRoundTripCase RoundTripCases[] = {
      "[Coords]\nx=99999\ny=10\n"
      "[Macros]\nselected=1\n"
      "[Playback]\nspeedPercent=250\n"
-     "[Spread]\npx=12\nmovesToo=1\n"},
+     "[Spread]\npx=12\nmovesToo=1\n"
+     "[Failsafe]\nmouseMoved=0\ncorner=4\ntimeLimit=1\ntimeLimitS=86399\n"
+     "[Activation]\nstartMode=2\n"},
     {"MacrosMinimize",
      "[Target]\nmode=2\n"
      "[Interval]\nh=23\nm=59\ns=59\nms=999\njitterEnabled=0\njitterMs=999\n"
@@ -182,7 +184,9 @@ const TRoundTripCase RoundTripCases[] = {
      "[Coords]\nx=100000\ny=100000\n"
      "[Macros]\nselected=2\n"
      "[Playback]\nspeedPercent=10\n"
-     "[Spread]\npx=500\nmovesToo=0\n"},
+     "[Spread]\npx=500\nmovesToo=0\n"
+     "[Failsafe]\nmouseMoved=1\ncorner=1\ntimeLimit=0\ntimeLimitS=1\n"
+     "[Activation]\nstartMode=1\n"},
 };
 
 class TRoundTripTest : public TSettingsTest, public testing::WithParamInterface<TRoundTripCase> {};

@@ -30,4 +30,6 @@ inline const char* const StartSettings =
     "[Coords]\nx=0\ny=0\n"
     "[Macros]\nselected=-1\n"
     "[Playback]\nspeedPercent=100\n"
-    "[Spread]\npx=0\nmovesToo=0\n";
+    "[Spread]\npx=0\nmovesToo=0\n"
+    "[Failsafe]\nmouseMoved=1\ncorner=0\ntimeLimit=0\ntimeLimitS=3600\n"
+    "[Activation]\nstartMode=0\n";

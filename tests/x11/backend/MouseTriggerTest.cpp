@@ -1,0 +1,92 @@
+// Mouse buttons as hotkeys over a real passive button grab: a side button
+// pressed by another X client starts, and with hold its release stops.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "XcbApp.h"
+#include "app/MainForm.h"
+#include "app/TSpinEdit.h"
+#include "platform/x11/TX11Hotkeys.h"
+#include "support/FakePlatform.h"
+#include "support/TXvfb.h"
+#include "support/TempAppData.h"
+
+// X11 last: its macros break Qt headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+class TX11MouseTriggerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(EnsureXcbApp()) << XcbAppServer().Error();
+    QString Error;
+    FHotkeys = std::make_unique<TX11Hotkeys>(XcbAppServer().DisplayName(), Error);
+    ASSERT_TRUE(FHotkeys->IsOpen()) << Error.toStdString();
+    ASSERT_TRUE(FHotkeys->WatchesMouseButtons());
+    TPlatform Platform{Fake.Input,    Fake.Pointer, Fake.Screens,   *FHotkeys,
+                       Fake.KeyNames, Fake.Clock,   Fake.Placement, Fake.UserStore,
+                       Fake.Dialogs,  Fake.Shell,   Fake.MouseHook};
+    FForm = std::make_unique<TFrmMain>(Platform);
+  }
+  void TearDown() override {
+    FForm.reset();
+    FHotkeys.reset();
+    PumpFor(20);
+  }
+
+  TTempAppData AppData;
+  TFakePlatform Fake;
+  std::unique_ptr<TX11Hotkeys> FHotkeys;
+  std::unique_ptr<TFrmMain> FForm;
+};
+
+// A side button of the mouse as the start trigger, held to click: the
+// passive button grab sees it go down and up.
+TEST_F(TX11MouseTriggerTest, TheBackButtonHeldClicksWhileItIsDown) {
+  ASSERT_TRUE(FForm->ApplyHotkeys(
+      {THotkeyData{0x05, 0}, THotkeyData{0x58, 6}, THotkeyData{0x52, 6}}, hmHold));
+  FForm->seMillis->SetValue(100);
+  Display* Other = XOpenDisplay(XcbAppServer().Display().c_str());
+  ASSERT_NE(Other, nullptr);
+  XTestFakeButtonEvent(Other, 8, True, CurrentTime);
+  XSync(Other, False);
+  ASSERT_TRUE(PumpUntil([this] { return FForm->IsRunning(); }, 2000));
+  Fake.Clock.Advance(250);
+  EXPECT_EQ(FForm->ClicksDone(), 2u);
+  XTestFakeButtonEvent(Other, 8, False, CurrentTime);
+  XSync(Other, False);
+  EXPECT_TRUE(PumpUntil([this] { return !FForm->IsRunning(); }, 2000));
+  // The forward button is no trigger of ours.
+  XTestFakeButtonEvent(Other, 9, True, CurrentTime);
+  XTestFakeButtonEvent(Other, 9, False, CurrentTime);
+  XSync(Other, False);
+  PumpFor(200);
+  EXPECT_FALSE(FForm->IsRunning());
+  XCloseDisplay(Other);
+}
+
+// The middle button with Ctrl: a plain middle click is not taken.
+TEST_F(TX11MouseTriggerTest, TheMiddleButtonWithAModifierOnly) {
+  ASSERT_TRUE(FForm->ApplyHotkeys(
+      {THotkeyData{0x04, 0x02}, THotkeyData{0x58, 6}, THotkeyData{0x52, 6}}, hmToggle));
+  Display* Other = XOpenDisplay(XcbAppServer().Display().c_str());
+  ASSERT_NE(Other, nullptr);
+  XTestFakeButtonEvent(Other, 2, True, CurrentTime);
+  XTestFakeButtonEvent(Other, 2, False, CurrentTime);
+  XSync(Other, False);
+  PumpFor(200);
+  EXPECT_FALSE(FForm->IsRunning());
+  const KeyCode Control = XKeysymToKeycode(Other, XStringToKeysym("Control_L"));
+  XTestFakeKeyEvent(Other, Control, True, CurrentTime);
+  XTestFakeButtonEvent(Other, 2, True, CurrentTime);
+  XTestFakeButtonEvent(Other, 2, False, CurrentTime);
+  XTestFakeKeyEvent(Other, Control, False, CurrentTime);
+  XSync(Other, False);
+  EXPECT_TRUE(PumpUntil([this] { return FForm->IsRunning(); }, 2000));
+  XCloseDisplay(Other);
+}
+
+}  // namespace
