@@ -110,6 +110,8 @@ void TFrmMain::WMHotKey(int AId) {
     // Without releases a held key could never stop it: then it is a press.
     FStartedByHold = IsRunning() && FStartMode == hmHold && FPlatform.Hotkeys.ReportsReleases();
   } else if (AId == FStpHotkeyID) {
+    // A pick counting down never comes with a session or a recording.
+    if (IsPicking()) FPick->Cancel();
     if (IsRecording())
       StopRecording(Translate(QStringLiteral("Recording stopped by hotkey.")));
     else if (rbMacros->isChecked())

@@ -29,6 +29,7 @@ class TPickTest : public TWindowTest {
     QKeyEvent Press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(ATo, &Press);
   }
+  void PressStopHotkey() { Fake.Hotkeys.Fire(StopHotkeyId); }
 };
 
 TEST_F(TPickTest, TheCountdownPutsThePointerIntoTheCoordinates) {
@@ -68,6 +69,7 @@ TEST_F(TPickTest, EscapeOrStopCancelsTheCountdown) {
       {"Escape on a control", [](TPickTest& T, TFrmMain& F) { T.PressEscape(F.seMillis); }},
       {"Escape on the window", [](TPickTest& T, TFrmMain& F) { T.PressEscape(&F); }},
       {"Stop", [](TPickTest&, TFrmMain& F) { F.btnStop->click(); }},
+      {"the stop hotkey", [](TPickTest& T, TFrmMain&) { T.PressStopHotkey(); }},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
