@@ -144,7 +144,7 @@ KIVO_TEST(program, StartHotkeyClicksTheRepeatCountAndCloseSavesEveryKey) {
   const std::vector<std::string> Lines = KeyLines(Folder.Read(L"settings.ini"));
   std::vector<std::string> Keys;
   for (const std::string& Line : Lines) Keys.push_back(Line.substr(0, Line.find('=')));
-  std::vector<std::string> Expected24 = {
+  std::vector<std::string> ExpectedKeys = {
       "Target/mode",         "Interval/h",            "Interval/m",
       "Interval/s",          "Interval/ms",           "Interval/jitterEnabled",
       "Interval/jitterMs",   "Repeat/untilStopped",   "Repeat/count",
@@ -153,11 +153,12 @@ KIVO_TEST(program, StartHotkeyClicksTheRepeatCountAndCloseSavesEveryKey) {
       "HotkeyStart/vk",      "HotkeyStart/mod",       "HotkeyStop/vk",
       "HotkeyStop/mod",      "HotkeyStartMacros/vk",  "HotkeyStartMacros/mod",
       "Coords/x",            "Coords/y",              "Macros/selected",
+      "Playback/speedPercent", "Spread/px",           "Spread/movesToo",
       "Failsafe/mouseMoved", "Failsafe/corner",       "Failsafe/timeLimit",
       "Failsafe/timeLimitS", "Activation/startMode"};
   std::sort(Keys.begin(), Keys.end());
-  std::sort(Expected24.begin(), Expected24.end());
-  KIVO_CHECK(Keys == Expected24, Keys);
+  std::sort(ExpectedKeys.begin(), ExpectedKeys.end());
+  KIVO_CHECK(Keys == ExpectedKeys, Keys);
   const std::pair<const char*, std::string> Kept[] = {{"Target/mode", "1"},
                                                       {"Coords/x", std::to_string(Target.X)},
                                                       {"Coords/y", std::to_string(Target.Y)},
