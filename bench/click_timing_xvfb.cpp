@@ -11,7 +11,9 @@
 // before-and-after in one run) and --label=NAME names it; --repaint makes
 // the program's window repaint 60 times a second while it clicks (an expose
 // of the whole window, as a compositor or an overlapping window causes);
-// --no-xdotool and --no-idle leave those parts out.
+// --no-xdotool and --no-idle leave those parts out. Each run is measured
+// twice: with the failsafe's watch of the real mouse (the default) and
+// without it ("no-watch").
 #include <signal.h>
 #include <unistd.h>
 
@@ -98,6 +100,7 @@ struct TSetup {
   bool Repaint = false;
   bool Xdotool = true;
   bool Idle = true;
+  bool WatchMouse = true;  // the failsafe's watch of the real mouse
 };
 
 std::string FindInPath(const std::string& AName) {
@@ -120,11 +123,13 @@ void MeasureProgram(const TXvfb& AXvfb, const TSetup& ASetup, const TRun& ARun,
   TTempAppData AppData;
   AppData.Write("settings.ini", QStringLiteral("[Target]\nmode=1\n[Coords]\nx=%1\ny=%2\n"
                                                "[Repeat]\nuntilStopped=0\ncount=%3\n"
-                                               "[Interval]\nh=0\nm=0\ns=0\nms=%4\n")
+                                               "[Interval]\nh=0\nm=0\ns=0\nms=%4\n"
+                                               "[Failsafe]\nmouseMoved=%5\n")
                                     .arg(TargetX)
                                     .arg(TargetY)
                                     .arg(ARun.Clicks)
                                     .arg(ARun.IntervalMs)
+                                    .arg(ASetup.WatchMouse ? 1 : 0)
                                     .toUtf8());
   auto Env = TProgramUnderTest::IsolatedEnvironment(AppData.Base().toStdString());
   Env["DISPLAY"] = AXvfb.Display();
@@ -233,6 +238,11 @@ int main(int AArgc, char** AArgv) {
               Xvfb.Display().c_str());
   PrintHeader();
   for (const TRun& Run : Selected) MeasureProgram(Xvfb, Setup, Run);
+  // The failsafe watches the real mouse by default; its cost beside.
+  TSetup Unwatched = Setup;
+  Unwatched.WatchMouse = false;
+  Unwatched.Label += " no-watch";
+  for (const TRun& Run : Selected) MeasureProgram(Xvfb, Unwatched, Run);
   for (const TRun& Run : Selected) {
     if (!Setup.Xdotool) break;
     if (Xdotool.empty()) {
