@@ -1,0 +1,81 @@
+// The one list of backends. Where sessions tick: X11 on a thread of its own
+// (an input connection of its own); Wayland, libei and Win32 on the window's
+// thread, until a backend gives a runner of its own.
+#include "app/BackendList.h"
+
+#include "i18n/Translation.h"
+#if KIVO_BACKEND_X11
+#include "platform/x11/TX11Platform.h"
+#endif
+#if KIVO_BACKEND_WAYLAND
+#include "platform/wayland/TWaylandPlatform.h"
+#endif
+#if KIVO_BACKEND_EIS
+#include "app/EisModuleLoader.h"
+#include "platform/eis/TEisModule.h"
+#endif
+#if KIVO_BACKEND_PORTAL
+#include "platform/portal/TPortalBackend.h"
+#endif
+#if KIVO_BACKEND_WIN32
+#include "platform/win32/TWin32Platform.h"
+#endif
+
+const std::vector<TBackendEntry>& BackendList() {
+  static const std::vector<TBackendEntry> List{
+#if KIVO_BACKEND_X11
+      {TInputBackend::ibX11, OpenX11Backend,
+       [] { return Translate(QStringLiteral("%s needs an X11 (or XWayland) session: %s")); },
+       nullptr},
+#endif
+#if KIVO_BACKEND_WAYLAND
+      {TInputBackend::ibWayland, OpenWaylandBackend,
+       [] { return Translate(QStringLiteral("%s cannot use the Wayland backend: %s")); }, nullptr},
+#endif
+#if KIVO_BACKEND_EIS
+      {TInputBackend::ibEis, OpenEisBackend,
+       [] { return Translate(QStringLiteral("%s cannot use the EIS backend: %s")); },
+       [] { return LoadEisModule() == nullptr; }},
+#endif
+#if KIVO_BACKEND_PORTAL
+      {std::nullopt, OpenPortalBackend, nullptr, nullptr},
+#endif
+#if KIVO_BACKEND_WIN32
+      {std::nullopt, OpenWin32Backend, nullptr, nullptr},
+#endif
+  };
+  return List;
+}
+
+TSessionProbes SessionProbes() {
+  TSessionProbes Probes;
+  Probes.WaylandSession = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                          !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET");
+  Probes.VirtualPointer = [](QString& AWhy) {
+    AWhy = QStringLiteral("this build has no Wayland backend");
+    return false;
+  };
+  Probes.RemoteDesktop = [](QString& AWhy) {
+    AWhy = QStringLiteral("this build has no libei backend");
+    return false;
+  };
+  Probes.X11Display = [](QString& AWhy) {
+    AWhy = QStringLiteral("this build has no X11 backend");
+    return false;
+  };
+#if KIVO_BACKEND_X11
+  Probes.X11Display = X11DisplayAvailable;
+#endif
+#if KIVO_BACKEND_WAYLAND
+  Probes.VirtualPointer = WaylandVirtualPointerAvailable;
+#endif
+#if KIVO_BACKEND_EIS
+  Probes.EisInstalled = [] { return LoadEisModule() != nullptr; };
+  Probes.RemoteDesktop = [](QString& AWhy) {
+    if (const TEisModule* Module = LoadEisModule()) return Module->RemoteDesktopAvailable(AWhy);
+    AWhy = EisNotInstalledText();
+    return false;
+  };
+#endif
+  return Probes;
+}
