@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/TEventLoopRunner.h"
 #include "PeakMemory.h"
 #include "SyntheticMacro.h"
 #include "TimeFigures.h"
@@ -19,6 +18,7 @@
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
 #include "macros/TMacroSteps.h"
+#include "platform/TEventLoopRunner.h"
 #include "platform/qt/TSteadyClock.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/TEventLoopRunner.h"
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
+#include "platform/TEventLoopRunner.h"
 #include "platform/qt/TSteadyClock.h"
 #include "platform/qt/TThreadRunner.h"
 #include "platform/x11/TX11InputSink.h"

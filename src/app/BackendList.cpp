@@ -21,29 +21,38 @@
 #include "platform/win32/TWin32Platform.h"
 #endif
 
-const std::vector<TBackendEntry>& BackendList() {
-  static const std::vector<TBackendEntry> List{
+namespace {
+
+std::vector<TBackendEntry> BuiltBackends() {
+  std::vector<TBackendEntry> List;
 #if KIVO_BACKEND_X11
-      {TInputBackend::ibX11, OpenX11Backend,
-       [] { return Translate(QStringLiteral("%s needs an X11 (or XWayland) session: %s")); },
-       nullptr},
+  List.push_back({TInputBackend::ibX11, OpenX11Backend, [] {
+                    return Translate(QStringLiteral("%s needs an X11 (or XWayland) session: %s"));
+                  }});
 #endif
 #if KIVO_BACKEND_WAYLAND
-      {TInputBackend::ibWayland, OpenWaylandBackend,
-       [] { return Translate(QStringLiteral("%s cannot use the Wayland backend: %s")); }, nullptr},
+  List.push_back({TInputBackend::ibWayland, OpenWaylandBackend, [] {
+                    return Translate(QStringLiteral("%s cannot use the Wayland backend: %s"));
+                  }});
 #endif
 #if KIVO_BACKEND_EIS
-      {TInputBackend::ibEis, OpenEisBackend,
-       [] { return Translate(QStringLiteral("%s cannot use the EIS backend: %s")); },
-       [] { return LoadEisModule() == nullptr; }},
+  List.push_back({TInputBackend::ibEis, OpenEisBackend,
+                  [] { return Translate(QStringLiteral("%s cannot use the EIS backend: %s")); },
+                  [] { return LoadEisModule() == nullptr; }});
 #endif
 #if KIVO_BACKEND_PORTAL
-      {std::nullopt, OpenPortalBackend, nullptr, nullptr},
+  List.push_back({std::nullopt, OpenPortalBackend});
 #endif
 #if KIVO_BACKEND_WIN32
-      {std::nullopt, OpenWin32Backend, nullptr, nullptr},
+  List.push_back({std::nullopt, OpenWin32Backend});
 #endif
-  };
+  return List;
+}
+
+}  // namespace
+
+const std::vector<TBackendEntry>& BackendList() {
+  static const std::vector<TBackendEntry> List = BuiltBackends();
   return List;
 }
 

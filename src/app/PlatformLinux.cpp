@@ -125,10 +125,9 @@ class TLinuxPlatform : public TNativePlatform {
   }
 
   bool OpenInput(QString& ALine) override {
-    FServices = TSessionServices::Open(
-        BackendList(),
-        TBackendRequest{FBackend.Input, FBackend.X11Display, FClock, FUserStore, DesktopShortcuts()},
-        ALine);
+    const TBackendRequest Request{FBackend.Input, FBackend.X11Display, FClock, FUserStore,
+                                  DesktopShortcuts()};
+    FServices = TSessionServices::Open(BackendList(), Request, ALine);
     return FServices != nullptr;
   }
 
@@ -172,7 +171,10 @@ TNativePlatform::TPrepared TNativePlatform::PrepareSession(int AArgc, char** AAr
   // Qt would abort on its own without a display: choose before it starts.
   const TBackendChoice Backend =
       ChooseBackend(Arguments.mid(1), qEnvironmentVariable("KIVO_BACKEND"), SessionProbes());
-  if (Backend.Refusal != TBackendRefusal::brNone) return {RefuseBackend(AArgc, AArgv, Backend), {}};
+  if (Backend.Refusal != TBackendRefusal::brNone)
+    return {RefuseBackend(AArgc, AArgv, Backend), {}};
   ChooseWindowPlatform(Backend);
-  return {std::nullopt, [Backend] { return std::unique_ptr<TNativePlatform>(new TLinuxPlatform(Backend)); }};
+  return {std::nullopt, [Backend] {
+            return std::unique_ptr<TNativePlatform>(new TLinuxPlatform(Backend));
+          }};
 }

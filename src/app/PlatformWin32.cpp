@@ -32,7 +32,9 @@ class TWindowsPlatform : public TNativePlatform {
   }
 
   bool OpenInput(QString& ALine) override {
-    FServices = TSessionServices::Open(BackendList(), TBackendRequest{TInputBackend::ibX11, false, FClock, FUserStore, {}}, ALine);
+    // The one input backend of Windows; no X server, no portal.
+    const TBackendRequest Request{TInputBackend::ibX11, false, FClock, FUserStore, {}};
+    FServices = TSessionServices::Open(BackendList(), Request, ALine);
     return FServices != nullptr;
   }
 

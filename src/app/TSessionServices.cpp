@@ -72,9 +72,9 @@ TPlatform TSessionServices::Platform(TX11Reach AReach, TClock& AClock, TUserStor
     if (!FWindowRunner) FWindowRunner = std::make_unique<TEventLoopRunner>(AClock, *S.Input);
     Runner = FWindowRunner.get();
   }
-  TPlatform Platform{*S.Input,     *S.Pointer, *S.Screens, *S.Hotkeys,   *S.KeyNames,
+  TPlatform Platform{*S.Input,     *S.Pointer,   *S.Screens, *S.Hotkeys, *S.KeyNames,
                      AClock,       *S.Placement, AUserStore, ADialogs,   AShell,
-                     *S.MouseHook, FInput,     AReach};
+                     *S.MouseHook, FInput,       AReach};
   Platform.Runner = Runner;
   Platform.Access = S.Access;
   Platform.HotkeyStatus = S.HotkeyStatus;

@@ -145,8 +145,7 @@ TEST(AssemblyTest, EachServiceComesFromTheFirstBackendOfTheChoiceThatGivesIt) {
       {"Wayland alone with the portal: the desktop's shortcuts and their status",
        TInputBackend::ibWayland,
        {{Wayland, "IS"}, {Portal, "HT"}},
-       {"wayland", "-", "window", "none", "wayland", "portal", "portal", "none", "none",
-        "none"}},
+       {"wayland", "-", "window", "none", "wayland", "portal", "portal", "none", "none", "none"}},
       {"EIS beside XWayland: consent with the input, X11's hotkeys without a status",
        TInputBackend::ibEis,
        {{X11, "HKLM"}, {Eis, "IAS"}, {Portal, "HT"}},
@@ -170,16 +169,16 @@ TEST(AssemblyTest, EachServiceComesFromTheFirstBackendOfTheChoiceThatGivesIt) {
     Opened.clear();
     for (const auto& [Name, Gives] : Case.Gives) Offers[Name] = {true, Gives, {}};
     QString Error;
-    auto Services = TSessionServices::Open(FakeList, {Case.Choice, false, Clock, UserStore, {}},
-                                           Error);
+    auto Services =
+        TSessionServices::Open(FakeList, {Case.Choice, false, Clock, UserStore, {}}, Error);
     ASSERT_TRUE(Services) << Error.toStdString();
     TFakeDialogs Dialogs;
     TFakeShell Shell;
     const TPlatform P =
         Services->Platform(TX11Reach::xrWholeDesktop, Clock, UserStore, Dialogs, Shell);
     const std::vector<std::string> Got{
-        Giver(&P.Input),    Giver(P.Access),       Giver(P.Runner, true), Giver(&P.Pointer),
-        Giver(&P.Screens),  Giver(&P.Hotkeys),     Giver(P.HotkeyStatus), Giver(&P.KeyNames),
+        Giver(&P.Input),     Giver(P.Access),    Giver(P.Runner, true), Giver(&P.Pointer),
+        Giver(&P.Screens),   Giver(&P.Hotkeys),  Giver(P.HotkeyStatus), Giver(&P.KeyNames),
         Giver(&P.Placement), Giver(&P.MouseHook)};
     EXPECT_EQ(Got, Case.Expected) << "services " << AllServices;
     EXPECT_EQ(P.InputBackend, Case.Choice);
@@ -197,15 +196,16 @@ TEST(AssemblyTest, ABackendThatFailsStopsTheStartWithItsLineAndOneWithNothingToG
   Offers[X11] = {false, "", QStringLiteral("no display \":9\"")};
   Offers[Wayland] = {true, "IS", {}};
   QString Error;
-  EXPECT_FALSE(TSessionServices::Open(FakeList, {TInputBackend::ibWayland, true, Clock, UserStore, {}},
-                                      Error));
-  EXPECT_EQ(Error, QStringLiteral("%1 needs X11: no display \":9\"")
-                       .arg(QString::fromLatin1(ApplicationTitle)));
+  EXPECT_FALSE(TSessionServices::Open(
+      FakeList, {TInputBackend::ibWayland, true, Clock, UserStore, {}}, Error));
+  EXPECT_EQ(
+      Error,
+      QStringLiteral("%1 needs X11: no display \":9\"").arg(QString::fromLatin1(ApplicationTitle)));
 
   Offers[X11] = {false, "", {}};
   Error.clear();
-  EXPECT_TRUE(TSessionServices::Open(FakeList, {TInputBackend::ibWayland, false, Clock, UserStore, {}},
-                                     Error));
+  EXPECT_TRUE(TSessionServices::Open(
+      FakeList, {TInputBackend::ibWayland, false, Clock, UserStore, {}}, Error));
   EXPECT_TRUE(Error.isEmpty());
 }
 
@@ -222,9 +222,9 @@ TEST(AssemblyTest, ABackendInstalledApartThatIsMissingIsToldWhateverWasChosen) {
     ASSERT_TRUE(Services);
     TFakeDialogs Dialogs;
     TFakeShell Shell;
-    EXPECT_EQ(Services->Platform(TX11Reach::xrWholeDesktop, Clock, UserStore, Dialogs, Shell)
-                  .EisMissing,
-              !Installed);
+    EXPECT_EQ(
+        Services->Platform(TX11Reach::xrWholeDesktop, Clock, UserStore, Dialogs, Shell).EisMissing,
+        !Installed);
   }
   EisInstalled = true;
 }
