@@ -18,6 +18,7 @@
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
 #include "macros/TMacroSteps.h"
+#include "platform/TEventLoopRunner.h"
 #include "platform/qt/TSteadyClock.h"
 
 namespace {
@@ -95,7 +96,8 @@ class TStampingSink : public TInputSink {
 void BenchSpeed(std::int32_t APercent, std::uint32_t AWaitMs, std::size_t ACount) {
   TSteadyClock Clock;
   TStampingSink Sink(Clock);
-  TMacroPlayer Player(Sink, Clock);
+  TEventLoopRunner Runner(Clock, Sink);
+  TMacroPlayer Player(Runner);
   TRecordedMacro Macro;
   for (std::size_t I = 1; I <= ACount; ++I)
     Macro.Events().push_back({std::uint32_t(I * AWaitMs), mekMove, 1, 1, -1});

@@ -19,6 +19,7 @@
 
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
+#include "platform/TEventLoopRunner.h"
 #include "platform/qt/TSteadyClock.h"
 #include "platform/qt/TThreadRunner.h"
 #include "platform/x11/TX11InputSink.h"
@@ -114,10 +115,11 @@ int main(int AArgc, char** AArgv) {
     std::printf("playback fidelity: no watcher\n");
     return 0;
   }
-  std::unique_ptr<TThreadRunner> Runner;
+  std::unique_ptr<TSessionRunner> Runner;
   std::unique_ptr<TMacroPlayer> Player;
   if (OnEventLoop) {
-    Player = std::make_unique<TMacroPlayer>(Stamping, Clock);
+    Runner = std::make_unique<TEventLoopRunner>(Clock, Stamping);
+    Player = std::make_unique<TMacroPlayer>(*Runner);
   } else {
     Runner = std::make_unique<TThreadRunner>(std::move(OwnStamping));
     Player = std::make_unique<TMacroPlayer>(*Runner);

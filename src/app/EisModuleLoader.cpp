@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/BackendChoice.h"
 #include "kivo/Version.h"
 #include "platform/eis/TEisModule.h"
 
@@ -21,6 +22,23 @@ QString ExecutableFolder() {
 void Warn(const QString& AText) {
   std::fprintf(stderr, "kivo-autoclicker: %s\n", AText.toLocal8Bit().constData());
 }
+
+class TEisBackend : public TBackend {
+ public:
+  explicit TEisBackend(std::unique_ptr<TEisServices> AServices) : FServices(std::move(AServices)) {}
+  TBackendServices Services() override {
+    // libei tells nothing of the pointer: the stand-in's says so.
+    TBackendServices S;
+    S.Input = &FServices->Input();
+    S.Access = &FServices->Access();
+    S.Runner = FServices->Runner();
+    S.Screens = &FServices->Screens();
+    return S;
+  }
+
+ private:
+  std::unique_ptr<TEisServices> FServices;
+};
 
 }  // namespace
 
@@ -52,4 +70,14 @@ const TEisModule* LoadEisModule() {
     return Module;
   }
   return nullptr;
+}
+
+std::unique_ptr<TBackend> OpenEisBackend(const TBackendRequest& ARequest, QString& AWhy) {
+  if (ARequest.Input != TInputBackend::ibEis) return nullptr;
+  const TEisModule* Module = LoadEisModule();
+  if (!Module) {
+    AWhy = EisNotInstalledText();
+    return nullptr;
+  }
+  return std::make_unique<TEisBackend>(Module->Open(ARequest.UserStore));
 }

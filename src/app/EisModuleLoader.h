@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringList>
 
+#include "platform/TBackend.h"
+
 struct TEisModule;
 
 // Where the libei backend's module may lie: beside the executable (the build
@@ -13,3 +15,9 @@ QStringList EisModuleCandidates();
 // installed; the program says so on standard error. Loaded for the whole
 // run (a second call finds the same one).
 const TEisModule* LoadEisModule();
+
+// The libei backend, when it is the input backend chosen (null, AWhy empty,
+// otherwise): input, its consent and the screens. Null with AWhy when the
+// module is not installed. Nothing is asked of the desktop yet: the first
+// session asks.
+std::unique_ptr<TBackend> OpenEisBackend(const TBackendRequest& ARequest, QString& AWhy);

@@ -12,22 +12,20 @@
 #include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
+#include "platform/TEventLoopRunner.h"
 #include "vendorconfig/TVendorConfig.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     : QWidget(AParent),
       FPlatform(APlatform),
-      FInputTap(std::make_unique<TInputTap>(APlatform.Runner ? APlatform.Runner->Input()
-                                                             : APlatform.Input)),
-      FTappedRunner(APlatform.Runner
-                        ? std::make_unique<TTappedRunner>(*APlatform.Runner, *FInputTap)
-                        : nullptr),
-      FSession(FTappedRunner
-                   ? std::make_unique<TClickSession>(*FTappedRunner, APlatform.Pointer)
-                   : std::make_unique<TClickSession>(*FInputTap, APlatform.Pointer,
-                                                     APlatform.Clock)),
-      FPlayer(FTappedRunner ? std::make_unique<TMacroPlayer>(*FTappedRunner)
-                            : std::make_unique<TMacroPlayer>(*FInputTap, APlatform.Clock)),
+      FOwnRunner(APlatform.Runner
+                     ? nullptr
+                     : std::make_unique<TEventLoopRunner>(APlatform.Clock, APlatform.Input)),
+      FRunner(APlatform.Runner ? *APlatform.Runner : *FOwnRunner),
+      FInputTap(std::make_unique<TInputTap>(FRunner.Input())),
+      FTappedRunner(std::make_unique<TTappedRunner>(FRunner, *FInputTap)),
+      FSession(std::make_unique<TClickSession>(*FTappedRunner, APlatform.Pointer)),
+      FPlayer(std::make_unique<TMacroPlayer>(*FTappedRunner)),
       FRecorder(std::make_unique<TMacroRecorder>(APlatform.MouseHook, APlatform.Pointer,
                                                  APlatform.Clock, FLibrary)),
       FFailsafe(std::make_unique<TFailsafe>(APlatform.MouseHook, APlatform.Pointer,

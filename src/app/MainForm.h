@@ -325,8 +325,12 @@ class TFrmMain : public QWidget {
                        std::function<void(TRecordedMacro&)> ASave);
   TMacroLibrary FLibrary;
   // Our own input passes the tap, so the failsafe can tell it from the user's.
+  // A platform built by hand (a test) may give no runner: then the sessions
+  // tick on this thread's event loop.
+  std::unique_ptr<TSessionRunner> FOwnRunner;
+  TSessionRunner& FRunner;
   std::unique_ptr<TInputTap> FInputTap;
-  std::unique_ptr<TTappedRunner> FTappedRunner;  // null without a runner
+  std::unique_ptr<TTappedRunner> FTappedRunner;
   std::unique_ptr<TClickSession> FSession;
   std::unique_ptr<TMacroPlayer> FPlayer;
   std::unique_ptr<TMacroRecorder> FRecorder;

@@ -161,7 +161,7 @@ void TFrmMain::RemoteCommand(TRemoteCommand ACommand) {
 }
 
 THotkeyStatus* TFrmMain::HotkeyStatus() const {
-  return dynamic_cast<THotkeyStatus*>(&FPlatform.Hotkeys);
+  return FPlatform.HotkeyStatus;
 }
 
 QString TFrmMain::HotkeyLineText() const {

@@ -42,7 +42,7 @@ QString ReasonText(const QString& AReason) {
 }  // namespace
 
 TInputAccess* TFrmMain::InputAccess() const {
-  return dynamic_cast<TInputAccess*>(&FPlatform.Input);
+  return FPlatform.Access;
 }
 
 void TFrmMain::ConnectInputAccess() {

@@ -14,13 +14,16 @@
 
 class TNativePlatform {
  public:
+  struct TPrepared {
+    // The program ends here, having said why in one line.
+    std::optional<int> Exit;
+    // After the application object, on its thread: the platform of the
+    // backend chosen.
+    std::function<std::unique_ptr<TNativePlatform>()> Create;
+  };
   // Before the Qt application object: carries out a command for the running
-  // instance, chooses the backend and Qt's platform plug-in. An exit code
-  // when the program ends here, having said why in one line.
-  static std::optional<int> PrepareSession(int AArgc, char** AArgv);
-  // After the application object, on its thread, with what PrepareSession
-  // chose.
-  static std::unique_ptr<TNativePlatform> Create();
+  // instance, chooses the backend and Qt's platform plug-in.
+  static TPrepared PrepareSession(int AArgc, char** AArgv);
 
   virtual ~TNativePlatform() = default;
 

@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "app/BackendChoice.h"
+#include "app/BackendList.h"
+#include "app/DesktopShortcuts.h"
 #include "app/NativePlatform.h"
 #include "app/TSessionServices.h"
 #include "app/TTerminationSignals.h"
@@ -78,9 +80,13 @@ int RunRemoteCommand(int AArgc, char** AArgv, const TRemoteArguments& AArguments
   return RemoteExitCode(Result);
 }
 
-// What PrepareSession chose, for Create: one decision per run, made before
-// the application object exists.
-std::optional<TBackendChoice> ChosenBackend;
+// Before the Qt application: the window goes on the X server where there is
+// one (placement, staying on top and the compact strip need X11), else on
+// Qt's Wayland platform. A platform the user set stays.
+void ChooseWindowPlatform(const TBackendChoice& AChoice) {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+  qputenv("QT_QPA_PLATFORM", AChoice.X11Display ? "xcb" : "wayland");
+}
 
 class TLinuxPlatform : public TNativePlatform {
  public:
@@ -119,12 +125,14 @@ class TLinuxPlatform : public TNativePlatform {
   }
 
   bool OpenInput(QString& ALine) override {
-    FServices = TSessionServices::Open(FBackend, FClock, ALine);
+    const TBackendRequest Request{FBackend.Input, FBackend.X11Display, FClock, FUserStore,
+                                  DesktopShortcuts()};
+    FServices = TSessionServices::Open(BackendList(), Request, ALine);
     return FServices != nullptr;
   }
 
   TPlatform Services(TDialogs& ADialogs) override {
-    return FServices->Platform(FClock, FUserStore, ADialogs, FShell);
+    return FServices->Platform(FBackend.X11Reach(), FClock, FUserStore, ADialogs, FShell);
   }
 
   void SetReferenceWindow(WId AWindow) override { FServices->SetReferenceWindow(AWindow); }
@@ -151,24 +159,22 @@ class TLinuxPlatform : public TNativePlatform {
 
 }  // namespace
 
-std::optional<int> TNativePlatform::PrepareSession(int AArgc, char** AArgv) {
+TNativePlatform::TPrepared TNativePlatform::PrepareSession(int AArgc, char** AArgv) {
   // Qt's bus thread may still read a message while the program exits; the
   // table of registered types must outlive it, so it is made before any bus.
   QMetaType::fromType<QDBusObjectPath>().id();
   QStringList Arguments;
   for (int I = 0; I < AArgc; ++I) Arguments << QString::fromLocal8Bit(AArgv[I]);
   const TRemoteArguments Remote = RemoteArgumentsOf(Arguments);
-  if (Remote.Command || Remote.Conflict) return RunRemoteCommand(AArgc, AArgv, Remote);
+  if (Remote.Command || Remote.Conflict) return {RunRemoteCommand(AArgc, AArgv, Remote), {}};
 
   // Qt would abort on its own without a display: choose before it starts.
   const TBackendChoice Backend =
       ChooseBackend(Arguments.mid(1), qEnvironmentVariable("KIVO_BACKEND"), SessionProbes());
-  if (Backend.Refusal != TBackendRefusal::brNone) return RefuseBackend(AArgc, AArgv, Backend);
+  if (Backend.Refusal != TBackendRefusal::brNone)
+    return {RefuseBackend(AArgc, AArgv, Backend), {}};
   ChooseWindowPlatform(Backend);
-  ChosenBackend = Backend;
-  return std::nullopt;
-}
-
-std::unique_ptr<TNativePlatform> TNativePlatform::Create() {
-  return std::make_unique<TLinuxPlatform>(*ChosenBackend);
+  return {std::nullopt, [Backend] {
+            return std::unique_ptr<TNativePlatform>(new TLinuxPlatform(Backend));
+          }};
 }

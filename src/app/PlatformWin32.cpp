@@ -2,15 +2,19 @@
 #include <memory>
 
 #include "app/NativePlatform.h"
-#include "platform/win32/TWin32Platform.h"
+#include "app/BackendList.h"
+#include "app/TSessionServices.h"
+#include "platform/win32/TWin32Clock.h"
 #include "platform/win32/TWin32RootStore.h"
+#include "platform/win32/TWin32Shell.h"
+#include "platform/win32/TWin32UserStore.h"
 
 namespace {
 
 class TWindowsPlatform : public TNativePlatform {
  public:
-  TUserStore& UserStore() override { return FWin32.UserStore(); }
-  TShell& Shell() override { return FWin32.Shell(); }
+  TUserStore& UserStore() override { return FUserStore; }
+  TShell& Shell() override { return FShell; }
 
   // Without a vendor root the anchors are the ones Windows trusts, as the
   // Linux build takes the system's certificate folder.
@@ -27,12 +31,15 @@ class TWindowsPlatform : public TNativePlatform {
     return std::nullopt;
   }
 
-  bool OpenInput(QString&) override { return true; }
+  bool OpenInput(QString& ALine) override {
+    // The one input backend of Windows; no X server, no portal.
+    const TBackendRequest Request{TInputBackend::ibX11, false, FClock, FUserStore, {}};
+    FServices = TSessionServices::Open(BackendList(), Request, ALine);
+    return FServices != nullptr;
+  }
 
   TPlatform Services(TDialogs& ADialogs) override {
-    return TPlatform{FWin32.Input(),    FWin32.Pointer(), FWin32.Screens(),   FWin32.Hotkeys(),
-                     FWin32.KeyNames(), FWin32.Clock(),   FWin32.Placement(), FWin32.UserStore(),
-                     ADialogs,          FWin32.Shell(),   FWin32.MouseHook()};
+    return FServices->Platform(TX11Reach::xrWholeDesktop, FClock, FUserStore, ADialogs, FShell);
   }
 
   // Hotkeys and the hook run on message windows of their own.
@@ -42,13 +49,14 @@ class TWindowsPlatform : public TNativePlatform {
   void WatchEndRequests(std::function<void()>) override {}
 
  private:
-  TWin32Platform FWin32;
+  TWin32UserStore FUserStore;
+  TWin32Shell FShell;
+  TWin32Clock FClock;
+  std::unique_ptr<TSessionServices> FServices;
 };
 
 }  // namespace
 
-std::optional<int> TNativePlatform::PrepareSession(int, char**) { return std::nullopt; }
-
-std::unique_ptr<TNativePlatform> TNativePlatform::Create() {
-  return std::make_unique<TWindowsPlatform>();
+TNativePlatform::TPrepared TNativePlatform::PrepareSession(int, char**) {
+  return {std::nullopt, [] { return std::unique_ptr<TNativePlatform>(new TWindowsPlatform); }};
 }

@@ -1,46 +1,53 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "app/BackendChoice.h"
+#include "platform/TBackend.h"
+#include "platform/TEventLoopRunner.h"
 #include "platform/TPlatform.h"
+#include "platform/none/TStandIns.h"
 
-// The probes of this build: the X server at DISPLAY and, where the Wayland
-// backend is built, the compositor at WAYLAND_DISPLAY and the libei module
-// with the desktop portal it asks.
-TSessionProbes SessionProbes();
+// One backend of this build, as the list in BackendList.cpp names it.
+struct TBackendEntry {
+  // The input backend it is, if any: the chosen one comes first.
+  std::optional<TInputBackend> Kind;
+  TBackendOpen Open;
+  // The line start-up prints when Open fails, in the current language,
+  // with the program's title and the reason for %s.
+  QString (*FailureText)() = nullptr;
+  // A backend installed apart: true when it is not (the About box says so).
+  bool (*Missing)() = nullptr;
+};
 
-// Before the Qt application: the window goes on the X server where there is
-// one (placement, staying on top and the compact strip need X11), else on
-// Qt's Wayland platform. A platform the user set stays.
-void ChooseWindowPlatform(const TBackendChoice& AChoice);
+// Fills each hole from the first of AInOrder that gives the service, a
+// capability with the service it belongs to.
+TBackendServices FillHoles(const std::vector<TBackendServices>& AInOrder);
 
-// The services of the chosen backend: input, pointer and screens from it;
-// hotkeys, the mouse hook, key names and placement from X11 where an X
-// server is there, else the Wayland stand-ins. Without X11 the hotkeys are
-// the desktop's shortcuts where its portal offers them.
+// The session's services: every backend of AList in the order of the choice
+// (the chosen input backend first, then the list's order), then the
+// stand-ins; the same on every system.
 class TSessionServices {
  public:
   // Needs the Qt application. Null with AError (one line, translated) when a
-  // backend cannot be opened after all.
-  static std::unique_ptr<TSessionServices> Open(const TBackendChoice& AChoice, TClock& AClock,
-                                                QString& AError);
-  ~TSessionServices();
+  // backend the session needs cannot be opened.
+  static std::unique_ptr<TSessionServices> Open(const std::vector<TBackendEntry>& AList,
+                                                const TBackendRequest& ARequest, QString& AError);
   TSessionServices(const TSessionServices&) = delete;
   TSessionServices& operator=(const TSessionServices&) = delete;
+  ~TSessionServices();
 
-  TPlatform Platform(TClock& AClock, TUserStore& AUserStore, TDialogs& ADialogs, TShell& AShell);
-  // For the X11 caption and frame heights: the main window.
+  TPlatform Platform(TX11Reach AReach, TClock& AClock, TUserStore& AUserStore, TDialogs& ADialogs,
+                     TShell& AShell);
   void SetReferenceWindow(unsigned long AWindow);
 
  private:
-  struct TBackends;  // the backends this build has
-  explicit TSessionServices(const TBackendChoice& AChoice);
-  // The services of the backend chosen.
-  TPlatform ChosenPlatform(TClock& AClock, TUserStore& AUserStore, TDialogs& ADialogs,
-                           TShell& AShell);
-  // X11's grabs, else the portal's shortcuts, else AStandIn.
-  THotkeys& Hotkeys(THotkeys& AStandIn);
-  TBackendChoice FChoice;
-  std::unique_ptr<TBackends> FBackends;
+  TSessionServices() = default;
+  TInputBackend FInput = TInputBackend::ibX11;
+  bool FEisMissing = false;
+  std::vector<std::unique_ptr<TBackend>> FBackends;  // in the order they fill
+  TStandIns FStandIns;
+  // Where no backend ticks on a thread of its own: the window's thread.
+  std::unique_ptr<TEventLoopRunner> FWindowRunner;
 };

@@ -65,11 +65,12 @@ bool RunUpdateCheck(TQtDialogs& ADialogs, TNativePlatform& ANative) {
 int main(int AArgc, char** AArgv) {
   // A command for the running instance, or a session the program cannot
   // run in, ends here with its own line.
-  if (const std::optional<int> Exit = TNativePlatform::PrepareSession(AArgc, AArgv)) return *Exit;
+  const TNativePlatform::TPrepared Prepared = TNativePlatform::PrepareSession(AArgc, AArgv);
+  if (Prepared.Exit) return *Prepared.Exit;
 
   const QDateTime Started = QDateTime::currentDateTime();
   TKivoApplication App(AArgc, AArgv);
-  const std::unique_ptr<TNativePlatform> Native = TNativePlatform::Create();
+  const std::unique_ptr<TNativePlatform> Native = Prepared.Create();
 
   // A request to end from outside is watched before any file is read: it
   // goes the way of the close box once the window is there (a running

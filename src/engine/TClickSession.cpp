@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/ClickTiming.h"
-#include "platform/TEventLoopRunner.h"
 
 namespace {
 
@@ -13,16 +12,8 @@ constexpr std::int64_t ClickReportSpacingUs = 200'000;
 
 }  // namespace
 
-TClickSession::TClickSession(TInputSink& AInput, TPointer& APointer, TClock& AClock)
-    : TClickSession(std::make_unique<TEventLoopRunner>(AClock, AInput), nullptr, APointer) {}
-
 TClickSession::TClickSession(TSessionRunner& ARunner, TPointer& APointer)
-    : TClickSession(nullptr, &ARunner, APointer) {}
-
-TClickSession::TClickSession(std::unique_ptr<TSessionRunner> AOwnRunner, TSessionRunner* ARunner,
-                             TPointer& APointer)
-    : FOwnRunner(std::move(AOwnRunner)),
-      FRunner(ARunner ? *ARunner : *FOwnRunner),
+    : FRunner(ARunner),
       FSynthesis(FRunner.Input(), APointer),
       FClock(FRunner.Clock()),
       FTimerClick(std::make_unique<TTimer>(FClock, 500)),

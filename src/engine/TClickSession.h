@@ -33,8 +33,7 @@ enum class TSessionEnd : std::uint8_t {
 // drops whatever was still on its way.
 class TClickSession {
  public:
-  // On the event loop of this thread.
-  TClickSession(TInputSink& AInput, TPointer& APointer, TClock& AClock);
+  // On the event loop of this thread: a TEventLoopRunner.
   TClickSession(TSessionRunner& ARunner, TPointer& APointer);
   ~TClickSession();  // a held button is released
   TClickSession(const TClickSession&) = delete;
@@ -75,9 +74,6 @@ class TClickSession {
   std::function<void(TSessionEnd AEnd, std::uint64_t AClicksDone)> OnFinished;
 
  private:
-  // Either the runner of its own or the one given.
-  TClickSession(std::unique_ptr<TSessionRunner> AOwnRunner, TSessionRunner* ARunner,
-                TPointer& APointer);
   bool IsRunningNow() const { return FState != TSessionState::ssIdle; }
   void StopNow();
   void BeginTicking();
@@ -93,7 +89,6 @@ class TClickSession {
   // been stopped or started again (or destroyed) meanwhile.
   void Post(std::function<void()> ACall);
 
-  std::unique_ptr<TSessionRunner> FOwnRunner;
   TSessionRunner& FRunner;
   TClickSynthesis FSynthesis;
   TSpread FSpread;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/TEventLoopRunner.h"
 
 namespace {
 
@@ -21,10 +20,9 @@ constexpr int ButtonCount = 3;
 
 struct TMacroPlayer::TImpl {
   // Either the runner of its own or the one given.
-  TImpl(TMacroPlayer& AOwner, std::unique_ptr<TSessionRunner> AOwnRunner, TSessionRunner* ARunner)
+  TImpl(TMacroPlayer& AOwner, TSessionRunner& ARunner)
       : Owner(AOwner),
-        OwnRunner(std::move(AOwnRunner)),
-        Runner(ARunner ? *ARunner : *OwnRunner),
+        Runner(ARunner),
         Input(Runner.Input()),
         Clock(Runner.Clock()),
         Timer(Clock.CreateTimer()) {
@@ -46,7 +44,6 @@ struct TMacroPlayer::TImpl {
   void Post(std::function<void()> ACall);
 
   TMacroPlayer& Owner;
-  std::unique_ptr<TSessionRunner> OwnRunner;
   TSessionRunner& Runner;
   TInputSink& Input;
   TClock& Clock;
@@ -240,12 +237,8 @@ void TMacroPlayer::TImpl::Post(std::function<void()> ACall) {
   });
 }
 
-TMacroPlayer::TMacroPlayer(TInputSink& AInput, TClock& AClock)
-    : F(std::make_unique<TImpl>(*this, std::make_unique<TEventLoopRunner>(AClock, AInput),
-                                nullptr)) {}
-
 TMacroPlayer::TMacroPlayer(TSessionRunner& ARunner)
-    : F(std::make_unique<TImpl>(*this, nullptr, &ARunner)) {}
+    : F(std::make_unique<TImpl>(*this, ARunner)) {}
 
 TMacroPlayer::~TMacroPlayer() {
   const auto Lock = F->Runner.Lock();

@@ -19,8 +19,7 @@
 // thread, queued, and a stop drops those still on their way.
 class TMacroPlayer {
  public:
-  // On the event loop of this thread.
-  TMacroPlayer(TInputSink& AInput, TClock& AClock);
+  // On the event loop of this thread: a TEventLoopRunner.
   explicit TMacroPlayer(TSessionRunner& ARunner);
   ~TMacroPlayer();  // releases what it holds
   TMacroPlayer(const TMacroPlayer&) = delete;

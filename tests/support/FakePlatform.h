@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/TEventLoopRunner.h"
 #include "platform/TPlatform.h"
 
 class TFakeClock;
@@ -227,6 +228,8 @@ class TFakePlatform {
   bool EisMissing = false;
   TFakeClock Clock;
   TFakeInputSink Input;
+  // For an engine built without a window: the window's own thread.
+  TEventLoopRunner Runner{Clock, Input};
   TFakePointer Pointer;
   TFakeScreenMetrics Screens;
   TFakeHotkeys Hotkeys;

@@ -16,6 +16,7 @@ class TEisModuleServices : public TEisServices {
   explicit TEisModuleServices(TUserStore& AStore) : FSink(AStore), FScreens(FSink) {}
   TInputSink& Input() override { return FSink; }
   TScreenMetrics& Screens() override { return FScreens; }
+  TInputAccess& Access() override { return FSink; }
 
  private:
   TEisInputSink FSink;

@@ -7,17 +7,23 @@
 #include <QString>
 #include <memory>
 
+#include "platform/TInputAccess.h"
 #include "platform/TInputSink.h"
 #include "platform/TScreenMetrics.h"
+#include "platform/TSessionRunner.h"
 #include "platform/TUserStore.h"
 
-// The input sink (which is also a TInputAccess: it needs the desktop's
-// consent) and the screens it can address.
+// The input sink, its consent (the desktop must allow input first) and the
+// screens it can address.
 class TEisServices {
  public:
   virtual ~TEisServices() = default;
   virtual TInputSink& Input() = 0;
   virtual TScreenMetrics& Screens() = 0;
+  virtual TInputAccess& Access() = 0;
+  // Where sessions tick when the sink has a thread of its own; null: the
+  // window's thread.
+  virtual TSessionRunner* Runner() { return nullptr; }
 };
 
 struct TEisModule {

@@ -1,13 +1,8 @@
 #include "platform/wayland/TWaylandPlatform.h"
 
 #include "platform/wayland/TWaylandConnection.h"
-#include "platform/wayland/TWaylandHotkeys.h"
 #include "platform/wayland/TWaylandInputSink.h"
-#include "platform/wayland/TWaylandKeyNames.h"
-#include "platform/wayland/TWaylandMouseHook.h"
-#include "platform/wayland/TWaylandPointer.h"
 #include "platform/wayland/TWaylandScreenMetrics.h"
-#include "platform/wayland/TWaylandWindowPlacement.h"
 
 bool WaylandVirtualPointerAvailable(QString& AWhy) {
   // libwayland would try wayland-0 without either; outside a Wayland session
@@ -50,20 +45,28 @@ std::unique_ptr<TWaylandPlatform> TWaylandPlatform::Open(QString& AError,
   if (!P->FConnection) return nullptr;
   P->FInput = std::make_unique<TWaylandInputSink>(*P->FConnection, AError);
   if (!P->FInput->IsReady()) return nullptr;
-  P->FPointer = std::make_unique<TWaylandPointer>();
   P->FScreens = std::make_unique<TWaylandScreenMetrics>(*P->FConnection);
-  P->FHotkeys = std::make_unique<TWaylandHotkeys>();
-  P->FMouseHook = std::make_unique<TWaylandMouseHook>();
-  P->FPlacement = std::make_unique<TWaylandWindowPlacement>();
-  P->FKeyNames = std::make_unique<TWaylandKeyNames>();
   return P;
 }
 
 TInputSink& TWaylandPlatform::Input() { return *FInput; }
-TPointer& TWaylandPlatform::Pointer() { return *FPointer; }
 TScreenMetrics& TWaylandPlatform::Screens() { return *FScreens; }
-THotkeys& TWaylandPlatform::Hotkeys() { return *FHotkeys; }
-TMouseHook& TWaylandPlatform::MouseHook() { return *FMouseHook; }
-TWindowPlacement& TWaylandPlatform::Placement() { return *FPlacement; }
-TKeyNames& TWaylandPlatform::KeyNames() { return *FKeyNames; }
 void TWaylandPlatform::WatchFromEventLoop() { FConnection->WatchFromEventLoop(); }
+
+TBackendServices TWaylandPlatform::Services() {
+  // The pointer, hotkeys, the hook, key names and placement have no wlroots
+  // protocol: XWayland's or the stand-ins'. XWayland's pointer is only
+  // where it last was over an X11 window, so X11 does not give it here.
+  TBackendServices S;
+  S.Input = &Input();
+  S.Screens = &Screens();
+  return S;
+}
+
+std::unique_ptr<TBackend> OpenWaylandBackend(const TBackendRequest& ARequest, QString& AWhy) {
+  if (ARequest.Input != TInputBackend::ibWayland) return nullptr;
+  std::unique_ptr<TWaylandPlatform> Wayland = TWaylandPlatform::Open(AWhy);
+  if (!Wayland) return nullptr;
+  Wayland->WatchFromEventLoop();
+  return Wayland;
+}

@@ -1,14 +1,11 @@
 #include "platform/win32/TWin32Platform.h"
 
-#include "platform/win32/TWin32Clock.h"
 #include "platform/win32/TWin32Hotkeys.h"
 #include "platform/win32/TWin32InputSink.h"
 #include "platform/win32/TWin32KeyNames.h"
 #include "platform/win32/TWin32MouseHook.h"
 #include "platform/win32/TWin32Pointer.h"
 #include "platform/win32/TWin32ScreenMetrics.h"
-#include "platform/win32/TWin32Shell.h"
-#include "platform/win32/TWin32UserStore.h"
 #include "platform/win32/TWin32WindowPlacement.h"
 
 TWin32Platform::TWin32Platform()
@@ -18,10 +15,7 @@ TWin32Platform::TWin32Platform()
       FHotkeys(std::make_unique<TWin32Hotkeys>()),
       FKeyNames(std::make_unique<TWin32KeyNames>()),
       FPlacement(std::make_unique<TWin32WindowPlacement>()),
-      FMouseHook(std::make_unique<TWin32MouseHook>()),
-      FUserStore(std::make_unique<TWin32UserStore>()),
-      FShell(std::make_unique<TWin32Shell>()),
-      FClock(std::make_unique<TWin32Clock>()) {}
+      FMouseHook(std::make_unique<TWin32MouseHook>()) {}
 
 TWin32Platform::~TWin32Platform() = default;
 
@@ -32,6 +26,19 @@ THotkeys& TWin32Platform::Hotkeys() { return *FHotkeys; }
 TKeyNames& TWin32Platform::KeyNames() { return *FKeyNames; }
 TWindowPlacement& TWin32Platform::Placement() { return *FPlacement; }
 TMouseHook& TWin32Platform::MouseHook() { return *FMouseHook; }
-TUserStore& TWin32Platform::UserStore() { return *FUserStore; }
-TShell& TWin32Platform::Shell() { return *FShell; }
-TClock& TWin32Platform::Clock() { return *FClock; }
+
+TBackendServices TWin32Platform::Services() {
+  TBackendServices S;
+  S.Input = &Input();
+  S.Pointer = &Pointer();
+  S.Screens = &Screens();
+  S.Hotkeys = &Hotkeys();
+  S.KeyNames = &KeyNames();
+  S.Placement = &Placement();
+  S.MouseHook = &MouseHook();
+  return S;
+}
+
+std::unique_ptr<TBackend> OpenWin32Backend(const TBackendRequest&, QString&) {
+  return std::make_unique<TWin32Platform>();
+}

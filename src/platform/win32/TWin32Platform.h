@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/TBackend.h"
 #include "platform/TClock.h"
 #include "platform/THotkeys.h"
 #include "platform/TInputSink.h"
@@ -19,17 +20,18 @@ class TWin32Hotkeys;
 class TWin32KeyNames;
 class TWin32WindowPlacement;
 class TWin32MouseHook;
-class TWin32UserStore;
-class TWin32Shell;
-class TWin32Clock;
 
-// Every Windows service of the program. Build it on the user-interface
-// thread once the Qt application exists: hotkeys and the mouse hook belong
-// to the thread that creates them and run on its event loop.
-class TWin32Platform {
+// The Windows backend: every service; sessions tick on the window's thread.
+// Open it on the user-interface thread once the Qt application exists:
+// hotkeys and the mouse hook belong to the thread that creates them and run
+// on its event loop.
+std::unique_ptr<TBackend> OpenWin32Backend(const TBackendRequest& ARequest, QString& AWhy);
+
+// Every Windows input service of the program.
+class TWin32Platform : public TBackend {
  public:
   TWin32Platform();
-  ~TWin32Platform();
+  ~TWin32Platform() override;
   TWin32Platform(const TWin32Platform&) = delete;
   TWin32Platform& operator=(const TWin32Platform&) = delete;
 
@@ -40,9 +42,7 @@ class TWin32Platform {
   TKeyNames& KeyNames();
   TWindowPlacement& Placement();
   TMouseHook& MouseHook();
-  TUserStore& UserStore();
-  TShell& Shell();
-  TClock& Clock();
+  TBackendServices Services() override;
 
  private:
   std::unique_ptr<TWin32InputSink> FInput;
@@ -52,7 +52,4 @@ class TWin32Platform {
   std::unique_ptr<TWin32KeyNames> FKeyNames;
   std::unique_ptr<TWin32WindowPlacement> FPlacement;
   std::unique_ptr<TWin32MouseHook> FMouseHook;
-  std::unique_ptr<TWin32UserStore> FUserStore;
-  std::unique_ptr<TWin32Shell> FShell;
-  std::unique_ptr<TWin32Clock> FClock;
 };

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "platform/qt/TThreadRunner.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11Hotkeys.h"
 #include "platform/x11/TX11InputSink.h"
@@ -69,4 +70,46 @@ TWindowPlacement& TX11Platform::Placement() { return *FPlacement; }
 TMouseHook& TX11Platform::MouseHook() { return *FMouseHook; }
 void TX11Platform::SetReferenceWindow(unsigned long AWindow) {
   FScreens->SetReferenceWindow(AWindow);
+}
+
+namespace {
+
+class TX11Backend : public TBackend {
+ public:
+  TX11Backend(std::unique_ptr<TX11Platform> AX11, std::unique_ptr<TThreadRunner> ARunner)
+      : FX11(std::move(AX11)), FRunner(std::move(ARunner)) {}
+  TBackendServices Services() override {
+    TBackendServices S;
+    if (FRunner) {
+      S.Input = &FX11->Input();
+      S.Runner = FRunner.get();
+      S.Pointer = &FX11->Pointer();
+      S.Screens = &FX11->Screens();
+    }
+    S.Hotkeys = &FX11->Hotkeys();
+    S.KeyNames = &FX11->KeyNames();
+    S.Placement = &FX11->Placement();
+    S.MouseHook = &FX11->MouseHook();
+    return S;
+  }
+  void SetReferenceWindow(unsigned long AWindow) override { FX11->SetReferenceWindow(AWindow); }
+
+ private:
+  std::unique_ptr<TX11Platform> FX11;
+  std::unique_ptr<TThreadRunner> FRunner;  // null beside another input backend
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> OpenX11Backend(const TBackendRequest& ARequest, QString& AWhy) {
+  if (!ARequest.X11Display) return nullptr;
+  std::unique_ptr<TX11Platform> X11 = TX11Platform::Open(ARequest.Clock, AWhy);
+  if (!X11) return nullptr;
+  std::unique_ptr<TThreadRunner> Runner;
+  if (ARequest.Input == TInputBackend::ibX11) {
+    std::unique_ptr<TInputSink> RunnerInput = X11->OpenInput(AWhy);
+    if (!RunnerInput) return nullptr;
+    Runner = std::make_unique<TThreadRunner>(std::move(RunnerInput));
+  }
+  return std::make_unique<TX11Backend>(std::move(X11), std::move(Runner));
 }

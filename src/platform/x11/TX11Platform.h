@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/TBackend.h"
 #include "platform/TClock.h"
 #include "platform/THotkeys.h"
 #include "platform/TInputSink.h"
@@ -24,6 +25,14 @@ class TX11MouseHook;
 // would abort on its own without one). AError says which display is missing,
 // in lower case, to follow a colon.
 bool X11DisplayAvailable(QString& AError);
+
+// The X11 backend, where an X server answers (null, AWhy empty, where none
+// does). As the input backend it gives every service and a runner that
+// ticks on a thread of its own, on an input connection of its own, so
+// neither the window's events nor its repaints delay a click; beside
+// another input backend (XWayland) it gives hotkeys, the hook, key names and
+// placement only. Null with AWhy when the X server cannot be used.
+std::unique_ptr<TBackend> OpenX11Backend(const TBackendRequest& ARequest, QString& AWhy);
 
 // Every X11 service of the program, on connections of their own: input
 // injection, hotkeys and the mouse hook each have one; pointer, metrics, key

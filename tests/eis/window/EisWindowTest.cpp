@@ -29,9 +29,10 @@ class TEisWindowTest : public ::testing::Test {
     TranslationTable.clear();
     H = std::make_unique<TEisHarness>(APortal, AServer);
     const TPlatform P = Fake.Platform();
-    const TPlatform OnEis{*H->Sink,   P.Pointer, P.Screens,   P.Hotkeys,
-                          P.KeyNames, P.Clock,   P.Placement, P.UserStore,
-                          P.Dialogs,  P.Shell,   P.MouseHook, TInputBackend::ibEis};
+    TPlatform OnEis{*H->Sink,   P.Pointer, P.Screens,   P.Hotkeys,
+                    P.KeyNames, P.Clock,   P.Placement, P.UserStore,
+                    P.Dialogs,  P.Shell,   P.MouseHook, TInputBackend::ibEis};
+    OnEis.Access = H->Sink.get();
     Form = std::make_unique<TFrmMain>(OnEis);
     Form->show();
     Form->seMillis->SetValue(10);

@@ -35,7 +35,7 @@ class TClickSessionTest : public ::testing::Test {
   }
 
   TFakePlatform Fake;
-  TClickSession Session{Fake.Input, Fake.Pointer, Fake.Clock};
+  TClickSession Session{Fake.Runner, Fake.Pointer};
   TClickOptions FOptions;
 };
 
@@ -101,7 +101,7 @@ TEST_F(TClickSessionTest, TheTargetAtTheEndOfTheDelayDecidesBetweenClicksAndPlay
       {TClickTarget::ctMacro, TClickTarget::ctMacro, TSessionState::ssPlayback},
   };
   for (const auto& Case : Cases) {
-    TClickSession Local(Fake.Input, Fake.Pointer, Fake.Clock);
+    TClickSession Local(Fake.Runner, Fake.Pointer);
     int PlaybackDue = 0;
     Local.OnPlaybackDue = [&] { ++PlaybackDue; };
     TClickOptions Start;
@@ -255,7 +255,7 @@ TEST_F(TClickSessionTest, OneTickSendsTheInputOfItsClick) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    TClickSession Local(Fake.Input, Fake.Pointer, Fake.Clock);
+    TClickSession Local(Fake.Runner, Fake.Pointer);
     TClickOptions One;
     One.IntervalMs = 100;
     One.Target = Case.Target;
@@ -347,7 +347,7 @@ TEST_F(TClickSessionTest, AStopDuringAHoldReleasesAtOnceAndClicksNothingMore) {
   for (const std::int32_t HoldMs : {1000, 3000, 10000}) {
     SCOPED_TRACE(HoldMs);
     Fake.Input.Clear();
-    TClickSession Local(Fake.Input, Fake.Pointer, Fake.Clock);
+    TClickSession Local(Fake.Runner, Fake.Pointer);
     TClickOptions Hold;
     Hold.IntervalMs = 100;
     Hold.Kind = TClickKind::ckHold;
@@ -388,7 +388,7 @@ TEST_F(TClickSessionTest, AHoldReleasesTheButtonItPressed) {
 
 TEST_F(TClickSessionTest, DestroyingASessionDuringAHoldReleasesTheButton) {
   {
-    TClickSession Local(Fake.Input, Fake.Pointer, Fake.Clock);
+    TClickSession Local(Fake.Runner, Fake.Pointer);
     TClickOptions Hold;
     Hold.Kind = TClickKind::ckHold;
     Hold.HoldMs = 5000;

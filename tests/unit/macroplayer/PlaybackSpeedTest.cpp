@@ -3,6 +3,7 @@
 // buttons and the number of runs unchanged.
 #include <gtest/gtest.h>
 
+#include "platform/TEventLoopRunner.h"
 #include "macros/TMacroPlayer.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"
@@ -27,7 +28,8 @@ class TPlaybackSpeedTest : public ::testing::Test {
 
   TFakeClock Clock;
   TFakeInputSink Input{Clock};
-  TMacroPlayer Player{Input, Clock};
+  TEventLoopRunner Runner{Clock, Input};
+  TMacroPlayer Player{Runner};
   TRecordedMacro Macro;
 };
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "platform/TEventLoopRunner.h"
 #include "TLoopClock.h"
 #include "macros/TMacroPlayer.h"
 #include "support/FakePlatform.h"
@@ -61,7 +62,8 @@ class TMacroPlayerTest : public ::testing::Test {
   TFakeClock Clock;
   TLoopClock Loop{Clock};
   TFakeInputSink Input{Clock};
-  TMacroPlayer Player{Input, Loop};
+  TEventLoopRunner Runner{Loop, Input};
+  TMacroPlayer Player{Runner};
   TRecordedMacro Macro;
   TTimes RunsDone;
   TTimes FinishedAt;
@@ -119,7 +121,8 @@ TEST_F(TMacroPlayerTest, TheNumberOfRuns) {
     SCOPED_TRACE(testing::Message() << Case.Runs << " runs of " << Case.Events.size());
     TFakeClock CaseClock;
     TFakeInputSink CaseInput(CaseClock);
-    TMacroPlayer CasePlayer(CaseInput, CaseClock);
+    TEventLoopRunner CaseRunner(CaseClock, CaseInput);
+    TMacroPlayer CasePlayer(CaseRunner);
     TTimes Runs;
     int Finished = 0;
     CasePlayer.OnRunDone = [&] { Runs.push_back(CaseClock.NowMs()); };
@@ -215,7 +218,8 @@ TEST_F(TMacroPlayerTest, AButtonHeldAtAStopIsReleasedThere) {
     SCOPED_TRACE(Case.How);
     TFakeClock CaseClock;
     TFakeInputSink CaseInput(CaseClock);
-    TMacroPlayer CasePlayer(CaseInput, CaseClock);
+    TEventLoopRunner CaseRunner(CaseClock, CaseInput);
+    TMacroPlayer CasePlayer(CaseRunner);
     TRecordedMacro CaseMacro;
     CaseMacro.Events() = {Down(100, 1), Up(1000, 1)};
     CasePlayer.Play(CaseMacro, true, 0);
@@ -230,7 +234,8 @@ TEST_F(TMacroPlayerTest, AButtonHeldAtAStopIsReleasedThere) {
 
 TEST_F(TMacroPlayerTest, APlayerDestroyedWhilePlayingReleasesWhatItHolds) {
   {
-    TMacroPlayer Doomed(Input, Clock);
+    TEventLoopRunner DoomedRunner(Clock, Input);
+    TMacroPlayer Doomed(DoomedRunner);
     Macro.Events() = {Down(100, 0), Up(1000, 0)};
     Doomed.Play(Macro, false, 1);
     Clock.Advance(500);
@@ -303,7 +308,8 @@ TEST_F(TMacroPlayerTest, DelaysDoNotAddUpAndALongBlockDoesNotCauseABurst) {
     TFakeClock CaseClock;
     TLoopClock CaseLoop(CaseClock);
     TFakeInputSink CaseInput(CaseClock);
-    TMacroPlayer CasePlayer(CaseInput, CaseLoop);
+    TEventLoopRunner CaseRunner(CaseLoop, CaseInput);
+    TMacroPlayer CasePlayer(CaseRunner);
     TRecordedMacro CaseMacro;
     CaseMacro.Events() = {Move(100, 1), Move(200, 2), Move(300, 3), Move(400, 4)};
     CasePlayer.Play(CaseMacro, false, 1);

@@ -98,7 +98,7 @@ class TSpreadUseTest : public ::testing::Test {
 };
 
 TEST_F(TSpreadUseTest, CoordinateClicksLandAroundTheirPoint) {
-  TClickSession Session(Fake.Input, Fake.Pointer, Fake.Clock);
+  TClickSession Session(Fake.Runner, Fake.Pointer);
   Session.Spread().Seed(5);
   TClickOptions Options;
   Options.IntervalMs = 10;
@@ -122,7 +122,7 @@ TEST_F(TSpreadUseTest, CoordinateClicksLandAroundTheirPoint) {
 }
 
 TEST_F(TSpreadUseTest, APressAndEverythingUntilItsReleaseShareOneOffset) {
-  TMacroPlayer Player(Fake.Input, Fake.Clock);
+  TMacroPlayer Player(Fake.Runner);
   Player.Spread().Seed(11);
   Player.SetSpread(10, false, Desktop);
   TRecordedMacro Macro;
@@ -157,7 +157,7 @@ TEST_F(TSpreadUseTest, MovesTooSpreadsTheFreeMovesAndNoSpreadChangesNothing) {
   TRecordedMacro Macro;
   for (std::uint32_t I = 1; I <= 50; ++I) Macro.Events().push_back({I, mekMove, 5, 5, -1});
   {
-    TMacroPlayer Player(Fake.Input, Fake.Clock);
+    TMacroPlayer Player(Fake.Runner);
     Player.Spread().Seed(3);
     Player.SetSpread(4, true, {0, 0, 100, 100});
     Player.Play(Macro, false, 1);
@@ -172,7 +172,7 @@ TEST_F(TSpreadUseTest, MovesTooSpreadsTheFreeMovesAndNoSpreadChangesNothing) {
   }
   EXPECT_GT(Distinct.size(), 5u);
   Fake.Input.Clear();
-  TMacroPlayer Plain(Fake.Input, Fake.Clock);
+  TMacroPlayer Plain(Fake.Runner);
   Plain.Play(Macro, false, 1);
   Fake.Clock.Advance(1000);
   for (const TPoint& P : Moves()) EXPECT_EQ(P, (TPoint{5, 5}));

@@ -8,11 +8,11 @@
 #include <QRadioButton>
 
 #include "app/TSpinEdit.h"
-#include "platform/wayland/TWaylandHotkeys.h"
-#include "platform/wayland/TWaylandKeyNames.h"
-#include "platform/wayland/TWaylandMouseHook.h"
-#include "platform/wayland/TWaylandPointer.h"
-#include "platform/wayland/TWaylandWindowPlacement.h"
+#include "platform/none/TNoHotkeys.h"
+#include "platform/none/TNoKeyNames.h"
+#include "platform/none/TNoMouseHook.h"
+#include "platform/none/TNoPointer.h"
+#include "platform/none/TNoWindowPlacement.h"
 #include "support/WindowTest.h"
 
 namespace {
@@ -20,18 +20,19 @@ namespace {
 class TWaylandWindowTest : public TWindowTest {
  protected:
   TFrmMain& CreateOnWayland() {
-    const TPlatform P{Fake.Input,       Pointer,    Fake.Screens, Hotkeys,
-                      KeyNames,         Fake.Clock, Placement,    Fake.UserStore,
-                      Fake.Dialogs,     Fake.Shell, MouseHook,    TInputBackend::ibWayland,
-                      TX11Reach::xrNone};
+    TPlatform P{Fake.Input,       Pointer,    Fake.Screens, Hotkeys,
+                KeyNames,         Fake.Clock, Placement,    Fake.UserStore,
+                Fake.Dialogs,     Fake.Shell, MouseHook,    TInputBackend::ibWayland,
+                TX11Reach::xrNone};
+    P.HotkeyStatus = &Hotkeys;
     Form = std::make_unique<TFrmMain>(P);
     return *Form;
   }
-  TWaylandPointer Pointer;
-  TWaylandHotkeys Hotkeys;
-  TWaylandKeyNames KeyNames;
-  TWaylandWindowPlacement Placement;
-  TWaylandMouseHook MouseHook;
+  TNoPointer Pointer;
+  TNoHotkeys Hotkeys;
+  TNoKeyNames KeyNames;
+  TNoWindowPlacement Placement;
+  TNoMouseHook MouseHook;
 };
 
 }  // namespace

@@ -44,8 +44,9 @@ class TDesktopShortcutsTest : public TWindowTest {
   void CreateOnPortal() {
     FHotkeys = std::make_unique<TPortalHotkeys>(FBus.Connect(), DesktopShortcuts());
     const TPlatform P = Fake.Platform();
-    const TPlatform OnPortal{P.Input,     P.Pointer, P.Screens,   *FHotkeys, P.KeyNames, P.Clock,
-                             P.Placement, P.UserStore, P.Dialogs, P.Shell,   P.MouseHook};
+    TPlatform OnPortal{P.Input,     P.Pointer,   P.Screens, *FHotkeys, P.KeyNames, P.Clock,
+                       P.Placement, P.UserStore, P.Dialogs, P.Shell,   P.MouseHook};
+    OnPortal.HotkeyStatus = FHotkeys.get();
     Form = std::make_unique<TFrmMain>(OnPortal);
     Form->show();
   }

@@ -53,9 +53,10 @@ class TInputAccessTest : public TWindowTest {
     TWindowTest::SetUp();
     Sink = std::make_unique<TConsentSink>(Fake.Clock);
     const TPlatform P = Fake.Platform();
-    const TPlatform WithConsent{*Sink,       P.Pointer,   P.Screens, P.Hotkeys, P.KeyNames,
-                                P.Clock,     P.Placement, P.UserStore, P.Dialogs, P.Shell,
-                                P.MouseHook};
+    TPlatform WithConsent{*Sink,       P.Pointer,   P.Screens, P.Hotkeys, P.KeyNames,
+                          P.Clock,     P.Placement, P.UserStore, P.Dialogs, P.Shell,
+                          P.MouseHook};
+    WithConsent.Access = Sink.get();
     Form = std::make_unique<TFrmMain>(WithConsent);
     Form->show();
     Form->seMillis->SetValue(10);

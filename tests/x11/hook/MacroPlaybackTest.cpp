@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <vector>
 
+#include "platform/TEventLoopRunner.h"
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
 #include "platform/qt/TSteadyClock.h"
@@ -79,7 +80,8 @@ TEST(X11MacroPlayback, ArrivesAtTheRecordedPositionsInOrderWithItsPauses) {
   TSteadyClock Clock;
   TXWatcher Watcher(Server.Display());
   ASSERT_TRUE(Watcher.IsReady());
-  TMacroPlayer Player(Sink, Clock);
+  TEventLoopRunner Runner(Clock, Sink);
+  TMacroPlayer Player(Runner);
   int RunsDone = 0;
   bool Finished = false;
   Player.OnRunDone = [&] { ++RunsDone; };

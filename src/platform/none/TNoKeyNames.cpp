@@ -1,0 +1,3 @@
+#include "platform/none/TNoKeyNames.h"
+
+QString TNoKeyNames::KeyName(TKey) { return QString(); }

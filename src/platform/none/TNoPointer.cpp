@@ -1,0 +1,3 @@
+#include "platform/none/TNoPointer.h"
+
+bool TNoPointer::GetCursorPos(TPoint&) { return false; }

@@ -1,3 +1,0 @@
-#include "platform/wayland/TWaylandKeyNames.h"
-
-QString TWaylandKeyNames::KeyName(TKey) { return QString(); }

@@ -1,3 +1,0 @@
-#include "platform/wayland/TWaylandPointer.h"
-
-bool TWaylandPointer::GetCursorPos(TPoint&) { return false; }
