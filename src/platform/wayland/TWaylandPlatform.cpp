@@ -46,6 +46,7 @@ TWaylandPlatform::~TWaylandPlatform() = default;
 std::unique_ptr<TWaylandPlatform> TWaylandPlatform::Open(QString& AError,
                                                          const QString& ADisplayName) {
   std::unique_ptr<TWaylandPlatform> P(new TWaylandPlatform());
+  P->FDisplayName = ADisplayName;
   P->FConnection = TWaylandConnection::Open(ADisplayName, AError);
   if (!P->FConnection) return nullptr;
   P->FInput = std::make_unique<TWaylandInputSink>(*P->FConnection, AError);
@@ -57,6 +58,10 @@ std::unique_ptr<TWaylandPlatform> TWaylandPlatform::Open(QString& AError,
   P->FPlacement = std::make_unique<TWaylandWindowPlacement>();
   P->FKeyNames = std::make_unique<TWaylandKeyNames>();
   return P;
+}
+
+std::unique_ptr<TInputSink> TWaylandPlatform::OpenInput(QString& AError) const {
+  return TWaylandInputSink::OpenOwn(FDisplayName, AError);
 }
 
 TInputSink& TWaylandPlatform::Input() { return *FInput; }

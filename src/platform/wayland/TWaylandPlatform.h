@@ -48,12 +48,17 @@ class TWaylandPlatform {
   TMouseHook& MouseHook();
   TWindowPlacement& Placement();
   TKeyNames& KeyNames();
+  // Another input connection with a virtual pointer of its own, for a
+  // thread that sends input of its own (a session runner). Null with AError
+  // set when it cannot open.
+  std::unique_ptr<TInputSink> OpenInput(QString& AError) const;
   // Reads the compositor's events from the Qt event loop, so the layout
   // follows output changes while the program idles.
   void WatchFromEventLoop();
 
  private:
   TWaylandPlatform();
+  QString FDisplayName;
   std::unique_ptr<TWaylandConnection> FConnection;
   std::unique_ptr<TWaylandInputSink> FInput;
   std::unique_ptr<TWaylandPointer> FPointer;
