@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <atomic>
 #include <memory>
 
 #include "TSwaySession.h"
+#include "platform/qt/TDisplayLoss.h"
 #include "platform/qt/TThreadRunner.h"
 #include "platform/wayland/TWaylandPlatform.h"
+#include "support/QtApp.h"
 
 namespace {
 
@@ -66,6 +70,53 @@ TEST(WaylandRunnerInput, ClicksFromTheRunnerThreadLandWhereAimed) {
   const TWlPointerEvent Seen = S.MoveAndSee({At.X + 7, At.Y});
   EXPECT_EQ(Seen.X, At.X + 7);
   EXPECT_TRUE(S.Sway.IsAlive());
+}
+
+// A compositor that goes while the runner clicks: its connection reports
+// the loss from the runner's thread, the watch hears of it on this one, and
+// the runner goes on turning and ends without waiting on the dead socket.
+TEST(WaylandRunnerInput, ACompositorThatGoesWhileTheRunnerClicksIsReported) {
+  EnsureQtApp();
+  std::atomic<int> Calls = 0;
+  TDisplayLoss Watch([&](TDisplayServer AServer, const QString&) {
+    ++Calls;
+    EXPECT_EQ(AServer, TDisplayServer::dsWayland);
+  });
+  TSwaySession S({Main});
+  ASSERT_NO_FATAL_FAILURE(S.Start());
+  QString Error;
+  const std::unique_ptr<TWaylandPlatform> Platform =
+      TWaylandPlatform::Open(Error, QString::fromStdString(S.Sway.SocketPath()));
+  ASSERT_TRUE(Platform) << Error.toStdString();
+  std::unique_ptr<TInputSink> Own = Platform->OpenInput(Error);
+  ASSERT_TRUE(Own) << Error.toStdString();
+  TThreadRunner Runner(std::move(Own));
+  std::atomic<int> Ticks = 0;
+  std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
+  Timer->OnTimeout = [&] {
+    Runner.Input().MoveTo({Ticks % 100, 50});
+    Runner.Input().Press(TMouseButton::mbLeft);
+    Runner.Input().Release(TMouseButton::mbLeft);
+    ++Ticks;
+  };
+  {
+    const auto Lock = Runner.Lock();
+    Timer->Start(1);
+  }
+  QElapsedTimer Clock;
+  Clock.start();
+  while (Ticks < 20 && Clock.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_GE(Ticks, 20);
+  S.Sway.Kill();
+  while (Calls == 0 && Clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(Calls, 1);
+  const int Seen = Ticks;
+  while (Ticks < Seen + 20 && Clock.elapsed() < 15000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_GE(Ticks, Seen + 20) << "the runner stopped turning after the loss";
+  Timer.reset();
 }
 
 }  // namespace
