@@ -1,6 +1,6 @@
-// The one list of backends. Where sessions tick: X11 on a thread of its own
-// (an input connection of its own); Wayland, libei and Win32 on the window's
-// thread, until a backend gives a runner of its own.
+// The one list of backends. Where sessions tick: X11 and Wayland on a thread
+// of their own (an input connection of its own); libei (the portal hands out
+// one EIS socket a session) and Win32 on the window's thread.
 #include "app/BackendList.h"
 
 #include "i18n/Translation.h"

@@ -45,6 +45,21 @@ std::uint32_t ButtonCode(TMouseButton AButton) {
 
 }  // namespace
 
+std::unique_ptr<TWaylandInputSink> TWaylandInputSink::OpenOwn(const QString& ADisplayName,
+                                                              QString& AError) {
+  std::unique_ptr<TWaylandConnection> Connection = TWaylandConnection::Open(ADisplayName, AError);
+  if (!Connection) return nullptr;
+  std::unique_ptr<TWaylandInputSink> Sink(new TWaylandInputSink(std::move(Connection), AError));
+  if (!Sink->IsReady()) return nullptr;
+  return Sink;
+}
+
+TWaylandInputSink::TWaylandInputSink(std::unique_ptr<TWaylandConnection> AConnection,
+                                     QString& AError)
+    : TWaylandInputSink(*AConnection, AError) {
+  FOwnConnection = std::move(AConnection);
+}
+
 TWaylandInputSink::TWaylandInputSink(TWaylandConnection& AConnection, QString& AError)
     : FConnection(AConnection) {
   if (!FConnection.VirtualPointerManager()) {

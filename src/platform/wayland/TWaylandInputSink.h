@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "platform/TInputSink.h"
 
@@ -17,6 +18,11 @@ class TWaylandInputSink : public TInputSink {
   // Makes the virtual pointer and waits until the compositor routes its
   // events (the seat shows a pointer). Check IsReady.
   TWaylandInputSink(TWaylandConnection& AConnection, QString& AError);
+  // On a connection of its own, for a thread that sends input of its own:
+  // after the call only that thread may use it (the connection has no event
+  // loop watch; it reads events while it sends). ADisplayName as in
+  // TWaylandConnection::Open. Null with AError set.
+  static std::unique_ptr<TWaylandInputSink> OpenOwn(const QString& ADisplayName, QString& AError);
   ~TWaylandInputSink() override;
   TWaylandInputSink(const TWaylandInputSink&) = delete;
   TWaylandInputSink& operator=(const TWaylandInputSink&) = delete;
@@ -30,9 +36,12 @@ class TWaylandInputSink : public TInputSink {
   void Release(TMouseButton AButton) override;
 
  private:
+  TWaylandInputSink(std::unique_ptr<TWaylandConnection> AConnection, QString& AError);
   void SendButton(TMouseButton AButton, bool APressed);
   void Finish();
   void Destroy(zwlr_virtual_pointer_v1* APointer);
+  // Set on a connection of its own, which goes after the pointer.
+  std::unique_ptr<TWaylandConnection> FOwnConnection;
   TWaylandConnection& FConnection;
   zwlr_virtual_pointer_v1* FPointer = nullptr;
   std::int64_t FCreatedUs = 0;

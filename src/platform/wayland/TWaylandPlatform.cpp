@@ -1,5 +1,6 @@
 #include "platform/wayland/TWaylandPlatform.h"
 
+#include "platform/qt/TThreadRunner.h"
 #include "platform/wayland/TWaylandConnection.h"
 #include "platform/wayland/TWaylandInputSink.h"
 #include "platform/wayland/TWaylandScreenMetrics.h"
@@ -41,6 +42,7 @@ TWaylandPlatform::~TWaylandPlatform() = default;
 std::unique_ptr<TWaylandPlatform> TWaylandPlatform::Open(QString& AError,
                                                          const QString& ADisplayName) {
   std::unique_ptr<TWaylandPlatform> P(new TWaylandPlatform());
+  P->FDisplayName = ADisplayName;
   P->FConnection = TWaylandConnection::Open(ADisplayName, AError);
   if (!P->FConnection) return nullptr;
   P->FInput = std::make_unique<TWaylandInputSink>(*P->FConnection, AError);
@@ -49,9 +51,20 @@ std::unique_ptr<TWaylandPlatform> TWaylandPlatform::Open(QString& AError,
   return P;
 }
 
+std::unique_ptr<TInputSink> TWaylandPlatform::OpenInput(QString& AError) const {
+  return TWaylandInputSink::OpenOwn(FDisplayName, AError);
+}
+
 TInputSink& TWaylandPlatform::Input() { return *FInput; }
 TScreenMetrics& TWaylandPlatform::Screens() { return *FScreens; }
 void TWaylandPlatform::WatchFromEventLoop() { FConnection->WatchFromEventLoop(); }
+
+bool TWaylandPlatform::TickOnThreadOfItsOwn(QString& AWhy) {
+  std::unique_ptr<TInputSink> RunnerInput = OpenInput(AWhy);
+  if (!RunnerInput) return false;
+  FRunner = std::make_unique<TThreadRunner>(std::move(RunnerInput));
+  return true;
+}
 
 TBackendServices TWaylandPlatform::Services() {
   // The pointer, hotkeys, the hook, key names and placement have no wlroots
@@ -60,6 +73,7 @@ TBackendServices TWaylandPlatform::Services() {
   TBackendServices S;
   S.Input = &Input();
   S.Screens = &Screens();
+  S.Runner = FRunner.get();
   return S;
 }
 
@@ -68,5 +82,8 @@ std::unique_ptr<TBackend> OpenWaylandBackend(const TBackendRequest& ARequest, QS
   std::unique_ptr<TWaylandPlatform> Wayland = TWaylandPlatform::Open(AWhy);
   if (!Wayland) return nullptr;
   Wayland->WatchFromEventLoop();
+  // Without a second connection the window's thread ticks, as it did.
+  QString RunnerWhy;
+  Wayland->TickOnThreadOfItsOwn(RunnerWhy);
   return Wayland;
 }

@@ -36,13 +36,22 @@ class TWaylandPlatform : public TBackend {
   TInputSink& Input();
   TScreenMetrics& Screens();
   TBackendServices Services() override;
+  // Another input connection with a virtual pointer of its own, for a
+  // thread that sends input of its own (a session runner). Null with AError
+  // set when it cannot open.
+  std::unique_ptr<TInputSink> OpenInput(QString& AError) const;
   // Reads the compositor's events from the Qt event loop, so the layout
   // follows output changes while the program idles.
   void WatchFromEventLoop();
+  // Sessions tick on a thread of their own, on OpenInput's connection;
+  // false (the window's thread ticks them) when it cannot open.
+  bool TickOnThreadOfItsOwn(QString& AWhy);
 
  private:
   TWaylandPlatform();
+  QString FDisplayName;
   std::unique_ptr<TWaylandConnection> FConnection;
   std::unique_ptr<TWaylandInputSink> FInput;
   std::unique_ptr<TWaylandScreenMetrics> FScreens;
+  std::unique_ptr<TSessionRunner> FRunner;  // goes first, with its connection
 };
