@@ -5,6 +5,7 @@
 #include <QDBusObjectPath>
 #include <QMetaType>
 #include <QThread>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -163,6 +164,10 @@ TNativePlatform::TPrepared TNativePlatform::PrepareSession(int AArgc, char** AAr
   // Qt's bus thread may still read a message while the program exits; the
   // table of registered types must outlive it, so it is made before any bus.
   QMetaType::fromType<QDBusObjectPath>().id();
+  // A display server that dies under a connection must show as a failed
+  // write (the loss path), not end the program by a signal from whichever
+  // thread wrote next.
+  std::signal(SIGPIPE, SIG_IGN);
   QStringList Arguments;
   for (int I = 0; I < AArgc; ++I) Arguments << QString::fromLocal8Bit(AArgv[I]);
   const TRemoteArguments Remote = RemoteArgumentsOf(Arguments);
