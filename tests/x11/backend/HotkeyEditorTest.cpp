@@ -13,37 +13,22 @@
 #include <functional>
 #include <memory>
 
-#include "XcbApp.h"
-#include "app/MainForm.h"
+#include "TX11HotkeysWindowTest.h"
 #include "app/THotkeyEditor.h"
 #include "app/THotkeyField.h"
 #include "app/TSpinEdit.h"
-#include "platform/x11/TX11Hotkeys.h"
-#include "support/FakePlatform.h"
 #include "support/TXKeyboard.h"
 #include "support/TXvfb.h"
-#include "support/TempAppData.h"
 
 namespace {
 
-class TX11HotkeyEditorTest : public ::testing::Test {
+class TX11HotkeyEditorTest : public TX11HotkeysWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(EnsureXcbApp()) << XcbAppServer().Error();
-    QString Error;
-    FHotkeys = std::make_unique<TX11Hotkeys>(XcbAppServer().DisplayName(), Error);
-    ASSERT_TRUE(FHotkeys->IsOpen()) << Error.toStdString();
+    TX11HotkeysWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     FKeys = std::make_unique<TXKeyboard>(XcbAppServer().Display());
     ASSERT_TRUE(FKeys->IsOpen());
-    TPlatform Platform{Fake.Input,     Fake.Pointer,   Fake.Screens,   *FHotkeys,
-                       Fake.KeyNames,  Fake.Clock,     Fake.Placement, Fake.UserStore,
-                       Fake.Dialogs,   Fake.Shell,     Fake.MouseHook};
-    FForm = std::make_unique<TFrmMain>(Platform);
-  }
-  void TearDown() override {
-    FForm.reset();
-    FHotkeys.reset();
-    PumpFor(20);
   }
   // Sets the start hotkey through the dialog to AKey with AModifiers and
   // presses OK; true when the dialog closed.
@@ -69,11 +54,7 @@ class TX11HotkeyEditorTest : public ::testing::Test {
     return Started;
   }
 
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TX11Hotkeys> FHotkeys;
   std::unique_ptr<TXKeyboard> FKeys;
-  std::unique_ptr<TFrmMain> FForm;
 };
 
 TEST_F(TX11HotkeyEditorTest, TheNewHotkeyFiresAndTheOldOneNoLonger) {

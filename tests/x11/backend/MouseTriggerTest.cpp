@@ -4,13 +4,9 @@
 
 #include <memory>
 
-#include "XcbApp.h"
-#include "app/MainForm.h"
+#include "TX11HotkeysWindowTest.h"
 #include "app/TSpinEdit.h"
-#include "platform/x11/TX11Hotkeys.h"
-#include "support/FakePlatform.h"
 #include "support/TXvfb.h"
-#include "support/TempAppData.h"
 
 // X11 last: its macros break Qt headers.
 #include <X11/Xlib.h>
@@ -18,29 +14,13 @@
 
 namespace {
 
-class TX11MouseTriggerTest : public ::testing::Test {
+class TX11MouseTriggerTest : public TX11HotkeysWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(EnsureXcbApp()) << XcbAppServer().Error();
-    QString Error;
-    FHotkeys = std::make_unique<TX11Hotkeys>(XcbAppServer().DisplayName(), Error);
-    ASSERT_TRUE(FHotkeys->IsOpen()) << Error.toStdString();
+    TX11HotkeysWindowTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(FHotkeys->WatchesMouseButtons());
-    TPlatform Platform{Fake.Input,    Fake.Pointer, Fake.Screens,   *FHotkeys,
-                       Fake.KeyNames, Fake.Clock,   Fake.Placement, Fake.UserStore,
-                       Fake.Dialogs,  Fake.Shell,   Fake.MouseHook};
-    FForm = std::make_unique<TFrmMain>(Platform);
   }
-  void TearDown() override {
-    FForm.reset();
-    FHotkeys.reset();
-    PumpFor(20);
-  }
-
-  TTempAppData AppData;
-  TFakePlatform Fake;
-  std::unique_ptr<TX11Hotkeys> FHotkeys;
-  std::unique_ptr<TFrmMain> FForm;
 };
 
 // A side button of the mouse as the start trigger, held to click: the
