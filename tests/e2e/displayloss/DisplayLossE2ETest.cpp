@@ -101,6 +101,9 @@ class TDisplayLossE2E : public ::testing::TestWithParam<TLossCase> {
           ASSERT_TRUE(Watcher.IsReady());
           ASSERT_TRUE(Keyboard.Tap("s", {"Control_L", "Shift_L"}));
           ASSERT_TRUE(Watcher.WaitForEvents(50, StartTimeoutMs)) << Program.Output();
+          // Well into the session: the start has set up all it watches (the
+          // failsafe's hook among them), and the runner goes on clicking.
+          Watcher.PumpFor(300);
           break;
         }
         case TActivity::aIdle:
