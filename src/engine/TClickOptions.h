@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/TGeometry.h"
+#include "platform/TKey.h"
 #include "platform/TMouseButton.h"
 
 enum class TClickTarget : std::uint8_t { ctCursor, ctCoordinates, ctMacro };
@@ -14,6 +15,9 @@ struct TClickOptions {
   std::int32_t IntervalMs = 100;  // at least 1
   std::int32_t JitterMs = 0;      // 0: no jitter
   TMouseButton Button = TMouseButton::mbLeft;
+  // Pressed instead of Button when it names a key: the modifiers first,
+  // then the key, released in reverse.
+  TKeyCombination Key;
   TClickKind Kind = TClickKind::ckSingle;
   std::int32_t HoldMs = 80;
   TClickTarget Target = TClickTarget::ctCursor;

@@ -261,3 +261,9 @@ std::int32_t MacroButtonNumber(TMouseButton AButton) {
   }
   return -1;
 }
+
+bool MacroHoldsKeys(const TRecordedMacro& AMacro) {
+  for (const TMacroMouseEvent& Event : AMacro.Events())
+    if (Event.Kind == mekKeyDown || Event.Kind == mekKeyUp) return true;
+  return false;
+}

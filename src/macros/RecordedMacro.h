@@ -7,7 +7,18 @@
 
 #include "platform/TMouseButton.h"
 
-enum TMacroEventKind : std::uint8_t { mekMove = 0, mekDown = 1, mekUp = 2 };
+// Kinds 3 and on came later; in every kind the fifth number is Button, so a
+// reader that knows only the first three keeps the others as read and
+// replays the mouse part of the file unchanged.
+enum TMacroEventKind : std::uint8_t {
+  mekMove = 0,
+  mekDown = 1,
+  mekUp = 2,
+  mekKeyDown = 3,  // Button: the key's TKeyCode
+  mekKeyUp = 4,
+  mekWheel = 5,   // Button: the amount in 1/120 notches, positive up
+  mekHWheel = 6,  // Button: the amount, positive right
+};
 
 struct TMacroMouseEvent {
   std::uint32_t DeltaMs = 0;
@@ -22,6 +33,10 @@ struct TMacroMouseEvent {
 // number presses nothing.
 std::optional<TMouseButton> MacroButton(std::int32_t AButton);
 std::int32_t MacroButtonNumber(TMouseButton AButton);
+
+class TRecordedMacro;
+// Whether a macro holds key events: it may hold a typed password.
+bool MacroHoldsKeys(const TRecordedMacro& AMacro);
 
 class TRecordedMacro {
  public:

@@ -45,6 +45,11 @@ class TMacroRecorder {
   // recording begins. Nothing happens unless recording.
   void EndRecording();
 
+  // Whether the next recording takes the keyboard too; the wheel is always
+  // taken.
+  void SetKeysRecorded(bool ARecorded) { FKeysRecorded = ARecorded; }
+  bool KeysRecorded() const { return FKeysRecorded; }
+
   const std::vector<TMacroMouseEvent>& Events() const { return FEvents; }
   // DeltaMs of the last event; 0 with none.
   std::uint32_t DurationMs() const;
@@ -87,4 +92,5 @@ class TMacroRecorder {
   std::uint32_t FLastDeltaMs = 0;
   TPoint FLastPoint;
   bool FHasLastPoint = false;
+  bool FKeysRecorded = false;
 };

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/TGeometry.h"
+#include "platform/TKeyCode.h"
 #include "platform/TMouseButton.h"
 
-// Synthesised mouse input. Each call reaches the desktop as it is made, in
+// Synthesised mouse and keyboard input. Each call reaches the desktop as it is made, in
 // order; nothing is reported back.
 class TInputSink {
  public:
@@ -13,6 +16,15 @@ class TInputSink {
   // Press and release wherever the pointer is.
   virtual void Press(TMouseButton AButton) = 0;
   virtual void Release(TMouseButton AButton) = 0;
+  // A key by its place; a backend without a keyboard sends nothing.
+  virtual void PressKey(TKeyCode AKey) { (void)AKey; }
+  virtual void ReleaseKey(TKeyCode AKey) { (void)AKey; }
+  // The wheel by AAmount in 1/120 of a notch (see WheelNotch), wherever
+  // the pointer is.
+  virtual void Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
+    (void)AAxis;
+    (void)AAmount;
+  }
   // Between these two, input may be held back and sent together at the
   // end, one write for a whole click; pairs may nest.
   virtual void BeginBatch() {}
