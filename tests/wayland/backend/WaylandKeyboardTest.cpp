@@ -1,0 +1,248 @@
+// The virtual keyboard against a private headless sway, checked by an
+// independent client that holds the keyboard focus: the key codes, their
+// order and the modifier state its wl_keyboard is told of.
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TSwaySession.h"
+#include "platform/wayland/TWaylandPlatform.h"
+#include "platform/wayland/TWaylandVirtualKeyboard.h"
+
+namespace {
+
+const TSwayOutput Main{1280, 720, 0, 0};
+
+// Real modifier masks, in every XKB keymap's order: Shift, Lock, Control,
+// Mod1..Mod5; evdev puts Alt on Mod1 and Super on Mod4.
+constexpr std::uint32_t ShiftMask = 1u << 0;
+constexpr std::uint32_t LockMask = 1u << 1;
+constexpr std::uint32_t ControlMask = 1u << 2;
+constexpr std::uint32_t AltMask = 1u << 3;
+constexpr std::uint32_t SuperMask = 1u << 6;
+
+// One line of what the watcher's wl_keyboard heard: a key, or the
+// modifiers (depressed, locked) it was told of.
+struct TSeen {
+  bool IsKey;
+  std::uint32_t Code;  // key
+  bool Pressed;        // key
+  std::uint32_t Depressed;
+  std::uint32_t Locked;
+  bool operator==(const TSeen&) const = default;
+};
+
+TSeen Key(std::uint32_t ACode, bool APressed) { return {true, ACode, APressed, 0, 0}; }
+TSeen Mods(std::uint32_t ADepressed, std::uint32_t ALocked = 0) {
+  return {false, 0, false, ADepressed, ALocked};
+}
+
+std::ostream& operator<<(std::ostream& AOut, const TSeen& ASeen) {
+  if (ASeen.IsKey) return AOut << "key " << ASeen.Code << (ASeen.Pressed ? " down" : " up");
+  return AOut << "modifiers " << ASeen.Depressed << " locked " << ASeen.Locked;
+}
+
+class TWaylandKeyboard : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(FSession.Start()); }
+
+  // The keyboard's keys and modifiers from AFrom on, once AKeys keys have
+  // come and then nothing for a moment (a modifiers event follows its key).
+  std::vector<TSeen> Heard(std::size_t AFrom, std::size_t AKeys) {
+    EXPECT_TRUE(FSession.Watcher->WaitFor(
+        AFrom,
+        [&, Seen = std::size_t(0)](const TWlPointerEvent& AEvent) mutable {
+          return AEvent.Kind == TWlEventKind::wekKey && ++Seen == AKeys;
+        },
+        10000))
+        << "fewer than " << AKeys << " keys arrived";
+    // A marker after them, so that what came before it is complete.
+    const std::size_t Marker = FSession.Watcher->Count();
+    FSession.Sink->PressKey(KEY_F24);
+    FSession.Sink->ReleaseKey(KEY_F24);
+    EXPECT_TRUE(FSession.Watcher->WaitFor(Marker, [](const TWlPointerEvent& AEvent) {
+      return AEvent.Kind == TWlEventKind::wekKey && AEvent.Button == KEY_F24 && !AEvent.Pressed;
+    }));
+    std::vector<TSeen> Result;
+    for (const TWlPointerEvent& E : FSession.Watcher->EventsFrom(AFrom)) {
+      if (E.Kind == TWlEventKind::wekKey && E.Button == KEY_F24) break;
+      if (E.Kind == TWlEventKind::wekKey)
+        Result.push_back(Key(E.Button, E.Pressed));
+      else if (E.Kind == TWlEventKind::wekModifiers)
+        Result.push_back(Mods(E.Modifiers[0], E.Modifiers[2]));
+      else
+        ADD_FAILURE() << "an event other than a key or the modifiers, kind "
+                      << static_cast<int>(E.Kind);
+    }
+    return Result;
+  }
+
+  TSwaySession FSession{{Main}, true};
+};
+
+struct TKeyCase {
+  const char* Name;
+  // Positive: press, negative: release.
+  std::vector<int> Sent;
+  std::vector<TSeen> Expected;
+};
+
+void PrintTo(const TKeyCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+const std::vector<TKeyCase> KeyCases = {
+    {"PlainKey", {KEY_A, -KEY_A}, {Key(KEY_A, true), Key(KEY_A, false)}},
+    {"ShiftedKey",
+     {KEY_LEFTSHIFT, KEY_A, -KEY_A, -KEY_LEFTSHIFT},
+     {Key(KEY_LEFTSHIFT, true), Mods(ShiftMask), Key(KEY_A, true), Key(KEY_A, false),
+      Key(KEY_LEFTSHIFT, false), Mods(0)}},
+    {"ControlAltSuperTogether",
+     {KEY_LEFTCTRL, KEY_LEFTALT, KEY_LEFTMETA, KEY_T, -KEY_T, -KEY_LEFTMETA, -KEY_LEFTALT,
+      -KEY_LEFTCTRL},
+     {Key(KEY_LEFTCTRL, true), Mods(ControlMask), Key(KEY_LEFTALT, true),
+      Mods(ControlMask | AltMask), Key(KEY_LEFTMETA, true), Mods(ControlMask | AltMask | SuperMask),
+      Key(KEY_T, true), Key(KEY_T, false), Key(KEY_LEFTMETA, false), Mods(ControlMask | AltMask),
+      Key(KEY_LEFTALT, false), Mods(ControlMask), Key(KEY_LEFTCTRL, false), Mods(0)}},
+    // The right-hand ones are modifiers as well.
+    {"RightShiftAndControl",
+     {KEY_RIGHTSHIFT, KEY_RIGHTCTRL, -KEY_RIGHTSHIFT, -KEY_RIGHTCTRL},
+     {Key(KEY_RIGHTSHIFT, true), Mods(ShiftMask), Key(KEY_RIGHTCTRL, true),
+      Mods(ShiftMask | ControlMask), Key(KEY_RIGHTSHIFT, false), Mods(ControlMask),
+      Key(KEY_RIGHTCTRL, false), Mods(0)}},
+    // Caps Lock stays on between its taps.
+    {"CapsLockLocksUntilTheNextTap",
+     {KEY_CAPSLOCK, -KEY_CAPSLOCK, KEY_B, -KEY_B, KEY_CAPSLOCK, -KEY_CAPSLOCK},
+     {Key(KEY_CAPSLOCK, true), Mods(LockMask, LockMask), Key(KEY_CAPSLOCK, false),
+      Mods(0, LockMask), Key(KEY_B, true), Key(KEY_B, false), Key(KEY_CAPSLOCK, true),
+      Mods(LockMask, LockMask), Key(KEY_CAPSLOCK, false), Mods(0)}},
+    // Overlapping keys, released out of order, and keys without a letter.
+    {"OverlappingKeys",
+     {KEY_ENTER, KEY_SPACE, -KEY_ENTER, KEY_F5, -KEY_SPACE, -KEY_F5},
+     {Key(KEY_ENTER, true), Key(KEY_SPACE, true), Key(KEY_ENTER, false), Key(KEY_F5, true),
+      Key(KEY_SPACE, false), Key(KEY_F5, false)}},
+};
+
+class TWaylandKeyCase : public TWaylandKeyboard, public ::testing::WithParamInterface<TKeyCase> {};
+
+}  // namespace
+
+TEST_P(TWaylandKeyCase, ArriveExactlyAndInOrder) {
+  const std::size_t From = FSession.Watcher->Count();
+  std::size_t Keys = 0;
+  for (int Sent : GetParam().Sent) {
+    if (Sent > 0)
+      FSession.Sink->PressKey(static_cast<TKeyCode>(Sent));
+    else
+      FSession.Sink->ReleaseKey(static_cast<TKeyCode>(-Sent));
+    ++Keys;
+  }
+  EXPECT_EQ(Heard(From, Keys), GetParam().Expected);
+  ASSERT_NE(FSession.Sink->Keyboard(), nullptr);
+  EXPECT_TRUE(FSession.Sink->Keyboard()->KeysDown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TWaylandKeyCase, ::testing::ValuesIn(KeyCases),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST_F(TWaylandKeyboard, BurstOfKeysAllArriveInOrder) {
+  // Well past what libwayland's buffer and the socket hold at once.
+  constexpr int Taps = 3000;
+  const std::vector<TKeyCode> Letters = {KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U};
+  const std::size_t From = FSession.Watcher->Count();
+  for (int I = 0; I < Taps; ++I) {
+    FSession.Sink->PressKey(Letters[I % Letters.size()]);
+    FSession.Sink->ReleaseKey(Letters[I % Letters.size()]);
+  }
+  const std::vector<TSeen> Got = Heard(From, 2 * Taps);
+  ASSERT_EQ(Got.size(), std::size_t(2 * Taps));
+  std::size_t Wrong = 0;
+  for (std::size_t I = 0; I < Got.size(); ++I)
+    if (Got[I] != Key(Letters[(I / 2) % Letters.size()], I % 2 == 0)) ++Wrong;
+  EXPECT_EQ(Wrong, 0u);
+  EXPECT_TRUE(FSession.Connection->IsAlive());
+  EXPECT_TRUE(FSession.Sway.IsAlive());
+}
+
+TEST_F(TWaylandKeyboard, NoKeyIsSentForKeyZero) {
+  const std::size_t From = FSession.Watcher->Count();
+  FSession.Sink->PressKey(0);
+  FSession.Sink->ReleaseKey(0);
+  FSession.Sink->PressKey(KEY_Z);
+  FSession.Sink->ReleaseKey(KEY_Z);
+  EXPECT_EQ(Heard(From, 2), (std::vector<TSeen>{Key(KEY_Z, true), Key(KEY_Z, false)}));
+}
+
+// A sink that goes with keys and a button down leaves nothing held: the
+// client hears the releases and the modifiers cleared.
+TEST_F(TWaylandKeyboard, ASinkThatGoesReleasesWhatItHeld) {
+  const std::size_t From = FSession.Watcher->Count();
+  FSession.Sink->PressKey(KEY_LEFTSHIFT);
+  FSession.Sink->PressKey(KEY_K);
+  FSession.Sink->Press(TMouseButton::mbLeft);
+  ASSERT_TRUE(FSession.Watcher->WaitFor(
+      From, [](const TWlPointerEvent& AEvent) { return AEvent.Kind == TWlEventKind::wekButton; }));
+  FSession.Sink.reset();
+  // The device itself goes as well, and with it the seat's keyboard: the
+  // watcher's keyboard may go before its last events are read, but these
+  // come first.
+  const auto Released = [&](TWlEventKind AKind, std::uint32_t ACode) {
+    return FSession.Watcher->WaitFor(From, [&](const TWlPointerEvent& AEvent) {
+      return AEvent.Kind == AKind && AEvent.Button == ACode && !AEvent.Pressed;
+    });
+  };
+  EXPECT_TRUE(Released(TWlEventKind::wekKey, KEY_K));
+  EXPECT_TRUE(Released(TWlEventKind::wekKey, KEY_LEFTSHIFT));
+  EXPECT_TRUE(Released(TWlEventKind::wekButton, BTN_LEFT));
+  std::vector<TSeen> Keys;
+  for (const TWlPointerEvent& E : FSession.Watcher->EventsFrom(From)) {
+    if (E.Kind == TWlEventKind::wekKey) Keys.push_back(Key(E.Button, E.Pressed));
+    if (E.Kind == TWlEventKind::wekModifiers) Keys.push_back(Mods(E.Modifiers[0]));
+  }
+  // Last pressed, first released.
+  EXPECT_EQ(Keys, (std::vector<TSeen>{Key(KEY_LEFTSHIFT, true), Mods(ShiftMask), Key(KEY_K, true),
+                                      Key(KEY_K, false), Key(KEY_LEFTSHIFT, false), Mods(0)}));
+  EXPECT_TRUE(FSession.Sway.IsAlive());
+}
+
+// The backend's sink on the window's thread and the runner's own
+// connection, driven from a thread of its own, each with a keyboard of its
+// own that the first key brings.
+TEST(WaylandKeyboardConnections, KeysFromTheBackendAndTheRunnerConnectionArrive) {
+  TSwaySession S({Main}, true);
+  ASSERT_NO_FATAL_FAILURE(S.Start());
+  QString Error;
+  const std::unique_ptr<TWaylandPlatform> Platform =
+      TWaylandPlatform::Open(Error, QString::fromStdString(S.Sway.SocketPath()));
+  ASSERT_TRUE(Platform) << Error.toStdString();
+  std::unique_ptr<TInputSink> Own = Platform->OpenInput(Error);
+  ASSERT_TRUE(Own) << Error.toStdString();
+
+  const auto SeesTap = [&](TKeyCode AKey, const std::function<void()>& ASend) {
+    const std::size_t From = S.Watcher->Count();
+    ASend();
+    return S.Watcher->WaitFor(From, [&](const TWlPointerEvent& AEvent) {
+      return AEvent.Kind == TWlEventKind::wekKey && AEvent.Button == AKey && !AEvent.Pressed;
+    });
+  };
+  EXPECT_TRUE(SeesTap(KEY_G, [&] {
+    Platform->Input().PressKey(KEY_G);
+    Platform->Input().ReleaseKey(KEY_G);
+  }));
+  EXPECT_TRUE(SeesTap(KEY_H, [&] {
+    std::thread Runner([&] {
+      Own->PressKey(KEY_H);
+      Own->ReleaseKey(KEY_H);
+    });
+    Runner.join();
+  }));
+  // And the first again, after the other keyboard had the seat.
+  EXPECT_TRUE(SeesTap(KEY_J, [&] {
+    Platform->Input().PressKey(KEY_J);
+    Platform->Input().ReleaseKey(KEY_J);
+  }));
+  EXPECT_TRUE(S.Sway.IsAlive());
+}
