@@ -56,6 +56,8 @@ const wl_keyboard_listener SeatKeymapListener = {OnKeymap, OnEnter,     OnLeave,
 // The keymap the seat's keyboard has now, as the compositor gives it to any
 // client; empty when it gives none.
 QByteArray SeatKeymapText(TWaylandConnection& AConnection) {
+  // The capabilities as they are now: a keyboard may have come since.
+  AConnection.Roundtrip();
   if (!AConnection.Seat() || !(AConnection.SeatCapabilities() & WL_SEAT_CAPABILITY_KEYBOARD))
     return QByteArray();
   TSeatKeymap Seat;

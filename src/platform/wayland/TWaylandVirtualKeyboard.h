@@ -31,6 +31,8 @@ class TWaylandVirtualKeyboard {
   bool IsReady() const { return FKeyboard != nullptr; }
   // Whether the keymap handed over is the seat's (the user's layout).
   bool HasTheSeatsKeymap() const;
+  // The keymap handed over; only when IsReady.
+  const TWaylandKeymap& Keymap() const { return *FKeymap; }
 
   // A key by its evdev code; ATimeMs is the event's time. Queued, not
   // flushed.

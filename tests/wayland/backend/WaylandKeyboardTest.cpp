@@ -3,16 +3,25 @@
 // order and the modifier state its wl_keyboard is told of.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <QString>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TSwaySession.h"
+#include "platform/wayland/TWaylandKeymap.h"
 #include "platform/wayland/TWaylandPlatform.h"
 #include "platform/wayland/TWaylandVirtualKeyboard.h"
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace {
 
@@ -246,3 +255,95 @@ TEST(WaylandKeyboardConnections, KeysFromTheBackendAndTheRunnerConnectionArrive)
   }));
   EXPECT_TRUE(S.Sway.IsAlive());
 }
+
+namespace {
+
+// The keyboard of another program, with a layout of its own, made the
+// seat's keyboard by a tap of a key nobody reads.
+class TOtherKeyboard {
+ public:
+  TOtherKeyboard(const std::string& ASocket, const char* ALayout) {
+    QString Error;
+    FConnection = TWaylandConnection::Open(QString::fromStdString(ASocket), Error);
+    if (!FConnection || !FConnection->VirtualKeyboardManager()) return;
+    xkb_context* Context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    const xkb_rule_names Names = {"evdev", "pc105", ALayout, "", ""};
+    xkb_keymap* Keymap = xkb_keymap_new_from_names(Context, &Names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    char* Text = Keymap ? xkb_keymap_get_as_string(Keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : nullptr;
+    const int File = memfd_create("test-keymap", MFD_CLOEXEC);
+    if (Text && File >= 0) {
+      const std::size_t Size = std::strlen(Text) + 1;
+      if (write(File, Text, Size) == ssize_t(Size)) {
+        FKeyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(
+            FConnection->VirtualKeyboardManager(), FConnection->Seat());
+        zwp_virtual_keyboard_v1_keymap(FKeyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, File,
+                                       std::uint32_t(Size));
+        FConnection->Roundtrip();
+        for (std::uint32_t State : {WL_KEYBOARD_KEY_STATE_PRESSED, WL_KEYBOARD_KEY_STATE_RELEASED})
+          zwp_virtual_keyboard_v1_key(FKeyboard, 0, KEY_F23, State);
+        FConnection->Roundtrip();
+      }
+    }
+    if (File >= 0) close(File);
+    std::free(Text);
+    xkb_keymap_unref(Keymap);
+    xkb_context_unref(Context);
+  }
+  ~TOtherKeyboard() {
+    if (!FKeyboard) return;
+    // Not at once: sway 1.7 is not to see a device go right after it came.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    zwp_virtual_keyboard_v1_destroy(FKeyboard);
+    FConnection->Roundtrip();
+  }
+  bool IsReady() const { return FKeyboard != nullptr; }
+
+ private:
+  std::unique_ptr<TWaylandConnection> FConnection;
+  zwp_virtual_keyboard_v1* FKeyboard = nullptr;
+};
+
+struct TKeymapCase {
+  const char* Name;
+  const char* OtherLayout;  // null: the seat has no keyboard before ours
+  bool FromTheSeat;
+  xkb_keysym_t KeyY;  // what the key in the Y place types
+};
+
+void PrintTo(const TKeymapCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class TWaylandKeymapCase : public ::testing::TestWithParam<TKeymapCase> {};
+
+}  // namespace
+
+// Keys are replayed by their place, so the keymap says what they type: the
+// seat's (the user's layout) where there is one.
+TEST_P(TWaylandKeymapCase, TheKeymapIsTheSeatsWhenItHasOne) {
+  TSwaySession S({Main});
+  ASSERT_NO_FATAL_FAILURE(S.Start());
+  std::unique_ptr<TOtherKeyboard> Other;
+  if (GetParam().OtherLayout) {
+    Other = std::make_unique<TOtherKeyboard>(S.Sway.SocketPath(), GetParam().OtherLayout);
+    ASSERT_TRUE(Other->IsReady());
+  }
+  QString Error;
+  ASSERT_TRUE(S.Sink->PrepareKeyboard(Error)) << Error.toStdString();
+  const TWaylandVirtualKeyboard& Keyboard = *S.Sink->Keyboard();
+  EXPECT_EQ(Keyboard.HasTheSeatsKeymap(), GetParam().FromTheSeat);
+  xkb_state* State = xkb_state_new(Keyboard.Keymap().Keymap());
+  ASSERT_NE(State, nullptr);
+  EXPECT_EQ(xkb_state_key_get_one_sym(State, KEY_Y + 8), GetParam().KeyY);
+  xkb_state_unref(State);
+  // What is handed over is a whole keymap with its NUL.
+  const QByteArray& Text = Keyboard.Keymap().Text();
+  ASSERT_FALSE(Text.isEmpty());
+  EXPECT_EQ(Text.back(), '\0');
+  EXPECT_TRUE(Text.startsWith("xkb_keymap"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keymaps, TWaylandKeymapCase,
+    ::testing::Values(TKeymapCase{"NoKeyboardBefore", nullptr, false, XKB_KEY_y},
+                      TKeymapCase{"AGermanKeyboard", "de", true, XKB_KEY_z},
+                      TKeymapCase{"AUsKeyboard", "us", true, XKB_KEY_y}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
