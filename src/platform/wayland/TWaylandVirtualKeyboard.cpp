@@ -102,26 +102,34 @@ bool TWaylandVirtualKeyboard::HasTheSeatsKeymap() const {
 
 void TWaylandVirtualKeyboard::Press(TKeyCode AKey, std::uint32_t ATimeMs) {
   if (!FKeyboard || AKey == 0) return;
-  if (std::find(FDown.begin(), FDown.end(), AKey) == FDown.end()) FDown.push_back(AKey);
-  Send(AKey, true, ATimeMs);
+  // Pressed again while down, it goes out as asked, as a repeat would; the
+  // state must not count it twice, or its one release would leave a
+  // modifier held.
+  const bool WasDown = std::find(FDown.begin(), FDown.end(), AKey) != FDown.end();
+  if (!WasDown) FDown.push_back(AKey);
+  Send(AKey, true, !WasDown, ATimeMs);
 }
 
 void TWaylandVirtualKeyboard::Release(TKeyCode AKey, std::uint32_t ATimeMs) {
   if (!FKeyboard || AKey == 0) return;
-  // A key we never pressed is sent as asked (the player knows best), but
-  // only ours are tracked.
-  FDown.erase(std::remove(FDown.begin(), FDown.end(), AKey), FDown.end());
-  Send(AKey, false, ATimeMs);
+  // Ours are the only keys this device can release (the compositor drops
+  // the rest).
+  const auto Down = std::find(FDown.begin(), FDown.end(), AKey);
+  if (Down == FDown.end()) return;
+  FDown.erase(Down);
+  Send(AKey, false, true, ATimeMs);
 }
 
 void TWaylandVirtualKeyboard::ReleaseAll(std::uint32_t ATimeMs) {
   while (!FDown.empty()) Release(FDown.back(), ATimeMs);
 }
 
-void TWaylandVirtualKeyboard::Send(TKeyCode AKey, bool APressed, std::uint32_t ATimeMs) {
+void TWaylandVirtualKeyboard::Send(TKeyCode AKey, bool APressed, bool AChangesState,
+                                   std::uint32_t ATimeMs) {
   zwp_virtual_keyboard_v1_key(
       FKeyboard, ATimeMs, AKey,
       APressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+  if (!AChangesState) return;
   xkb_state_update_key(FState, AKey + XkbOffset, APressed ? XKB_KEY_DOWN : XKB_KEY_UP);
   const std::array<std::uint32_t, 4> Now = {
       xkb_state_serialize_mods(FState, XKB_STATE_MODS_DEPRESSED),

@@ -35,7 +35,7 @@ class TWaylandVirtualKeyboard {
   const TWaylandKeymap& Keymap() const { return *FKeymap; }
 
   // A key by its evdev code; ATimeMs is the event's time. Queued, not
-  // flushed.
+  // flushed. A release of a key this keyboard does not hold sends nothing.
   void Press(TKeyCode AKey, std::uint32_t ATimeMs);
   void Release(TKeyCode AKey, std::uint32_t ATimeMs);
   // Releases every key still down, last pressed first.
@@ -43,7 +43,7 @@ class TWaylandVirtualKeyboard {
   const std::vector<TKeyCode>& KeysDown() const { return FDown; }
 
  private:
-  void Send(TKeyCode AKey, bool APressed, std::uint32_t ATimeMs);
+  void Send(TKeyCode AKey, bool APressed, bool AChangesState, std::uint32_t ATimeMs);
   TWaylandConnection& FConnection;
   std::unique_ptr<TWaylandKeymap> FKeymap;
   xkb_state* FState = nullptr;

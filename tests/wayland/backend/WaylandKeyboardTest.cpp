@@ -9,6 +9,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +129,16 @@ const std::vector<TKeyCase> KeyCases = {
      {Key(KEY_CAPSLOCK, true), Mods(LockMask, LockMask), Key(KEY_CAPSLOCK, false),
       Mods(0, LockMask), Key(KEY_B, true), Key(KEY_B, false), Key(KEY_CAPSLOCK, true),
       Mods(LockMask, LockMask), Key(KEY_CAPSLOCK, false), Mods(0)}},
+    // A key pressed again while down (a hand-written macro) goes out as
+    // asked, and its one release leaves no modifier behind.
+    {"APressOfAKeyAlreadyDown",
+     {KEY_LEFTSHIFT, KEY_LEFTSHIFT, -KEY_LEFTSHIFT, KEY_C, -KEY_C},
+     {Key(KEY_LEFTSHIFT, true), Mods(ShiftMask), Key(KEY_LEFTSHIFT, true),
+      Key(KEY_LEFTSHIFT, false), Mods(0), Key(KEY_C, true), Key(KEY_C, false)}},
+    // A release of a key never pressed is not sent (nor a second one).
+    {"AReleaseOfAKeyNotDown",
+     {-KEY_LEFTCTRL, KEY_D, -KEY_D, -KEY_D},
+     {Key(KEY_D, true), Key(KEY_D, false)}},
     // Overlapping keys, released out of order, and keys without a letter.
     {"OverlappingKeys",
      {KEY_ENTER, KEY_SPACE, -KEY_ENTER, KEY_F5, -KEY_SPACE, -KEY_F5},
@@ -141,15 +152,16 @@ class TWaylandKeyCase : public TWaylandKeyboard, public ::testing::WithParamInte
 
 TEST_P(TWaylandKeyCase, ArriveExactlyAndInOrder) {
   const std::size_t From = FSession.Watcher->Count();
-  std::size_t Keys = 0;
   for (int Sent : GetParam().Sent) {
     if (Sent > 0)
       FSession.Sink->PressKey(static_cast<TKeyCode>(Sent));
     else
       FSession.Sink->ReleaseKey(static_cast<TKeyCode>(-Sent));
-    ++Keys;
   }
-  EXPECT_EQ(Heard(From, Keys), GetParam().Expected);
+  const std::vector<TSeen>& Expected = GetParam().Expected;
+  const auto Keys = static_cast<std::size_t>(
+      std::count_if(Expected.begin(), Expected.end(), [](const TSeen& A) { return A.IsKey; }));
+  EXPECT_EQ(Heard(From, Keys), Expected);
   ASSERT_NE(FSession.Sink->Keyboard(), nullptr);
   EXPECT_TRUE(FSession.Sink->Keyboard()->KeysDown().empty());
 }
