@@ -13,12 +13,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TSwaySession.h"
+#include "platform/qt/TThreadRunner.h"
 #include "platform/wayland/TWaylandKeymap.h"
 #include "platform/wayland/TWaylandPlatform.h"
 #include "platform/wayland/TWaylandVirtualKeyboard.h"
@@ -230,8 +230,8 @@ TEST_F(TWaylandKeyboard, ASinkThatGoesReleasesWhatItHeld) {
 }
 
 // The backend's sink on the window's thread and the runner's own
-// connection, driven from a thread of its own, each with a keyboard of its
-// own that the first key brings.
+// connection on the runner's thread, each with a keyboard of its own that
+// its first key brings; the runner's wheel as well.
 TEST(WaylandKeyboardConnections, KeysFromTheBackendAndTheRunnerConnectionArrive) {
   TSwaySession S({Main}, true);
   ASSERT_NO_FATAL_FAILURE(S.Start());
@@ -242,29 +242,40 @@ TEST(WaylandKeyboardConnections, KeysFromTheBackendAndTheRunnerConnectionArrive)
   std::unique_ptr<TInputSink> Own = Platform->OpenInput(Error);
   ASSERT_TRUE(Own) << Error.toStdString();
 
-  const auto SeesTap = [&](TKeyCode AKey, const std::function<void()>& ASend) {
-    const std::size_t From = S.Watcher->Count();
-    ASend();
-    return S.Watcher->WaitFor(From, [&](const TWlPointerEvent& AEvent) {
-      return AEvent.Kind == TWlEventKind::wekKey && AEvent.Button == AKey && !AEvent.Pressed;
+  const auto Sees = [&](std::size_t AFrom, TWlEventKind AKind, std::uint32_t ACode) {
+    return S.Watcher->WaitFor(AFrom, [&](const TWlPointerEvent& AEvent) {
+      return AEvent.Kind == AKind && AEvent.Button == ACode && !AEvent.Pressed;
     });
   };
-  EXPECT_TRUE(SeesTap(KEY_G, [&] {
-    Platform->Input().PressKey(KEY_G);
-    Platform->Input().ReleaseKey(KEY_G);
-  }));
-  EXPECT_TRUE(SeesTap(KEY_H, [&] {
-    std::thread Runner([&] {
-      Own->PressKey(KEY_H);
-      Own->ReleaseKey(KEY_H);
-    });
-    Runner.join();
-  }));
-  // And the first again, after the other keyboard had the seat.
-  EXPECT_TRUE(SeesTap(KEY_J, [&] {
-    Platform->Input().PressKey(KEY_J);
-    Platform->Input().ReleaseKey(KEY_J);
-  }));
+  const auto TapOnTheBackend = [&](TKeyCode AKey) {
+    const std::size_t From = S.Watcher->Count();
+    Platform->Input().PressKey(AKey);
+    Platform->Input().ReleaseKey(AKey);
+    return Sees(From, TWlEventKind::wekKey, AKey);
+  };
+  EXPECT_TRUE(TapOnTheBackend(KEY_G));
+  {
+    TThreadRunner Runner(std::move(Own));
+    std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
+    Timer->OnTimeout = [&] {
+      Runner.Input().PressKey(KEY_H);
+      Runner.Input().ReleaseKey(KEY_H);
+      Runner.Input().Scroll(TScrollAxis::saVertical, -WheelNotch);
+      Timer->Stop();
+    };
+    const std::size_t From = S.Watcher->Count();
+    {
+      const auto Lock = Runner.Lock();
+      Timer->Start(5);
+    }
+    EXPECT_TRUE(Sees(From, TWlEventKind::wekKey, KEY_H));
+    EXPECT_TRUE(S.Watcher->WaitFor(From, [](const TWlPointerEvent& AEvent) {
+      return AEvent.Kind == TWlEventKind::wekAxisDiscrete && AEvent.Steps == 1;
+    }));
+    Timer.reset();
+  }
+  // And the backend's again, after the runner's keyboard had the seat.
+  EXPECT_TRUE(TapOnTheBackend(KEY_J));
   EXPECT_TRUE(S.Sway.IsAlive());
 }
 
