@@ -210,14 +210,13 @@ void TWaylandInputSink::ReleaseKey(TKeyCode AKey) {
 
 void TWaylandInputSink::Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
   if (AAmount == 0 || !FPointer || !FConnection.IsAlive()) return;
-  const std::uint32_t Axis = AAxis == TScrollAxis::saVertical
-                                 ? WL_POINTER_AXIS_VERTICAL_SCROLL
-                                 : WL_POINTER_AXIS_HORIZONTAL_SCROLL;
+  const std::uint32_t Axis = AAxis == TScrollAxis::saVertical ? WL_POINTER_AXIS_VERTICAL_SCROLL
+                                                              : WL_POINTER_AXIS_HORIZONTAL_SCROLL;
   // Wayland counts down and right as positive; our amounts count up and
   // right.
   const std::int64_t Toward = AAxis == TScrollAxis::saVertical ? -std::int64_t(AAmount) : AAmount;
-  const double Value = std::clamp(double(Toward * AxisValuePerNotch) / WheelNotch,
-                                  -MaxAxisValue, MaxAxisValue);
+  const double Value =
+      std::clamp(double(Toward * AxisValuePerNotch) / WheelNotch, -MaxAxisValue, MaxAxisValue);
   const std::uint32_t Time = EventTimeMs();
   zwlr_virtual_pointer_v1_axis_source(FPointer, WL_POINTER_AXIS_SOURCE_WHEEL);
   if (Toward % WheelNotch == 0)

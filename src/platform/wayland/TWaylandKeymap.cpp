@@ -31,7 +31,7 @@ void OnKeymap(void* AData, wl_keyboard*, std::uint32_t AFormat, std::int32_t AFd
               std::uint32_t ASize) {
   auto* Seat = static_cast<TSeatKeymap*>(AData);
   Seat->Done = true;
-  struct stat Info{};
+  struct stat Info {};
   // A file shorter than it is said to be would fault on reading past its end.
   if (AFormat == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && ASize > 0 && ASize <= MaxKeymapSize &&
       fstat(AFd, &Info) == 0 && Info.st_size >= off_t(ASize)) {
@@ -78,12 +78,6 @@ std::unique_ptr<TWaylandKeymap> TWaylandKeymap::ForSeat(TWaylandConnection& ACon
                                                         QString& AError) {
   std::unique_ptr<TWaylandKeymap> Keymap(new TWaylandKeymap());
   if (!Keymap->Compile(SeatKeymapText(AConnection), AError)) return nullptr;
-  return Keymap;
-}
-
-std::unique_ptr<TWaylandKeymap> TWaylandKeymap::Default(QString& AError) {
-  std::unique_ptr<TWaylandKeymap> Keymap(new TWaylandKeymap());
-  if (!Keymap->Compile(QByteArray(), AError)) return nullptr;
   return Keymap;
 }
 

@@ -14,10 +14,7 @@ struct xkb_keymap;
 class TWaylandKeymap {
  public:
   // Null with AError set when no keymap compiles.
-  static std::unique_ptr<TWaylandKeymap> ForSeat(TWaylandConnection& AConnection,
-                                                 QString& AError);
-  // The fallback alone, without asking the seat.
-  static std::unique_ptr<TWaylandKeymap> Default(QString& AError);
+  static std::unique_ptr<TWaylandKeymap> ForSeat(TWaylandConnection& AConnection, QString& AError);
   ~TWaylandKeymap();
   TWaylandKeymap(const TWaylandKeymap&) = delete;
   TWaylandKeymap& operator=(const TWaylandKeymap&) = delete;

@@ -96,9 +96,7 @@ TWaylandVirtualKeyboard::~TWaylandVirtualKeyboard() {
   if (FState) xkb_state_unref(FState);
 }
 
-bool TWaylandVirtualKeyboard::HasTheSeatsKeymap() const {
-  return FKeymap && FKeymap->IsTheSeats();
-}
+bool TWaylandVirtualKeyboard::HasTheSeatsKeymap() const { return FKeymap && FKeymap->IsTheSeats(); }
 
 void TWaylandVirtualKeyboard::Press(TKeyCode AKey, std::uint32_t ATimeMs) {
   if (!FKeyboard || AKey == 0) return;

@@ -32,14 +32,14 @@ enum class TWlEventKind {
 
 struct TWlPointerEvent {
   TWlEventKind Kind = TWlEventKind::wekMotion;
-  int Output = -1;              // index into TWlWatcher::Outputs()
-  double X = 0, Y = 0;          // layout coordinates (enter, motion)
-  std::uint32_t Button = 0;     // Linux code (button, key)
-  bool Pressed = false;         // (button, key)
-  std::uint32_t Axis = 0;       // wl_pointer.axis (axis, discrete, stop)
-  std::uint32_t Source = 0;     // wl_pointer.axis_source (source)
-  double Value = 0;             // (axis)
-  std::int32_t Steps = 0;       // (discrete)
+  int Output = -1;           // index into TWlWatcher::Outputs()
+  double X = 0, Y = 0;       // layout coordinates (enter, motion)
+  std::uint32_t Button = 0;  // Linux code (button, key)
+  bool Pressed = false;      // (button, key)
+  std::uint32_t Axis = 0;    // wl_pointer.axis (axis, discrete, stop)
+  std::uint32_t Source = 0;  // wl_pointer.axis_source (source)
+  double Value = 0;          // (axis)
+  std::int32_t Steps = 0;    // (discrete)
   // depressed, latched, locked, group (modifiers)
   std::uint32_t Modifiers[4] = {0, 0, 0, 0};
   std::uint32_t TimeMs = 0;     // the compositor's event time (motion, button, axis, key)

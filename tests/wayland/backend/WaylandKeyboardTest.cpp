@@ -364,9 +364,9 @@ TEST_P(TWaylandKeymapCase, TheKeymapIsTheSeatsWhenItHasOne) {
   EXPECT_TRUE(Text.startsWith("xkb_keymap"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keymaps, TWaylandKeymapCase,
-    ::testing::Values(TKeymapCase{"NoKeyboardBefore", nullptr, false, XKB_KEY_y},
-                      TKeymapCase{"AGermanKeyboard", "de", true, XKB_KEY_z},
-                      TKeymapCase{"AUsKeyboard", "us", true, XKB_KEY_y}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Keymaps, TWaylandKeymapCase,
+                         ::testing::Values(TKeymapCase{"NoKeyboardBefore", nullptr, false,
+                                                       XKB_KEY_y},
+                                           TKeymapCase{"AGermanKeyboard", "de", true, XKB_KEY_z},
+                                           TKeymapCase{"AUsKeyboard", "us", true, XKB_KEY_y}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });

@@ -101,8 +101,7 @@ class TWaylandWheel : public ::testing::Test {
           InGroup = false;
           break;
         default:
-          ADD_FAILURE() << "a pointer event other than a scroll, kind "
-                        << static_cast<int>(E.Kind);
+          ADD_FAILURE() << "a pointer event other than a scroll, kind " << static_cast<int>(E.Kind);
       }
     }
     return Result;
@@ -111,8 +110,7 @@ class TWaylandWheel : public ::testing::Test {
   TSwaySession FSession{{Main}};
 };
 
-class TWaylandWheelCase : public TWaylandWheel,
-                          public ::testing::WithParamInterface<TWheelCase> {};
+class TWaylandWheelCase : public TWaylandWheel, public ::testing::WithParamInterface<TWheelCase> {};
 
 }  // namespace
 
@@ -131,6 +129,6 @@ TEST_F(TWaylandWheel, NothingForNoAmountAndEachScrollInAFrameOfItsOwn) {
   FSession.Sink->Scroll(TScrollAxis::saHorizontal, 0);
   FSession.Sink->Scroll(TScrollAxis::saVertical, -120);
   FSession.Sink->Scroll(TScrollAxis::saHorizontal, 120);
-  EXPECT_EQ(Scrolls(From, 2), (std::vector<TScrollSeen>{{Wheel, Vertical, 15, 1},
-                                                          {Wheel, Horizontal, 15, 1}}));
+  EXPECT_EQ(Scrolls(From, 2),
+            (std::vector<TScrollSeen>{{Wheel, Vertical, 15, 1}, {Wheel, Horizontal, 15, 1}}));
 }

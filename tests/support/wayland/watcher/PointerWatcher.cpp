@@ -200,8 +200,7 @@ void OnButton(void* AData, wl_pointer*, std::uint32_t, std::uint32_t ATime, std:
   std::printf("button %d %u %u %u %lld\n", W->Focus ? W->Focus->Index : -1, AButton, AState, ATime,
               static_cast<long long>(NowUs()));
 }
-void OnAxis(void* AData, wl_pointer*, std::uint32_t ATime, std::uint32_t AAxis,
-            wl_fixed_t AValue) {
+void OnAxis(void* AData, wl_pointer*, std::uint32_t ATime, std::uint32_t AAxis, wl_fixed_t AValue) {
   auto* W = static_cast<TWatcher*>(AData);
   std::printf("axis %d %u %.4f %u %lld\n", W->Focus ? W->Focus->Index : -1, AAxis,
               wl_fixed_to_double(AValue), ATime, static_cast<long long>(NowUs()));
@@ -246,9 +245,7 @@ void UpdatePointer(TWatcher* W) {
 
 // ---- keyboard
 
-void OnKeymap(void*, wl_keyboard*, std::uint32_t, std::int32_t AFd, std::uint32_t) {
-  close(AFd);
-}
+void OnKeymap(void*, wl_keyboard*, std::uint32_t, std::int32_t AFd, std::uint32_t) { close(AFd); }
 void OnKeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* ASurface, wl_array*) {
   const TOutput* Output = OutputOf(ASurface);
   std::printf("kbenter %d %lld\n", Output ? Output->Index : -1, static_cast<long long>(NowUs()));
@@ -266,8 +263,8 @@ void OnModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t ADepressed,
               static_cast<long long>(NowUs()));
 }
 void OnRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
-const wl_keyboard_listener KeyboardListener = {OnKeymap,    OnKeyboardEnter, OnKeyboardLeave,
-                                               OnKey,       OnModifiers,     OnRepeatInfo};
+const wl_keyboard_listener KeyboardListener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
+                                               OnKey,    OnModifiers,     OnRepeatInfo};
 
 void OnKeyboardSynced(void*, wl_callback* ACallback, std::uint32_t) {
   wl_callback_destroy(ACallback);
