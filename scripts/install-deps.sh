@@ -15,6 +15,7 @@ PKGS=(
   dbus
   libssl-dev openssl osslsigncode
   libwayland-dev libwayland-bin wayland-protocols qt6-wayland sway xwayland
+  libxkbcommon-dev xkb-data  # the keymap of the Wayland virtual keyboard
   wine64
   nsis
   dbus-daemon

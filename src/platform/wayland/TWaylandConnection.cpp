@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/qt/TDisplayLoss.h"
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -26,6 +27,7 @@ constexpr std::uint32_t SeatVersion = 5;
 constexpr std::uint32_t OutputVersion = 4;
 constexpr std::uint32_t XdgOutputVersion = 3;
 constexpr std::uint32_t PointerManagerVersion = 2;
+constexpr std::uint32_t KeyboardManagerVersion = 1;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -64,6 +66,8 @@ TWaylandConnection::~TWaylandConnection() {
   FOutputs.Clear();
   if (FXdgOutputManager) zxdg_output_manager_v1_destroy(FXdgOutputManager);
   if (FPointerManager) zwlr_virtual_pointer_manager_v1_destroy(FPointerManager);
+  // The manager has no destructor request: only our proxy goes.
+  if (FKeyboardManager) zwp_virtual_keyboard_manager_v1_destroy(FKeyboardManager);
   if (FSeat) {
     if (wl_seat_get_version(FSeat) >= WL_SEAT_RELEASE_SINCE_VERSION)
       wl_seat_release(FSeat);
@@ -123,6 +127,10 @@ void TWaylandConnection::OnGlobal(std::uint32_t AName, const char* AInterface,
     FPointerManager = static_cast<zwlr_virtual_pointer_manager_v1*>(
         Bind(&zwlr_virtual_pointer_manager_v1_interface, PointerManagerVersion));
     FPointerManagerVersion = std::min(AVersion, PointerManagerVersion);
+  } else if (std::strcmp(AInterface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
+    if (FKeyboardManager) return;
+    FKeyboardManager = static_cast<zwp_virtual_keyboard_manager_v1*>(
+        Bind(&zwp_virtual_keyboard_manager_v1_interface, KeyboardManagerVersion));
   } else if (std::strcmp(AInterface, zxdg_output_manager_v1_interface.name) == 0) {
     if (FXdgOutputManager) return;
     FXdgOutputManager = static_cast<zxdg_output_manager_v1*>(

@@ -10,12 +10,13 @@ struct wl_display;
 struct wl_registry;
 struct wl_seat;
 struct zwlr_virtual_pointer_manager_v1;
+struct zwp_virtual_keyboard_manager_v1;
 struct zxdg_output_manager_v1;
 class QSocketNotifier;
 
 // One libwayland-client connection of our own (never Qt's), with the globals
-// the backend uses: the first seat, the virtual pointer manager and the
-// output layout. Events are read either from the Qt event loop
+// the backend uses: the first seat, the virtual pointer and keyboard
+// managers and the output layout. Events are read either from the Qt event loop
 // (WatchFromEventLoop) or while a caller waits (Roundtrip, DispatchUntil,
 // Flush, TakeInEvents), so the state stays current with or without a loop.
 // Used from one thread.
@@ -37,6 +38,8 @@ class TWaylandConnection {
   std::uint32_t SeatCapabilities() const { return FSeatCapabilities; }
   zwlr_virtual_pointer_manager_v1* VirtualPointerManager() const { return FPointerManager; }
   std::uint32_t VirtualPointerManagerVersion() const { return FPointerManagerVersion; }
+  // Null when the compositor offers no virtual keyboard.
+  zwp_virtual_keyboard_manager_v1* VirtualKeyboardManager() const { return FKeyboardManager; }
   const TWaylandOutputLayout& Outputs() const { return FOutputs; }
 
   // False once the compositor has gone or refused a request; nothing is
@@ -80,6 +83,7 @@ class TWaylandConnection {
   std::uint32_t FSeatCapabilities = 0;
   zwlr_virtual_pointer_manager_v1* FPointerManager = nullptr;
   std::uint32_t FPointerManagerVersion = 0;
+  zwp_virtual_keyboard_manager_v1* FKeyboardManager = nullptr;
   zxdg_output_manager_v1* FXdgOutputManager = nullptr;
   TWaylandOutputLayout FOutputs;
   std::unique_ptr<QSocketNotifier> FNotifier;

@@ -3,11 +3,13 @@
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <thread>
 
 #include "platform/wayland/TWaylandConnection.h"
+#include "platform/wayland/TWaylandVirtualKeyboard.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace {
@@ -21,6 +23,11 @@ constexpr std::int64_t MinLifetimeUs = 100'000;
 // round to just below the pixel, which on an output's left edge would be the
 // neighbouring output. Clients still see the exact pixel (wl_fixed has 1/256).
 constexpr std::uint64_t Subpixel = 1024;
+// libinput's axis value for one wheel notch (its angle in degrees), which
+// clients scale their scrolling by.
+constexpr std::int64_t AxisValuePerNotch = 15;
+// The largest wl_fixed_t (24.8 bits).
+constexpr double MaxAxisValue = 8388607.0;
 
 std::int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -41,6 +48,10 @@ std::uint32_t ButtonCode(TMouseButton AButton) {
       return BTN_MIDDLE;
   }
   return BTN_LEFT;
+}
+
+std::uint8_t ButtonBit(TMouseButton AButton) {
+  return static_cast<std::uint8_t>(1u << static_cast<unsigned>(AButton));
 }
 
 }  // namespace
@@ -101,6 +112,13 @@ TWaylandInputSink::TWaylandInputSink(TWaylandConnection& AConnection, QString& A
 }
 
 TWaylandInputSink::~TWaylandInputSink() {
+  // Nothing stays held on the desktop after us.
+  FKeyboard.reset();
+  if (FPointer && FConnection.IsAlive()) {
+    for (TMouseButton Button :
+         {TMouseButton::mbLeft, TMouseButton::mbRight, TMouseButton::mbMiddle})
+      if (FButtonsDown & ButtonBit(Button)) SendButton(Button, false);
+  }
   if (FPointer) Destroy(FPointer);
 }
 
@@ -146,8 +164,65 @@ void TWaylandInputSink::Release(TMouseButton AButton) { SendButton(AButton, fals
 
 void TWaylandInputSink::SendButton(TMouseButton AButton, bool APressed) {
   if (!FPointer || !FConnection.IsAlive()) return;
+  if (APressed)
+    FButtonsDown |= ButtonBit(AButton);
+  else
+    FButtonsDown &= static_cast<std::uint8_t>(~ButtonBit(AButton));
   zwlr_virtual_pointer_v1_button(
       FPointer, EventTimeMs(), ButtonCode(AButton),
       APressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+  Finish();
+}
+
+bool TWaylandInputSink::PrepareKeyboard(QString& AError) {
+  if (FKeyboard) return true;
+  if (!FPointer || !FConnection.IsAlive()) {
+    AError = QStringLiteral("no connection to %1").arg(FConnection.Name());
+    return false;
+  }
+  auto Keyboard = std::make_unique<TWaylandVirtualKeyboard>(FConnection, AError);
+  if (!Keyboard->IsReady()) return false;
+  FKeyboard = std::move(Keyboard);
+  return true;
+}
+
+void TWaylandInputSink::PressKey(TKeyCode AKey) {
+  if (AKey == 0 || !FPointer || !FConnection.IsAlive()) return;
+  if (!FKeyboard) {
+    if (FKeyboardRefused) return;
+    QString Error;
+    if (!PrepareKeyboard(Error)) {
+      FKeyboardRefused = true;
+      qWarning("Wayland: keys cannot be sent: %s", qPrintable(Error));
+      return;
+    }
+  }
+  FKeyboard->Press(AKey, EventTimeMs());
+  FConnection.Flush();
+}
+
+void TWaylandInputSink::ReleaseKey(TKeyCode AKey) {
+  // Without a keyboard nothing of ours is down.
+  if (!FKeyboard || !FConnection.IsAlive()) return;
+  FKeyboard->Release(AKey, EventTimeMs());
+  FConnection.Flush();
+}
+
+void TWaylandInputSink::Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
+  if (AAmount == 0 || !FPointer || !FConnection.IsAlive()) return;
+  const std::uint32_t Axis = AAxis == TScrollAxis::saVertical ? WL_POINTER_AXIS_VERTICAL_SCROLL
+                                                              : WL_POINTER_AXIS_HORIZONTAL_SCROLL;
+  // Wayland counts down and right as positive; our amounts count up and
+  // right.
+  const std::int64_t Toward = AAxis == TScrollAxis::saVertical ? -std::int64_t(AAmount) : AAmount;
+  const double Value =
+      std::clamp(double(Toward * AxisValuePerNotch) / WheelNotch, -MaxAxisValue, MaxAxisValue);
+  const std::uint32_t Time = EventTimeMs();
+  zwlr_virtual_pointer_v1_axis_source(FPointer, WL_POINTER_AXIS_SOURCE_WHEEL);
+  if (Toward % WheelNotch == 0)
+    zwlr_virtual_pointer_v1_axis_discrete(FPointer, Time, Axis, wl_fixed_from_double(Value),
+                                          static_cast<std::int32_t>(Toward / WheelNotch));
+  else
+    zwlr_virtual_pointer_v1_axis(FPointer, Time, Axis, wl_fixed_from_double(Value));
   Finish();
 }

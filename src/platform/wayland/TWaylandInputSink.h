@@ -6,13 +6,17 @@
 #include "platform/TInputSink.h"
 
 class TWaylandConnection;
+class TWaylandVirtualKeyboard;
 struct zwlr_virtual_pointer_v1;
 
 // Input on wlroots compositors: one virtual pointer (wlr-virtual-pointer),
-// made once and kept, since sway 1.7 crashes when one goes soon after it came.
-// Moves are absolute over the whole output layout; every event is closed by
-// a frame and flushed at once. Desktop pixels here are the layout's logical
-// pixels (device pixels on outputs of scale 1).
+// made once and kept, since sway 1.7 crashes when one goes soon after it came,
+// and one virtual keyboard, made at the first key: a keyboard joining the
+// seat sends every client its keymap, which a program that only clicks has
+// no business doing. Moves are absolute over the whole output layout; every
+// event is closed by a frame and flushed at once. Desktop pixels here are
+// the layout's logical pixels (device pixels on outputs of scale 1).
+// Buttons and keys still down when the sink goes are released first.
 class TWaylandInputSink : public TInputSink {
  public:
   // Makes the virtual pointer and waits until the compositor routes its
@@ -34,6 +38,17 @@ class TWaylandInputSink : public TInputSink {
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;
+  void PressKey(TKeyCode AKey) override;
+  void ReleaseKey(TKeyCode AKey) override;
+  // Wheel notches as libinput reports them: 15 (degrees) of axis value per
+  // notch, with the notch count beside it when the amount is whole notches.
+  void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
+
+  // Makes the virtual keyboard now instead of at the first key; false with
+  // AError set when the compositor has none to give.
+  bool PrepareKeyboard(QString& AError);
+  // Null until the first key or PrepareKeyboard.
+  const TWaylandVirtualKeyboard* Keyboard() const { return FKeyboard.get(); }
 
  private:
   TWaylandInputSink(std::unique_ptr<TWaylandConnection> AConnection, QString& AError);
@@ -44,6 +59,10 @@ class TWaylandInputSink : public TInputSink {
   std::unique_ptr<TWaylandConnection> FOwnConnection;
   TWaylandConnection& FConnection;
   zwlr_virtual_pointer_v1* FPointer = nullptr;
+  std::unique_ptr<TWaylandVirtualKeyboard> FKeyboard;
+  // Said once: a compositor without a keyboard drops every key.
+  bool FKeyboardRefused = false;
+  std::uint8_t FButtonsDown = 0;  // bit per TMouseButton
   std::int64_t FCreatedUs = 0;
   std::int64_t FCapabilityWaitUs = 0;
 };

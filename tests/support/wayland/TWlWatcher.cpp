@@ -10,12 +10,14 @@
 
 #include "support/wayland/TSway.h"
 
-TWlWatcher::TWlWatcher(TSway& ASway) {
+TWlWatcher::TWlWatcher(TSway& ASway, bool ATakeKeyboard) {
   int Pipe[2];
   if (pipe2(Pipe, O_CLOEXEC) != 0) return;
   // Room for a burst while this side is slow to be scheduled.
   fcntl(Pipe[0], F_SETPIPE_SZ, 1 << 20);
-  FPid = ASway.SpawnClient({KIVO_WAYLAND_WATCHER}, Pipe[1]);
+  std::vector<std::string> Argv = {KIVO_WAYLAND_WATCHER};
+  if (ATakeKeyboard) Argv.push_back("--keyboard");
+  FPid = ASway.SpawnClient(Argv, Pipe[1]);
   close(Pipe[1]);
   if (FPid <= 0) {
     close(Pipe[0]);
@@ -73,6 +75,10 @@ void TWlWatcher::Parse(const std::string& ALine) {
     FPointer = true;
     return;
   }
+  if (Word == "keyboard") {
+    FKeyboard = true;
+    return;
+  }
   if (Word == "error") {
     FError = ALine;
     return;
@@ -91,6 +97,34 @@ void TWlWatcher::Parse(const std::string& ALine) {
     E.Kind = TWlEventKind::wekButton;
     In >> E.Output >> E.Button >> State >> E.TimeMs >> E.ReceivedUs;
     E.Pressed = State == 1;
+  } else if (Word == "axissource") {
+    E.Kind = TWlEventKind::wekAxisSource;
+    In >> E.Source >> E.ReceivedUs;
+  } else if (Word == "axis") {
+    E.Kind = TWlEventKind::wekAxis;
+    In >> E.Output >> E.Axis >> E.Value >> E.TimeMs >> E.ReceivedUs;
+  } else if (Word == "axisdiscrete") {
+    E.Kind = TWlEventKind::wekAxisDiscrete;
+    In >> E.Axis >> E.Steps >> E.ReceivedUs;
+  } else if (Word == "axisstop") {
+    E.Kind = TWlEventKind::wekAxisStop;
+    In >> E.Axis >> E.TimeMs >> E.ReceivedUs;
+  } else if (Word == "kbenter") {
+    E.Kind = TWlEventKind::wekKeyboardEnter;
+    In >> E.Output >> E.ReceivedUs;
+    FKeyboardFocus = true;
+  } else if (Word == "kbleave") {
+    E.Kind = TWlEventKind::wekKeyboardLeave;
+    In >> E.ReceivedUs;
+    FKeyboardFocus = false;
+  } else if (Word == "key") {
+    int State = 0;
+    E.Kind = TWlEventKind::wekKey;
+    In >> E.Button >> State >> E.TimeMs >> E.ReceivedUs;
+    E.Pressed = State == 1;
+  } else if (Word == "modifiers") {
+    E.Kind = TWlEventKind::wekModifiers;
+    In >> E.Modifiers[0] >> E.Modifiers[1] >> E.Modifiers[2] >> E.Modifiers[3] >> E.ReceivedUs;
   } else if (Word == "frame") {
     E.Kind = TWlEventKind::wekFrame;
     In >> E.ReceivedUs;
@@ -117,6 +151,10 @@ bool TWlWatcher::WaitReady(int ATimeoutMs) {
 
 bool TWlWatcher::WaitPointer(int ATimeoutMs) {
   return Wait([this] { return FPointer; }, ATimeoutMs);
+}
+
+bool TWlWatcher::WaitKeyboard(int ATimeoutMs) {
+  return Wait([this] { return FKeyboard && FKeyboardFocus; }, ATimeoutMs);
 }
 
 bool TWlWatcher::WaitFor(std::size_t AFrom,

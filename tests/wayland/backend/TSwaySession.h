@@ -11,15 +11,17 @@
 #include "support/wayland/TWlWatcher.h"
 
 // Sway, the watcher, and our sink on a connection of its own, ready for
-// input: the watcher holds the seat's pointer before anything is sent.
-// Call Start under ASSERT_NO_FATAL_FAILURE.
+// input: the watcher holds the seat's pointer (and with AWithKeyboard the
+// seat's keyboard and its focus) before anything is sent. Call Start under
+// ASSERT_NO_FATAL_FAILURE.
 class TSwaySession {
  public:
-  explicit TSwaySession(std::vector<TSwayOutput> AOutputs) : Sway(std::move(AOutputs)) {}
+  explicit TSwaySession(std::vector<TSwayOutput> AOutputs, bool AWithKeyboard = false)
+      : Sway(std::move(AOutputs)), FWithKeyboard(AWithKeyboard) {}
 
   void Start() {
     ASSERT_TRUE(Sway.IsRunning()) << Sway.Error();
-    Watcher = std::make_unique<TWlWatcher>(Sway);
+    Watcher = std::make_unique<TWlWatcher>(Sway, FWithKeyboard);
     ASSERT_TRUE(Watcher->WaitReady()) << Watcher->Error();
     QString Error;
     Connection = TWaylandConnection::Open(QString::fromStdString(Sway.SocketPath()), Error);
@@ -27,6 +29,10 @@ class TSwaySession {
     Sink = std::make_unique<TWaylandInputSink>(*Connection, Error);
     ASSERT_TRUE(Sink->IsReady()) << Error.toStdString();
     ASSERT_TRUE(Watcher->WaitPointer()) << Watcher->Error();
+    if (!FWithKeyboard) return;
+    // A headless seat has no keyboard until ours joins.
+    ASSERT_TRUE(Sink->PrepareKeyboard(Error)) << Error.toStdString();
+    ASSERT_TRUE(Watcher->WaitKeyboard()) << Watcher->Error();
   }
 
   // Moves and returns where the watcher saw the pointer arrive.
@@ -53,4 +59,7 @@ class TSwaySession {
   std::unique_ptr<TWlWatcher> Watcher;
   std::unique_ptr<TWaylandConnection> Connection;
   std::unique_ptr<TWaylandInputSink> Sink;
+
+ private:
+  bool FWithKeyboard = false;
 };

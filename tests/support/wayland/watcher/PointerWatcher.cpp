@@ -1,7 +1,9 @@
 // kivo-wayland-watcher: an independent Wayland client for tests. It covers
 // every output with a fullscreen overlay layer surface and prints one line
 // per pointer event that reaches it, with layout coordinates, so a test sees
-// where input landed as any application under the pointer would.
+// where input landed as any application under the pointer would. With
+// --keyboard its first surface also takes the keyboard focus (which X11
+// windows then lose) and it prints the keyboard's events too.
 //
 //   output <index> <name> <x> <y> <width> <height>   one per output, then
 //   ready                                            surfaces are mapped
@@ -10,7 +12,16 @@
 //   leave <output> <us>
 //   motion <output> <x> <y> <time-ms> <us>
 //   button <output> <code> <1 pressed|0 released> <time-ms> <us>
+//   axissource <source> <us>
+//   axis <output> <axis> <value> <time-ms> <us>
+//   axisdiscrete <axis> <steps> <us>
+//   axisstop <axis> <time-ms> <us>
 //   frame <us>
+//   keyboard                                         the seat's keyboard is ours
+//   kbenter <output> <us>
+//   kbleave <us>
+//   key <code> <1 pressed|0 released> <time-ms> <us>
+//   modifiers <depressed> <latched> <locked> <group> <us>
 //
 // x, y are layout coordinates (output position + surface position); <us> is
 // CLOCK_MONOTONIC when the event was read; <time-ms> is the compositor's
@@ -53,6 +64,8 @@ struct TWatcher {
   wl_shm* Shm = nullptr;
   wl_seat* Seat = nullptr;
   wl_pointer* Pointer = nullptr;
+  wl_keyboard* Keyboard = nullptr;
+  bool WantsKeyboard = false;
   zxdg_output_manager_v1* XdgManager = nullptr;
   zwlr_layer_shell_v1* LayerShell = nullptr;
   std::vector<std::unique_ptr<TOutput>> Outputs;
@@ -146,7 +159,11 @@ void CoverOutput(TWatcher& AWatcher, TOutput& AOutput) {
                          ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
   zwlr_layer_surface_v1_set_size(AOutput.Layer, 0, 0);
   zwlr_layer_surface_v1_set_exclusive_zone(AOutput.Layer, -1);
-  zwlr_layer_surface_v1_set_keyboard_interactivity(AOutput.Layer, 0);
+  // One surface with the focus: sway would move it between several.
+  const bool TakesKeys = AWatcher.WantsKeyboard && AOutput.Index == 0;
+  zwlr_layer_surface_v1_set_keyboard_interactivity(
+      AOutput.Layer, TakesKeys ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                               : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
   wl_surface_commit(AOutput.Surface);
 }
 
@@ -183,11 +200,21 @@ void OnButton(void* AData, wl_pointer*, std::uint32_t, std::uint32_t ATime, std:
   std::printf("button %d %u %u %u %lld\n", W->Focus ? W->Focus->Index : -1, AButton, AState, ATime,
               static_cast<long long>(NowUs()));
 }
-void OnAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+void OnAxis(void* AData, wl_pointer*, std::uint32_t ATime, std::uint32_t AAxis, wl_fixed_t AValue) {
+  auto* W = static_cast<TWatcher*>(AData);
+  std::printf("axis %d %u %.4f %u %lld\n", W->Focus ? W->Focus->Index : -1, AAxis,
+              wl_fixed_to_double(AValue), ATime, static_cast<long long>(NowUs()));
+}
 void OnFrame(void*, wl_pointer*) { std::printf("frame %lld\n", static_cast<long long>(NowUs())); }
-void OnAxisSource(void*, wl_pointer*, std::uint32_t) {}
-void OnAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
-void OnAxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+void OnAxisSource(void*, wl_pointer*, std::uint32_t ASource) {
+  std::printf("axissource %u %lld\n", ASource, static_cast<long long>(NowUs()));
+}
+void OnAxisStop(void*, wl_pointer*, std::uint32_t ATime, std::uint32_t AAxis) {
+  std::printf("axisstop %u %u %lld\n", AAxis, ATime, static_cast<long long>(NowUs()));
+}
+void OnAxisDiscrete(void*, wl_pointer*, std::uint32_t AAxis, std::int32_t ASteps) {
+  std::printf("axisdiscrete %u %d %lld\n", AAxis, ASteps, static_cast<long long>(NowUs()));
+}
 void OnAxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
 const wl_pointer_listener PointerListener = {
     OnEnter, OnLeave,      OnMotion,   OnButton,       OnAxis,
@@ -216,10 +243,54 @@ void UpdatePointer(TWatcher* W) {
   }
 }
 
+// ---- keyboard
+
+void OnKeymap(void*, wl_keyboard*, std::uint32_t, std::int32_t AFd, std::uint32_t) { close(AFd); }
+void OnKeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* ASurface, wl_array*) {
+  const TOutput* Output = OutputOf(ASurface);
+  std::printf("kbenter %d %lld\n", Output ? Output->Index : -1, static_cast<long long>(NowUs()));
+}
+void OnKeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {
+  std::printf("kbleave %lld\n", static_cast<long long>(NowUs()));
+}
+void OnKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t ATime, std::uint32_t AKey,
+           std::uint32_t AState) {
+  std::printf("key %u %u %u %lld\n", AKey, AState, ATime, static_cast<long long>(NowUs()));
+}
+void OnModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t ADepressed,
+                 std::uint32_t ALatched, std::uint32_t ALocked, std::uint32_t AGroup) {
+  std::printf("modifiers %u %u %u %u %lld\n", ADepressed, ALatched, ALocked, AGroup,
+              static_cast<long long>(NowUs()));
+}
+void OnRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+const wl_keyboard_listener KeyboardListener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
+                                               OnKey,    OnModifiers,     OnRepeatInfo};
+
+void OnKeyboardSynced(void*, wl_callback* ACallback, std::uint32_t) {
+  wl_callback_destroy(ACallback);
+  std::printf("keyboard\n");
+}
+const wl_callback_listener KeyboardSyncListener = {OnKeyboardSynced};
+
+void UpdateKeyboard(TWatcher* W) {
+  if (!W->Ready || !W->WantsKeyboard) return;
+  const bool Has = W->Capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+  if (Has && !W->Keyboard) {
+    W->Keyboard = wl_seat_get_keyboard(W->Seat);
+    wl_keyboard_add_listener(W->Keyboard, &KeyboardListener, W);
+    wl_callback_add_listener(wl_display_sync(W->Display), &KeyboardSyncListener, W);
+  } else if (!Has && W->Keyboard) {
+    wl_keyboard_release(W->Keyboard);
+    W->Keyboard = nullptr;
+    std::printf("nokeyboard\n");
+  }
+}
+
 void OnCapabilities(void* AData, wl_seat*, std::uint32_t ACapabilities) {
   auto* W = static_cast<TWatcher*>(AData);
   W->Capabilities = ACapabilities;
   UpdatePointer(W);
+  UpdateKeyboard(W);
 }
 void OnSeatName(void*, wl_seat*, const char*) {}
 const wl_seat_listener SeatListener = {OnCapabilities, OnSeatName};
@@ -257,9 +328,10 @@ const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
 
 }  // namespace
 
-int main() {
+int main(int AArgc, char** AArgv) {
   TWatcher W;
   GWatcher = &W;
+  W.WantsKeyboard = AArgc > 1 && std::strcmp(AArgv[1], "--keyboard") == 0;
   W.Display = wl_display_connect(nullptr);
   if (!W.Display) Fail("cannot connect");
   W.Registry = wl_display_get_registry(W.Display);
@@ -292,6 +364,7 @@ int main() {
   std::fflush(stdout);
   W.Ready = true;
   UpdatePointer(&W);
+  UpdateKeyboard(&W);
   // Full buffering, flushed once per batch of events: a burst of clicks
   // must not cost a write per line.
   while (wl_display_dispatch(W.Display) >= 0) std::fflush(stdout);
