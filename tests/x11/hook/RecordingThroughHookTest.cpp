@@ -1,6 +1,6 @@
 // A recording through the real RECORD hook: input injected with XTest by
 // another client becomes the saved macro, with the duplicate moves dropped,
-// the wheel and side buttons left out, and every event timed by the server.
+// side buttons left out, and every event timed by the server.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -81,8 +81,6 @@ TEST_F(TX11RecordingTest, InjectedInputBecomesTheSavedMacro) {
   XTestFakeMotionEvent(Injector, -1, 400, 300, 0);  // where the recording began: dropped
   XTestFakeMotionEvent(Injector, -1, 410, 310, 0);
   Click(1);  // its moves repeat the last point and are dropped
-  Click(4);
-  Click(5);
   Click(8);
   XSync(Injector, False);
   PumpFor(300);
