@@ -353,6 +353,27 @@ TEST_F(X11MouseHookTest, KeysNotWantedGiveNoKeyEventsButTheWheelStill) {
   }
 }
 
+TEST_F(X11MouseHookTest, KeysGrabbedByAnotherClientStillShow) {
+  // A hotkey's grab takes the key from every window, not from RECORD: the
+  // recorder sees the combination that stops it and has to leave it out.
+  TXKeyboard Grabber(FServer.Display());
+  ASSERT_TRUE(Grabber.GrabAsOtherClient("F9", {"Control"}));
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
+  Hook.SetKeysWanted(true);
+  ASSERT_TRUE(Hook.Install(Collect()));
+  ASSERT_TRUE(FInjector->Key("Control_L", true));
+  ASSERT_TRUE(FInjector->Key("F9", true));
+  ASSERT_TRUE(FInjector->Key("F9", false));
+  ASSERT_TRUE(FInjector->Key("Control_L", false));
+  FInjector->Sync();
+  const TPoint At{3, 3};
+  const std::vector<THookCall> Expected = {KeyDown(KEY_LEFTCTRL, At), KeyDown(KEY_F9, At),
+                                           KeyUp(KEY_F9, At), KeyUp(KEY_LEFTCTRL, At)};
+  ASSERT_TRUE(PumpUntil(Expected.size()));
+  PumpFor(100);
+  EXPECT_EQ(Calls, Expected);
+}
+
 TEST_F(X11MouseHookTest, AHeldKeyRepeatsAsPressesWithoutReleases) {
   // What the recorder has to fold: the server's auto-repeat reaches RECORD
   // as more presses of the held key, with no release between them (the
