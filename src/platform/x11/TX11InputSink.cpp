@@ -1,8 +1,8 @@
 #include "platform/x11/TX11InputSink.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11Monitors.h"

@@ -13,9 +13,10 @@ class TX11Connection;
 // 8). The wheel is buttons 4-7, one press and release per whole notch; a
 // finer amount is kept per axis and direction and sent once it adds up to a
 // notch (X has no finer wheel step). Every call is flushed at once (so a
-// click is on its way before the call returns), or a batch at its end. A round trip is made only every so
-// many calls, so the server never falls far behind; errors and changes of
-// the root window's size are read in now and then without one.
+// click is on its way before the call returns), or a batch at its end. A
+// round trip is made only every so many calls, so the server never falls far
+// behind; errors and changes of the root window's size are read in now and
+// then without one.
 class TX11InputSink : public TInputSink {
  public:
   // ADisplayName empty: $DISPLAY. Check IsOpen afterwards.

@@ -53,7 +53,8 @@ bool TranslateEvent(int AType, int ADetail, bool AKeys, TMouseEvent& AEvent) {
     AEvent.Kind = TMouseEventKind::mkWheel;
     AEvent.Axis = ADetail < WheelLeftButton ? TScrollAxis::saVertical : TScrollAxis::saHorizontal;
     // 4 turns up and 7 right: the positive directions.
-    AEvent.Amount = (ADetail == Button4 || ADetail == WheelRightButton) ? WheelNotch : -WheelNotch;
+    const bool Positive = ADetail == Button4 || ADetail == WheelRightButton;
+    AEvent.Amount = Positive ? WheelNotch : -WheelNotch;
     return true;
   }
   AEvent.Kind = AType == ButtonPress ? TMouseEventKind::mkPress : TMouseEventKind::mkRelease;
@@ -86,8 +87,8 @@ struct TX11MouseHook::TImpl {
   bool Enabled = false;  // XRecordEnableContextAsync accepted
   bool Ended = false;    // end-of-data seen on the data connection
   bool Delivering = false;
-  bool KeysWanted = false;  // for the next installation
-  bool KeysRecorded = false;  // this installation's
+  bool KeysWanted = false;       // for the next installation
+  bool KeysRecorded = false;     // this installation's
   std::uint64_t Generation = 0;  // one per installation
   int DrainDepth = 0;            // Drain calls under way (the callback may nest)
   THookProc Proc;

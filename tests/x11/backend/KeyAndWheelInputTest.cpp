@@ -120,8 +120,8 @@ TEST_F(TKeyAndWheelInput, KeysArriveAsTheirXKeycodesInOrder) {
   // The highest place X can carry; beyond it, and no key, send nothing.
   FSink->PressKey(255 - 8);
   FSink->ReleaseKey(255 - 8);
-  for (const TKeyCode Outside : {TKeyCode{0}, TKeyCode{255 - 7}, TKeyCode{1000},
-                                 std::numeric_limits<TKeyCode>::max()}) {
+  for (const TKeyCode Outside :
+       {TKeyCode{0}, TKeyCode{255 - 7}, TKeyCode{1000}, std::numeric_limits<TKeyCode>::max()}) {
     FSink->PressKey(Outside);
     FSink->ReleaseKey(Outside);
   }
@@ -133,10 +133,18 @@ TEST_F(TKeyAndWheelInput, KeysArriveAsTheirXKeycodesInOrder) {
   SendMarker(*FSink);
 
   const std::vector<TSeen> Expected = {
-      KeyPress(X(KEY_LEFTSHIFT)), KeyPress(X(KEY_A)),          {TXEventKind::xekPress, 1},
-      KeyRelease(X(KEY_A)),       KeyRelease(X(KEY_LEFTSHIFT)), {TXEventKind::xekRelease, 1},
-      KeyPress(X(KEY_ENTER)),     KeyRelease(X(KEY_ENTER)),     KeyPress(255),
-      KeyRelease(255),            KeyPress(X(KEY_SPACE)),       KeyRelease(X(KEY_SPACE)),
+      KeyPress(X(KEY_LEFTSHIFT)),
+      KeyPress(X(KEY_A)),
+      {TXEventKind::xekPress, 1},
+      KeyRelease(X(KEY_A)),
+      KeyRelease(X(KEY_LEFTSHIFT)),
+      {TXEventKind::xekRelease, 1},
+      KeyPress(X(KEY_ENTER)),
+      KeyRelease(X(KEY_ENTER)),
+      KeyPress(255),
+      KeyRelease(255),
+      KeyPress(X(KEY_SPACE)),
+      KeyRelease(X(KEY_SPACE)),
   };
   EXPECT_EQ(SeenUntilMarker(), Expected);
   EXPECT_TRUE(FKeyboard->KeysDown().empty());
@@ -239,11 +247,14 @@ TEST_F(TKeyAndWheelInput, TheRunnerThreadSendsKeysAndTheWheelOnItsOwnConnection)
     Runner.Input().Scroll(TScrollAxis::saVertical, WheelNotch / 2);
     SendMarker(Runner.Input());
   }
-  std::vector<TSeen> Expected;
-  for (const std::vector<TSeen>& Part : std::vector<std::vector<TSeen>>{
-           {KeyPress(X(KEY_B))}, Notches(5, 1), Notches(7, 2), {KeyRelease(X(KEY_B))},
-           Notches(4, 1)})
-    Expected.insert(Expected.end(), Part.begin(), Part.end());
+  std::vector<TSeen> Expected = {KeyPress(X(KEY_B))};
+  const auto Add = [&](const std::vector<TSeen>& APart) {
+    Expected.insert(Expected.end(), APart.begin(), APart.end());
+  };
+  Add(Notches(5, 1));
+  Add(Notches(7, 2));
+  Expected.push_back(KeyRelease(X(KEY_B)));
+  Add(Notches(4, 1));
   EXPECT_EQ(SeenUntilMarker(), Expected);
 }
 
