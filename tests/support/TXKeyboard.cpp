@@ -127,6 +127,31 @@ bool TXKeyboard::AutoRepeatOn() {
   return State.global_auto_repeat == AutoRepeatModeOn;
 }
 
+void TXKeyboard::SetAutoRepeat(bool AOn) {
+  if (!F->Dpy) return;
+  if (AOn)
+    XAutoRepeatOn(F->Dpy);
+  else
+    XAutoRepeatOff(F->Dpy);
+  XSync(F->Dpy, False);
+}
+
+std::vector<int> TXKeyboard::KeysDown() {
+  std::vector<int> Down;
+  if (!F->Dpy) return Down;
+  char Map[32] = {};
+  XQueryKeymap(F->Dpy, Map);
+  for (int Code = 0; Code < 256; ++Code)
+    if (Map[Code / 8] & (1 << (Code % 8))) Down.push_back(Code);
+  return Down;
+}
+
+int TXKeyboard::KeycodeOf(const std::string& AKey) {
+  if (!F->Dpy) return 0;
+  const KeySym Sym = XStringToKeysym(AKey.c_str());
+  return Sym == NoSymbol ? 0 : XKeysymToKeycode(F->Dpy, Sym);
+}
+
 bool TXKeyboard::GrabAsOtherClient(const std::string& AKey,
                                    const std::vector<std::string>& AModifiers) {
   if (!F->Dpy) return false;

@@ -35,6 +35,12 @@ class TXKeyboard {
   // Whether the server repeats held keys (Xvfb: after about 660 ms, then
   // every 40 ms, as release/press pairs with equal time stamps).
   bool AutoRepeatOn();
+  // Switches the server's auto-repeat for every key (a server-wide setting).
+  void SetAutoRepeat(bool AOn);
+  // The X keycodes the server holds down now, whoever pressed them.
+  std::vector<int> KeysDown();
+  // The X keycode of a key symbol's name; 0 when the keymap has none.
+  int KeycodeOf(const std::string& AKey);
   void Sync();
 
   // Acts as another client holding a key combination: grabs AKey on the

@@ -10,6 +10,11 @@ struct TXWatcher::TImpl {
   Display* Dpy = nullptr;
   Window Win = 0;
   bool Mapped = false;
+  void SelectKeys() {
+    XSelectInput(Dpy, Win,
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
+                     KeyPressMask | KeyReleaseMask);
+  }
 };
 
 std::int64_t TXWatcher::NowUs() {
@@ -55,11 +60,16 @@ bool TXWatcher::IsReady() const { return F->Dpy && F->Mapped; }
 
 void TXWatcher::WatchKeys() {
   if (!F->Dpy) return;
-  XSelectInput(F->Dpy, F->Win,
-               ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
-                   KeyPressMask | KeyReleaseMask);
+  F->SelectKeys();
   // A window focused earlier (by another test, say) would take the keys.
   XSetInputFocus(F->Dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(F->Dpy, False);
+}
+
+void TXWatcher::TakeFocus() {
+  if (!F->Dpy) return;
+  F->SelectKeys();
+  XSetInputFocus(F->Dpy, F->Win, RevertToPointerRoot, CurrentTime);
   XSync(F->Dpy, False);
 }
 

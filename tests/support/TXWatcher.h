@@ -33,6 +33,9 @@ class TXWatcher {
   // Records key events from now on as well: those no grab takes away, for
   // the window under the pointer (the focus is set to follow the pointer).
   void WatchKeys();
+  // Records key events as well, with the keyboard focus on this window
+  // itself, as the focused application gets them wherever the pointer is.
+  void TakeFocus();
   // Reads every event already queued or waiting on the socket.
   void Pump();
   // Pumps until at least ACount events are recorded in total or the time-out

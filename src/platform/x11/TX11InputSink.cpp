@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11Monitors.h"
@@ -37,6 +38,18 @@ unsigned XButtonOf(TMouseButton AButton) {
   }
   return 0;
 }
+
+// The evdev keycodes of XKB: the X keycode is the evdev number plus 8, in
+// the 8-255 that X keycodes can be.
+constexpr unsigned EvdevKeycodeOffset = 8;
+constexpr unsigned MaxX11Keycode = 255;
+
+// The wheel's buttons by direction: up, down, left, right.
+constexpr unsigned WheelButtons[4] = {Button4, Button5, 6, 7};
+// The most notches one call turns. No wheel turns so far in one event; an
+// amount beyond (only an edited file holds one) would keep the runner, and
+// a Stop waiting for it, busy for seconds.
+constexpr std::int64_t MaxNotchesPerCall = 1000;
 
 }  // namespace
 
@@ -131,3 +144,35 @@ void TX11InputSink::SendButton(TMouseButton AButton, bool APress) {
 void TX11InputSink::Press(TMouseButton AButton) { SendButton(AButton, true); }
 
 void TX11InputSink::Release(TMouseButton AButton) { SendButton(AButton, false); }
+
+void TX11InputSink::SendKey(TKeyCode AKey, bool APress) {
+  if (!IsUsable() || AKey == 0) return;
+  const unsigned Keycode = AKey + EvdevKeycodeOffset;
+  if (Keycode > MaxX11Keycode) return;
+  XTestFakeKeyEvent(FConnection->Handle(), Keycode, APress ? True : False, CurrentTime);
+  Sent();
+}
+
+void TX11InputSink::PressKey(TKeyCode AKey) { SendKey(AKey, true); }
+
+void TX11InputSink::ReleaseKey(TKeyCode AKey) { SendKey(AKey, false); }
+
+void TX11InputSink::Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
+  if (!IsUsable() || AAmount == 0) return;
+  const bool Vertical = AAxis == TScrollAxis::saVertical;
+  // Up and right are the positive amounts.
+  const int Direction = Vertical ? (AAmount > 0 ? 0 : 1) : (AAmount < 0 ? 2 : 3);
+  // Widened: the most negative amount has no positive counterpart.
+  const std::int64_t Total = FWheelRest[Direction] + std::abs(std::int64_t{AAmount});
+  const std::int64_t Notches = std::min(Total / WheelNotch, MaxNotchesPerCall);
+  FWheelRest[Direction] = static_cast<std::int32_t>(Total % WheelNotch);
+  if (Notches == 0) return;
+  Display* Dpy = FConnection->Handle();
+  BeginBatch();
+  for (std::int64_t I = 0; I < Notches && !FConnection->IsLost(); ++I) {
+    XTestFakeButtonEvent(Dpy, WheelButtons[Direction], True, CurrentTime);
+    XTestFakeButtonEvent(Dpy, WheelButtons[Direction], False, CurrentTime);
+    Sent();
+  }
+  EndBatch();
+}

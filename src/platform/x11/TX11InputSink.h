@@ -8,11 +8,15 @@
 
 class TX11Connection;
 
-// Mouse input on X11: XTest on a connection of its own, in root-window
-// pixels. Every call is flushed at once (so a click is on its way before the
-// call returns), or a batch at its end. A round trip is made only every so
-// many calls, so the server never falls far behind; errors and changes of
-// the root window's size are read in now and then without one.
+// Mouse and keyboard input on X11: XTest on a connection of its own, in
+// root-window pixels; a key goes out as its X keycode (the evdev number plus
+// 8). The wheel is buttons 4-7, one press and release per whole notch; a
+// finer amount is kept per axis and direction and sent once it adds up to a
+// notch (X has no finer wheel step). Every call is flushed at once (so a
+// click is on its way before the call returns), or a batch at its end. A
+// round trip is made only every so many calls, so the server never falls far
+// behind; errors and changes of the root window's size are read in now and
+// then without one.
 class TX11InputSink : public TInputSink {
  public:
   // ADisplayName empty: $DISPLAY. Check IsOpen afterwards.
@@ -28,6 +32,9 @@ class TX11InputSink : public TInputSink {
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;
+  void PressKey(TKeyCode AKey) override;
+  void ReleaseKey(TKeyCode AKey) override;
+  void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
   void BeginBatch() override { ++FBatchDepth; }
   void EndBatch() override;
   // Waits until the server has handled everything sent so far.
@@ -35,6 +42,7 @@ class TX11InputSink : public TInputSink {
 
  private:
   void SendButton(TMouseButton AButton, bool APress);
+  void SendKey(TKeyCode AKey, bool APress);
   void Sent();
   // After a flush: now and then a round trip, or a read of what has come.
   void Flushed();
@@ -45,4 +53,6 @@ class TX11InputSink : public TInputSink {
   int FSinceSync = 0;
   int FBatchDepth = 0;
   std::int64_t FLastSyncUs = 0;
+  // Wheel amounts short of a notch: vertical up, down, horizontal left, right.
+  std::int32_t FWheelRest[4] = {};
 };

@@ -25,15 +25,38 @@ struct TPendingEvent {
   std::uint32_t ServerTime;
 };
 
-// Core pointer events as the hook reports them. Buttons 1-3 are left,
-// middle and right; 4-7 are wheel notches and 8 on are side buttons, which
-// the hook does not deliver.
-bool TranslateEvent(int AType, int ADetail, TMouseEvent& AEvent) {
+// X keycodes are the evdev numbers moved up by 8 (the evdev keycodes of
+// XKB, which every current server uses; Xvfb's "a" is 38, KEY_A 30).
+constexpr int EvdevKeycodeOffset = 8;
+// Xlib names buttons up to 5 only.
+constexpr int WheelLeftButton = 6;
+constexpr int WheelRightButton = 7;
+
+// Core events as the hook reports them. Buttons 1-3 are left, middle and
+// right; 4-7 are wheel notches (up, down, left, right), whose releases say
+// nothing more; 8 on are side buttons, which the hook does not deliver.
+// Keys only when AKeys: else they are not even asked of the server.
+bool TranslateEvent(int AType, int ADetail, bool AKeys, TMouseEvent& AEvent) {
   if (AType == MotionNotify) {
     AEvent.Kind = TMouseEventKind::mkMove;
     return true;
   }
+  if (AType == KeyPress || AType == KeyRelease) {
+    if (!AKeys || ADetail < EvdevKeycodeOffset) return false;
+    AEvent.Kind = AType == KeyPress ? TMouseEventKind::mkKeyDown : TMouseEventKind::mkKeyUp;
+    AEvent.Key = static_cast<TKeyCode>(ADetail - EvdevKeycodeOffset);
+    return true;
+  }
   if (AType != ButtonPress && AType != ButtonRelease) return false;
+  if (ADetail >= Button4 && ADetail <= WheelRightButton) {
+    if (AType != ButtonPress) return false;
+    AEvent.Kind = TMouseEventKind::mkWheel;
+    AEvent.Axis = ADetail < WheelLeftButton ? TScrollAxis::saVertical : TScrollAxis::saHorizontal;
+    // 4 turns up and 7 right: the positive directions.
+    const bool Positive = ADetail == Button4 || ADetail == WheelRightButton;
+    AEvent.Amount = Positive ? WheelNotch : -WheelNotch;
+    return true;
+  }
   AEvent.Kind = AType == ButtonPress ? TMouseEventKind::mkPress : TMouseEventKind::mkRelease;
   switch (ADetail) {
     case Button1:
@@ -64,6 +87,8 @@ struct TX11MouseHook::TImpl {
   bool Enabled = false;  // XRecordEnableContextAsync accepted
   bool Ended = false;    // end-of-data seen on the data connection
   bool Delivering = false;
+  bool KeysWanted = false;       // for the next installation
+  bool KeysRecorded = false;     // this installation's
   std::uint64_t Generation = 0;  // one per installation
   int DrainDepth = 0;            // Drain calls under way (the callback may nest)
   THookProc Proc;
@@ -87,7 +112,8 @@ struct TX11MouseHook::TImpl {
     if (AData->data_len * 4 < sizeof(xEvent)) return;
     const auto* Raw = reinterpret_cast<const xEvent*>(AData->data);
     TPendingEvent Event;
-    if (!TranslateEvent(Raw->u.u.type & 0x7f, Raw->u.u.detail, Event.Event)) return;
+    if (!TranslateEvent(Raw->u.u.type & 0x7f, Raw->u.u.detail, KeysRecorded, Event.Event))
+      return;
     Event.Event.Point = TPoint{Raw->u.keyButtonPointer.rootX, Raw->u.keyButtonPointer.rootY};
     Event.ServerTime = Raw->u.keyButtonPointer.time;
     // Xlib hands each event over once it has read it: our tick now is a
@@ -140,7 +166,10 @@ struct TX11MouseHook::TImpl {
 
     XRecordRange* Range = XRecordAllocRange();
     if (!Range) return false;
-    Range->device_events.first = ButtonPress;
+    // The device events run KeyPress, KeyRelease, ButtonPress,
+    // ButtonRelease, MotionNotify: without keys the server sends none.
+    KeysRecorded = KeysWanted;
+    Range->device_events.first = KeysRecorded ? KeyPress : ButtonPress;
     Range->device_events.last = MotionNotify;
     XRecordClientSpec Clients = XRecordAllClients;
     bool Refused = false;
@@ -241,3 +270,5 @@ void TX11MouseHook::Remove() {
 }
 
 bool TX11MouseHook::IsInstalled() const { return F->Delivering; }
+
+void TX11MouseHook::SetKeysWanted(bool AWanted) { F->KeysWanted = AWanted; }

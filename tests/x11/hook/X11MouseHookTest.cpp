@@ -6,24 +6,30 @@
 #include <QElapsedTimer>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/qt/TSteadyClock.h"
 #include "platform/x11/TX11MouseHook.h"
 #include "support/QtApp.h"
+#include "support/TXKeyboard.h"
 #include "support/TXvfb.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <linux/input-event-codes.h>
 
 namespace {
 
-// An event without its time; a move has no button.
+// An event without its time; each kind keeps only its own fields.
 struct THookCall {
   TMouseEventKind Kind;
   TMouseButton Button;
   TPoint Point;
+  int Detail = 0;  // the key, or the wheel amount
+  TScrollAxis Axis = TScrollAxis::saVertical;
   bool operator==(const THookCall&) const = default;
 };
 
@@ -34,17 +40,42 @@ THookCall Press(TMouseButton AButton, TPoint APoint) {
 THookCall Release(TMouseButton AButton, TPoint APoint) {
   return {TMouseEventKind::mkRelease, AButton, APoint};
 }
+THookCall KeyDown(TKeyCode AKey, TPoint APoint) {
+  return {TMouseEventKind::mkKeyDown, TMouseButton::mbLeft, APoint, AKey};
+}
+THookCall KeyUp(TKeyCode AKey, TPoint APoint) {
+  return {TMouseEventKind::mkKeyUp, TMouseButton::mbLeft, APoint, AKey};
+}
+THookCall Wheel(TScrollAxis AAxis, int AAmount, TPoint APoint) {
+  return {TMouseEventKind::mkWheel, TMouseButton::mbLeft, APoint, AAmount, AAxis};
+}
 
 THookCall CallOf(const TMouseEvent& AEvent) {
-  if (AEvent.Kind == TMouseEventKind::mkMove) return Move(AEvent.Point);
-  return {AEvent.Kind, AEvent.Button, AEvent.Point};
+  switch (AEvent.Kind) {
+    case TMouseEventKind::mkMove:
+      return Move(AEvent.Point);
+    case TMouseEventKind::mkKeyDown:
+      return KeyDown(AEvent.Key, AEvent.Point);
+    case TMouseEventKind::mkKeyUp:
+      return KeyUp(AEvent.Key, AEvent.Point);
+    case TMouseEventKind::mkWheel:
+      return Wheel(AEvent.Axis, AEvent.Amount, AEvent.Point);
+    default:
+      return {AEvent.Kind, AEvent.Button, AEvent.Point};
+  }
 }
 
 void PrintTo(const THookCall& ACall, std::ostream* AOut) {
-  static const char* const Kinds[] = {"move", "press", "release"};
+  static const char* const Kinds[] = {"move", "press", "release", "wheel", "key down", "key up"};
   static const char* const Buttons[] = {"left", "right", "middle"};
   *AOut << "{" << Kinds[int(ACall.Kind)];
-  if (ACall.Kind != TMouseEventKind::mkMove) *AOut << " " << Buttons[int(ACall.Button)];
+  if (ACall.Kind == TMouseEventKind::mkPress || ACall.Kind == TMouseEventKind::mkRelease)
+    *AOut << " " << Buttons[int(ACall.Button)];
+  if (ACall.Kind == TMouseEventKind::mkWheel)
+    *AOut << (ACall.Axis == TScrollAxis::saVertical ? " vertical " : " horizontal ")
+          << ACall.Detail;
+  if (ACall.Kind == TMouseEventKind::mkKeyDown || ACall.Kind == TMouseEventKind::mkKeyUp)
+    *AOut << " " << ACall.Detail;
   *AOut << " (" << ACall.Point.X << ", " << ACall.Point.Y << ")}";
 }
 
@@ -77,6 +108,14 @@ class TInjector {
   void Click(unsigned AButton) {
     Button(AButton, true);
     Button(AButton, false);
+  }
+  // A key by its key symbol's name ("a", "Shift_L"), as this keyboard map
+  // places it; false when the map has no key for it.
+  bool Key(const char* AName, bool APress) {
+    const KeyCode Code = XKeysymToKeycode(FDisplay, XStringToKeysym(AName));
+    if (Code == 0) return false;
+    XTestFakeKeyEvent(FDisplay, Code, APress ? True : False, 0);
+    return true;
   }
   void Sync() { XSync(FDisplay, False); }
 
@@ -177,20 +216,184 @@ TEST_F(X11MouseHookTest, ReportsMovesAndButtonsInOrderAtRootPositions) {
   for (const std::thread::id& Thread : CallThreads) EXPECT_EQ(Thread, std::this_thread::get_id());
 }
 
-TEST_F(X11MouseHookTest, WheelAndSideButtonsAreNotDelivered) {
+TEST_F(X11MouseHookTest, WheelNotchesComeAsTheirAmountsAndSideButtonsNot) {
   TX11MouseHook Hook(Clock, FServer.DisplayName());
   ASSERT_TRUE(Hook.Install(Collect()));
   FInjector->Move(100, 100);
   for (unsigned Button : {4u, 5u, 6u, 7u, 8u, 9u, 10u}) FInjector->Click(Button);
-  FInjector->Move(101, 100);  // the last message, so all before it have been seen
+  // A press left over from before, released now, is no wheel turn.
+  FInjector->Button(4, false);
+  FInjector->Move(101, 100);
+  FInjector->Click(5);
+  FInjector->Click(5);
+  FInjector->Move(102, 100);  // the last message, so all before it have been seen
   FInjector->Sync();
 
-  // Wheel notches (4-7), side buttons (8, 9) and buttons beyond give
-  // nothing, pressed or released.
-  const std::vector<THookCall> Expected = {Move({100, 100}), Move({101, 100})};
+  // One event per notch, at the pointer, up and right positive; the
+  // releases of 4-7, the side buttons (8, 9) and buttons beyond give nothing.
+  using enum TScrollAxis;
+  const TPoint At{100, 100};
+  const std::vector<THookCall> Expected = {
+      Move(At),
+      Wheel(saVertical, WheelNotch, At),
+      Wheel(saVertical, -WheelNotch, At),
+      Wheel(saHorizontal, -WheelNotch, At),
+      Wheel(saHorizontal, WheelNotch, At),
+      Move({101, 100}),
+      Wheel(saVertical, -WheelNotch, {101, 100}),
+      Wheel(saVertical, -WheelNotch, {101, 100}),
+      Move({102, 100}),
+  };
   ASSERT_TRUE(PumpUntil(Expected.size()));
   PumpFor(100);
   EXPECT_EQ(Calls, Expected);
+}
+
+TEST_F(X11MouseHookTest, WantedKeysComeAsTheirEvdevCodesInOrderWithTheWheel) {
+  // The key codes are the Linux input layer's; they hold under the evdev
+  // keycodes of XKB, where the X keycode of "a" is KEY_A + 8 (38).
+  {
+    Display* Dpy = XOpenDisplay(FServer.Display().c_str());
+    ASSERT_NE(Dpy, nullptr);
+    EXPECT_EQ(XKeysymToKeycode(Dpy, XStringToKeysym("a")), KEY_A + 8) << "not the evdev keycodes";
+    XCloseDisplay(Dpy);
+  }
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
+  Hook.SetKeysWanted(true);
+  ASSERT_TRUE(Hook.Install(Collect()));
+
+  struct TStep {
+    const char* Key;  // null: a wheel click when WheelButton, else a move
+    bool Press;
+    unsigned WheelButton;
+    THookCall Expected;
+  };
+  using enum TScrollAxis;
+  const TPoint At{640, 480};
+  const TPoint There{1500, 700};
+  const TStep Steps[] = {
+      {nullptr, false, 0, Move(At)},
+      {"Shift_L", true, 0, KeyDown(KEY_LEFTSHIFT, At)},
+      {"a", true, 0, KeyDown(KEY_A, At)},
+      {"a", false, 0, KeyUp(KEY_A, At)},
+      {"Shift_L", false, 0, KeyUp(KEY_LEFTSHIFT, At)},
+      {"Control_R", true, 0, KeyDown(KEY_RIGHTCTRL, At)},
+      // The wheel with a key held, as a zoom.
+      {nullptr, false, 5, Wheel(saVertical, -WheelNotch, At)},
+      {nullptr, false, 6, Wheel(saHorizontal, -WheelNotch, At)},
+      {"Up", true, 0, KeyDown(KEY_UP, At)},
+      {"Control_R", false, 0, KeyUp(KEY_RIGHTCTRL, At)},  // not in the order pressed
+      {"Up", false, 0, KeyUp(KEY_UP, At)},
+      {nullptr, false, 0, Move(There)},  // at the pointer wherever it is
+      {"F12", true, 0, KeyDown(KEY_F12, There)},
+      {"F12", false, 0, KeyUp(KEY_F12, There)},
+      {"KP_Enter", true, 0, KeyDown(KEY_KPENTER, There)},
+      {"KP_Enter", false, 0, KeyUp(KEY_KPENTER, There)},
+      {"Return", true, 0, KeyDown(KEY_ENTER, There)},
+      {"Return", false, 0, KeyUp(KEY_ENTER, There)},
+      {"Super_L", true, 0, KeyDown(KEY_LEFTMETA, There)},
+      {"Super_L", false, 0, KeyUp(KEY_LEFTMETA, There)},
+  };
+  std::vector<THookCall> Expected;
+  for (const TStep& Step : Steps) {
+    if (Step.Key)
+      ASSERT_TRUE(FInjector->Key(Step.Key, Step.Press)) << Step.Key;
+    else if (Step.WheelButton)
+      FInjector->Click(Step.WheelButton);
+    else
+      FInjector->Move(Step.Expected.Point.X, Step.Expected.Point.Y);
+    Expected.push_back(Step.Expected);
+  }
+  FInjector->Sync();
+
+  ASSERT_TRUE(PumpUntil(Expected.size()));
+  PumpFor(100);
+  EXPECT_EQ(Calls, Expected);
+}
+
+TEST_F(X11MouseHookTest, KeysNotWantedGiveNoKeyEventsButTheWheelStill) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TX11MouseHook&)> BeforeInstall;
+    std::function<void(TX11MouseHook&)> AfterInstall;
+  };
+  const auto Nothing = [](TX11MouseHook&) {};
+  const TCase Cases[] = {
+      {"never asked", Nothing, Nothing},
+      {"asked for, then not",
+       [](TX11MouseHook& AHook) {
+         AHook.SetKeysWanted(true);
+         AHook.SetKeysWanted(false);
+       },
+       Nothing},
+      // Only from the next installation on.
+      {"asked for while installed", Nothing,
+       [](TX11MouseHook& AHook) { AHook.SetKeysWanted(true); }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Calls.clear();
+    TX11MouseHook Hook(Clock, FServer.DisplayName());
+    Case.BeforeInstall(Hook);
+    ASSERT_TRUE(Hook.Install(Collect()));
+    Case.AfterInstall(Hook);
+    FInjector->Move(200, 200);
+    ASSERT_TRUE(FInjector->Key("b", true));
+    FInjector->Click(4);
+    ASSERT_TRUE(FInjector->Key("b", false));
+    FInjector->Click(7);
+    FInjector->Move(201, 200);
+    FInjector->Sync();
+    const std::vector<THookCall> Expected = {
+        Move({200, 200}), Wheel(TScrollAxis::saVertical, WheelNotch, {200, 200}),
+        Wheel(TScrollAxis::saHorizontal, WheelNotch, {200, 200}), Move({201, 200})};
+    ASSERT_TRUE(PumpUntil(Expected.size()));
+    PumpFor(100);
+    EXPECT_EQ(Calls, Expected);
+  }
+}
+
+TEST_F(X11MouseHookTest, KeysGrabbedByAnotherClientStillShow) {
+  // A hotkey's grab takes the key from every window, not from RECORD: the
+  // recorder sees the combination that stops it and has to leave it out.
+  TXKeyboard Grabber(FServer.Display());
+  ASSERT_TRUE(Grabber.GrabAsOtherClient("F9", {"Control"}));
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
+  Hook.SetKeysWanted(true);
+  ASSERT_TRUE(Hook.Install(Collect()));
+  ASSERT_TRUE(FInjector->Key("Control_L", true));
+  ASSERT_TRUE(FInjector->Key("F9", true));
+  ASSERT_TRUE(FInjector->Key("F9", false));
+  ASSERT_TRUE(FInjector->Key("Control_L", false));
+  FInjector->Sync();
+  const TPoint At{3, 3};
+  const std::vector<THookCall> Expected = {KeyDown(KEY_LEFTCTRL, At), KeyDown(KEY_F9, At),
+                                           KeyUp(KEY_F9, At), KeyUp(KEY_LEFTCTRL, At)};
+  ASSERT_TRUE(PumpUntil(Expected.size()));
+  PumpFor(100);
+  EXPECT_EQ(Calls, Expected);
+}
+
+TEST_F(X11MouseHookTest, AHeldKeyRepeatsAsPressesWithoutReleases) {
+  // What the recorder has to fold: the server's auto-repeat reaches RECORD
+  // as more presses of the held key, with no release between them (the
+  // release-press pairs that windows get are made later, per client).
+  TX11MouseHook Hook(Clock, FServer.DisplayName());
+  Hook.SetKeysWanted(true);
+  ASSERT_TRUE(Hook.Install(Collect()));
+  TXKeyboard Keyboard(FServer.Display());
+  ASSERT_TRUE(Keyboard.IsOpen());
+  ASSERT_TRUE(Keyboard.AutoRepeatOn());
+  ASSERT_TRUE(Keyboard.Hold("a", {}, 1200));
+  ASSERT_TRUE(PumpUntil(3));
+  PumpFor(200);
+  ASSERT_GE(Calls.size(), 3u);
+  for (std::size_t I = 0; I + 1 < Calls.size(); ++I) {
+    SCOPED_TRACE(I);
+    EXPECT_EQ(Calls[I].Kind, TMouseEventKind::mkKeyDown);
+    EXPECT_EQ(Calls[I].Detail, KEY_A);
+  }
+  EXPECT_EQ(Calls.back(), KeyUp(KEY_A, {3, 3}));
 }
 
 TEST_F(X11MouseHookTest, EventsKeepTheirOwnTimesOnOurTickCount) {
