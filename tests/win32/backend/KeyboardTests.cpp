@@ -100,7 +100,10 @@ KIVO_TEST(hook, SeesAnotherProgramsKeysAndWheel) {
   KIVO_REQUIRE(Hook.Install(Seen.Proc()));
   const TPoint Place{333, 222};
   ForeignMoveTo(Place);
-  PumpFor(50);
+  // Key events carry where the mouse hook last saw the pointer.
+  KIVO_REQUIRE(PumpUntil([&] { return !Seen.Events.empty() && Seen.Events.back().Point == Place; },
+                         3000),
+               "the move: " << Seen.Events);
   Seen.Events.clear();
   using enum TMouseEventKind;
   using enum TScrollAxis;
@@ -172,6 +175,7 @@ KIVO_TEST(hook, SkipsTheKeysAndWheelOurSinkSends) {
   // Our own move is not delivered, but the keys after it happen there.
   const TPoint Place{410, 310};
   Sink.MoveTo(Place);
+  PumpFor(100);
   for (const TKeyCode Key : {30, 97, 105, 119}) {
     Sink.PressKey(Key);
     Sink.ReleaseKey(Key);
