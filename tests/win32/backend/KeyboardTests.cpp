@@ -2,6 +2,7 @@
 // keys and wheel turns, and what our sink's reach another program's window.
 #include <windows.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,44 +33,62 @@ bool RunsUnderWine() {
   return Ntdll && GetProcAddress(Ntdll, "wine_get_version") != nullptr;
 }
 
-// Events at a place the test moved the pointer to. (Not GetCursorPos:
-// under Wine it answers with the X pointer once the last move is a tenth of
-// a second old, which is not where Wine's own input put it.)
-TMouseEvent KeyEvent(TMouseEventKind AKind, TKeyCode AKey, TPoint APoint = {}) {
-  TMouseEvent Event;
-  Event.Kind = AKind;
-  Event.Key = AKey;
-  Event.Point = APoint;
-  return Event;
-}
-
-TMouseEvent WheelEvent(TScrollAxis AAxis, int AAmount, TPoint APoint = {}) {
-  TMouseEvent Event;
-  Event.Kind = TMouseEventKind::mkWheel;
-  Event.Axis = AAxis;
-  Event.Amount = AAmount;
-  Event.Point = APoint;
-  return Event;
-}
-
-// The hook's events without their times (and, asked so, their places).
+// The hook's events without their times.
 struct TSeen {
   std::vector<TMouseEvent> Events;
-  bool KeepPoints = true;
   THookProc Proc() {
     return [this](const TMouseEvent& AEvent) {
       TMouseEvent Timeless = AEvent;
       Timeless.TimeMs = 0;
-      if (!KeepPoints) Timeless.Point = {};
       Events.push_back(Timeless);
     };
   }
+  // Waits for ACount events other than moves, and a little longer.
   bool WaitFor(size_t ACount) {
-    const bool Reached = PumpUntil([&] { return Events.size() >= ACount; }, 3000);
+    const bool Reached = PumpUntil([&] { return WithoutMoves().size() >= ACount; }, 3000);
     PumpFor(150);  // and nothing more
     return Reached;
   }
+  // The events but the moves, without their places. (Under Wine the
+  // pointer jumps back to where the X pointer is now and then, a move of
+  // its own.)
+  std::vector<TMouseEvent> WithoutMoves() const {
+    std::vector<TMouseEvent> Result;
+    for (TMouseEvent Event : Events)
+      if (Event.Kind != TMouseEventKind::mkMove) {
+        Event.Point = {};
+        Result.push_back(Event);
+      }
+    return Result;
+  }
+  // Each key and wheel event happens where the last move before it took
+  // the pointer (AStart before any): the faults, empty if none.
+  std::string PlacesOffTheMoves(TPoint AStart) const {
+    std::ostringstream Faults;
+    TPoint At = AStart;
+    for (const TMouseEvent& Event : Events) {
+      if (Event.Kind == TMouseEventKind::mkMove) At = Event.Point;
+      else if (Event.Point != At) Faults << " " << Event << " not at " << At;
+    }
+    return Faults.str();
+  }
 };
+
+// Events without a place, as WithoutMoves gives them.
+TMouseEvent KeyEvent(TMouseEventKind AKind, TKeyCode AKey) {
+  TMouseEvent Event;
+  Event.Kind = AKind;
+  Event.Key = AKey;
+  return Event;
+}
+
+TMouseEvent WheelEvent(TScrollAxis AAxis, int AAmount) {
+  TMouseEvent Event;
+  Event.Kind = TMouseEventKind::mkWheel;
+  Event.Axis = AAxis;
+  Event.Amount = AAmount;
+  return Event;
+}
 
 std::wstring KeyItems(unsigned AScan, bool AExtended) {
   const std::wstring Key = L"key " + std::to_wstring(AScan) + (AExtended ? L" 1 " : L" 0 ");
@@ -98,34 +117,32 @@ KIVO_TEST(hook, SeesAnotherProgramsKeysAndWheel) {
   Hook.SetKeysWanted(true);
   TSeen Seen;
   KIVO_REQUIRE(Hook.Install(Seen.Proc()));
-  const TPoint Place{333, 222};
-  ForeignMoveTo(Place);
-  // Key events carry where the mouse hook last saw the pointer.
-  KIVO_REQUIRE(PumpUntil([&] { return !Seen.Events.empty() && Seen.Events.back().Point == Place; },
-                         3000),
-               "the move: " << Seen.Events);
-  Seen.Events.clear();
   using enum TMouseEventKind;
   using enum TScrollAxis;
   // By scan code, plain and with E0; by virtual key alone (no scan code),
-  // as some programs send. Num Lock twice, to leave it as it was.
-  const std::wstring Items = KeyItems(0x1E, false) + KeyItems(0x1D, true) +
+  // as some programs send. Num Lock twice, to leave it as it was. The
+  // pointer moved first, and again in between.
+  const std::wstring Items = L"move 333 222 " + KeyItems(0x1E, false) + KeyItems(0x1D, true) +
                              KeyItems(0x1C, true) + KeyItems(0x4B, true) +
-                             KeyItems(0x36, false) + VkItems(VK_HOME) + VkItems('B') +
-                             VkItems(VK_NUMLOCK) + VkItems(VK_NUMLOCK) +
+                             KeyItems(0x36, false) + L"move 444 111 " + VkItems(VK_HOME) +
+                             VkItems('B') + VkItems(VK_NUMLOCK) + VkItems(VK_NUMLOCK) +
                              L"wheel 120 wheel -240 hwheel 120 hwheel -30";
   KIVO_REQUIRE(SendFromAnotherProcess(Items));
   std::vector<TMouseEvent> Expected;
   for (const TKeyCode Key : {30, 97, 96, 105, 54, 102, 48, 69, 69}) {
-    Expected.push_back(KeyEvent(mkKeyDown, Key, Place));
-    Expected.push_back(KeyEvent(mkKeyUp, Key, Place));
+    Expected.push_back(KeyEvent(mkKeyDown, Key));
+    Expected.push_back(KeyEvent(mkKeyUp, Key));
   }
-  Expected.push_back(WheelEvent(saVertical, 120, Place));
-  Expected.push_back(WheelEvent(saVertical, -240, Place));
-  Expected.push_back(WheelEvent(saHorizontal, 120, Place));
-  Expected.push_back(WheelEvent(saHorizontal, -30, Place));
+  Expected.push_back(WheelEvent(saVertical, 120));
+  Expected.push_back(WheelEvent(saVertical, -240));
+  Expected.push_back(WheelEvent(saHorizontal, 120));
+  Expected.push_back(WheelEvent(saHorizontal, -30));
   KIVO_CHECK(Seen.WaitFor(Expected.size()));
-  KIVO_CHECK_EQ(Seen.Events, Expected);
+  KIVO_CHECK_EQ(Seen.WithoutMoves(), Expected);
+  KIVO_REQUIRE(!Seen.Events.empty() && Seen.Events.front().Kind == mkMove, Seen.Events);
+  KIVO_CHECK_EQ(Seen.Events.front().Point, (TPoint{333, 222}));
+  const std::string Faults = Seen.PlacesOffTheMoves({});
+  KIVO_CHECK(Faults.empty(), Faults);
 }
 
 // No keyboard hook unless keys are wanted, and the wish counts from the
@@ -133,7 +150,6 @@ KIVO_TEST(hook, SeesAnotherProgramsKeysAndWheel) {
 KIVO_TEST(hook, KeysOnlyWhenWanted) {
   TWin32MouseHook Hook;
   TSeen Seen;
-  Seen.KeepPoints = false;
   using enum TMouseEventKind;
   const std::wstring Items = KeyItems(0x1E, false) + L"wheel 120";
   struct TStep {
@@ -161,7 +177,7 @@ KIVO_TEST(hook, KeysOnlyWhenWanted) {
     }
     Expected.push_back(WheelEvent(TScrollAxis::saVertical, 120));
     Seen.WaitFor(Expected.size());
-    KIVO_CHECK_EQ(Seen.Events, Expected, "step " << Index);
+    KIVO_CHECK_EQ(Seen.WithoutMoves(), Expected, "step " << Index);
     ++Index;
   }
 }
@@ -184,10 +200,12 @@ KIVO_TEST(hook, SkipsTheKeysAndWheelOurSinkSends) {
   Sink.Scroll(TScrollAxis::saHorizontal, -240);
   // Another program's key afterwards marks the end of ours.
   KIVO_REQUIRE(SendFromAnotherProcess(KeyItems(0x1F, false)));
-  const std::vector<TMouseEvent> Expected{KeyEvent(TMouseEventKind::mkKeyDown, 31, Place),
-                                          KeyEvent(TMouseEventKind::mkKeyUp, 31, Place)};
+  const std::vector<TMouseEvent> Expected{KeyEvent(TMouseEventKind::mkKeyDown, 31),
+                                          KeyEvent(TMouseEventKind::mkKeyUp, 31)};
   KIVO_CHECK(Seen.WaitFor(Expected.size()));
-  KIVO_CHECK_EQ(Seen.Events, Expected);
+  KIVO_CHECK_EQ(Seen.WithoutMoves(), Expected);
+  const std::string Faults = Seen.PlacesOffTheMoves(Place);
+  KIVO_CHECK(Faults.empty(), Faults);
 }
 
 KIVO_TEST(input, KeysArriveByTheirPlace) {

@@ -3,6 +3,7 @@
 //   key <scan code> <extended 0|1> <down|up>   by scan code
 //   vk <virtual key> <down|up>                  by virtual key alone, no scan code
 //   wheel <amount> | hwheel <amount>            the wheels, in 1/120 notches
+//   move <x> <y>                                the pointer to a desktop pixel
 // Exits 0 when every item was sent. It shares nothing with the backend
 // under test.
 #include <windows.h>
@@ -12,6 +13,12 @@
 #include <vector>
 
 int wmain(int AArgc, wchar_t** AArgv) {
+  // Device pixels, as the backend under test sees them.
+  SetProcessDPIAware();
+  const int Left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int Top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int Width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int Height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   std::vector<INPUT> Inputs;
   for (int I = 1; I < AArgc; ++I) {
     INPUT Input{};
@@ -31,6 +38,14 @@ int wmain(int AArgc, wchar_t** AArgv) {
       Input.type = INPUT_MOUSE;
       Input.mi.dwFlags = Item[0] == L'w' ? MOUSEEVENTF_WHEEL : MOUSEEVENTF_HWHEEL;
       Input.mi.mouseData = DWORD(_wtoi(Next()));
+    } else if (std::wcscmp(Item, L"move") == 0) {
+      // Aimed at the pixel's centre.
+      const int X = _wtoi(Next());
+      const int Y = _wtoi(Next());
+      Input.type = INPUT_MOUSE;
+      Input.mi.dx = LONG(((X - Left) * 65536LL + 32768) / Width);
+      Input.mi.dy = LONG(((Y - Top) * 65536LL + 32768) / Height);
+      Input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     } else {
       std::fprintf(stderr, "kivo-input-sender: unknown item %ls\n", Item);
       return 2;
