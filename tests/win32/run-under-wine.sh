@@ -24,6 +24,7 @@ screen_w=1024
 screen_h=768
 
 for need in "$wine" "$wineserver" "$tests/$test_exe" "$tests/kivo-mouse-watcher.exe" \
+  "$tests/kivo-input-sender.exe" \
   ${program:+"$program/kivo-autoclicker.exe"}; do
   if [ ! -e "$need" ]; then
     echo "run-under-wine: missing $need (scripts/install-deps.sh, scripts/windows/build-win32-tests.sh)"

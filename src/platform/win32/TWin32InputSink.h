@@ -2,10 +2,14 @@
 #include "platform/TInputSink.h"
 
 // SendInput: absolute moves over the whole virtual desktop, button presses
-// and releases where the pointer is; every input carries our tag.
+// and releases and the wheels where the pointer is, keys by their scan code;
+// every input carries our tag.
 class TWin32InputSink : public TInputSink {
  public:
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;
+  void PressKey(TKeyCode AKey) override;
+  void ReleaseKey(TKeyCode AKey) override;
+  void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
 };

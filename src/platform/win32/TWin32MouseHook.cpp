@@ -2,8 +2,10 @@
 
 #include <optional>
 
+#include "platform/win32/ScanCodes.h"
 #include "platform/win32/TWin32InjectionTag.h"
 #include "platform/win32/TWin32MessageWindow.h"
+#include "platform/win32/TWin32VirtualKeys.h"
 
 namespace {
 
@@ -23,8 +25,47 @@ std::optional<TMouseEvent> EventOf(WPARAM AMessage, const MSLLHOOKSTRUCT& AInfo)
     case WM_RBUTTONUP: Event.Kind = TMouseEventKind::mkRelease; Event.Button = TMouseButton::mbRight; return Event;
     case WM_MBUTTONDOWN: Event.Kind = TMouseEventKind::mkPress; Event.Button = TMouseButton::mbMiddle; return Event;
     case WM_MBUTTONUP: Event.Kind = TMouseEventKind::mkRelease; Event.Button = TMouseButton::mbMiddle; return Event;
-    default: return std::nullopt;  // wheels, X buttons
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      // The high word is the signed amount in 1/120 notches, positive away
+      // from the user and to the right: our own sign.
+      Event.Kind = TMouseEventKind::mkWheel;
+      Event.Axis = AMessage == WM_MOUSEWHEEL ? TScrollAxis::saVertical : TScrollAxis::saHorizontal;
+      Event.Amount = static_cast<short>(HIWORD(AInfo.mouseData));
+      if (Event.Amount == 0) return std::nullopt;
+      return Event;
+    default: return std::nullopt;  // X buttons
   }
+}
+
+// The scan code of a key event. Input injected by virtual key alone comes
+// with none; it gets the one the layout gives that key, the navigation keys
+// their E0 (which Wine's layout leaves out). Codes above a byte are no key
+// of their own (the Control that AltGr adds comes as 21D).
+TScanCode ScanCodeOf(const KBDLLHOOKSTRUCT& AInfo) {
+  if (AInfo.scanCode > 0xFF) return {};
+  if (AInfo.scanCode != 0)
+    return {static_cast<std::uint8_t>(AInfo.scanCode), (AInfo.flags & LLKHF_EXTENDED) != 0};
+  const UINT Ex = ::MapVirtualKeyW(AInfo.vkCode, MAPVK_VK_TO_VSC_EX);
+  // Pause is the only key with the E1 prefix; Windows reports it as 45.
+  if ((Ex >> 8) == 0xE1 || AInfo.vkCode == VK_PAUSE) return {0x45, false};
+  return {static_cast<std::uint8_t>(Ex & 0xFF),
+          (Ex >> 8) == 0xE0 || IsExtendedVirtualKey(AInfo.vkCode)};
+}
+
+std::optional<TMouseEvent> KeyEventOf(WPARAM AMessage, const KBDLLHOOKSTRUCT& AInfo,
+                                      TPoint APointer) {
+  TMouseEvent Event;
+  switch (AMessage) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN: Event.Kind = TMouseEventKind::mkKeyDown; break;
+    case WM_KEYUP: case WM_SYSKEYUP: Event.Kind = TMouseEventKind::mkKeyUp; break;
+    default: return std::nullopt;
+  }
+  Event.Key = KeyCodeFromScanCode(ScanCodeOf(AInfo));
+  if (Event.Key == 0) return std::nullopt;
+  Event.Point = APointer;
+  Event.TimeMs = AInfo.time;
+  return Event;
 }
 
 }  // namespace
@@ -40,29 +81,57 @@ TWin32MouseHook::~TWin32MouseHook() { Remove(); }
 
 bool TWin32MouseHook::Install(THookProc AProc) {
   Remove();
-  if (GInstalled) return false;  // another instance holds the process's hook
-  FHook = ::SetWindowsHookExW(WH_MOUSE_LL, &HookProc, ::GetModuleHandleW(nullptr), 0);
-  if (!FHook) return false;
+  if (GInstalled) return false;  // another instance holds the process's hooks
+  const HINSTANCE Module = ::GetModuleHandleW(nullptr);
+  FMouseHook = ::SetWindowsHookExW(WH_MOUSE_LL, &MouseProc, Module, 0);
+  if (!FMouseHook) return false;
+  if (FKeysWanted) {
+    FKeyboardHook = ::SetWindowsHookExW(WH_KEYBOARD_LL, &KeyboardProc, Module, 0);
+    if (!FKeyboardHook) {
+      ::UnhookWindowsHookEx(FMouseHook);
+      FMouseHook = nullptr;
+      return false;
+    }
+  }
+  // Where the pointer is until the mouse hook says otherwise: key events
+  // carry it. (Read inside a hook, Wine may answer with an older place.)
+  POINT At{};
+  FPointer = ::GetCursorPos(&At) ? TPoint{At.x, At.y} : TPoint{};
   GInstalled = this;
   FProc = std::move(AProc);
   return true;
 }
 
 void TWin32MouseHook::Remove() {
-  if (!FHook) return;
-  ::UnhookWindowsHookEx(FHook);
-  FHook = nullptr;
+  if (!FMouseHook) return;
+  ::UnhookWindowsHookEx(FMouseHook);
+  FMouseHook = nullptr;
+  if (FKeyboardHook) ::UnhookWindowsHookEx(FKeyboardHook);
+  FKeyboardHook = nullptr;
   if (GInstalled == this) GInstalled = nullptr;
   FProc = nullptr;
   FPending.clear();
 }
 
-LRESULT CALLBACK TWin32MouseHook::HookProc(int ACode, WPARAM AWParam, LPARAM ALParam) {
+LRESULT CALLBACK TWin32MouseHook::MouseProc(int ACode, WPARAM AWParam, LPARAM ALParam) {
   if (ACode == HC_ACTION && GInstalled) {
     const auto& Info = *reinterpret_cast<const MSLLHOOKSTRUCT*>(ALParam);
+    // Our own moves move the pointer too.
+    GInstalled->FPointer = {Info.pt.x, Info.pt.y};
     const bool Ours = (Info.flags & LLMHF_INJECTED) && Info.dwExtraInfo == KKivoInjectionTag;
     if (!Ours)
       if (const auto Event = EventOf(AWParam, Info)) GInstalled->Queue(*Event);
+  }
+  return ::CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
+
+LRESULT CALLBACK TWin32MouseHook::KeyboardProc(int ACode, WPARAM AWParam, LPARAM ALParam) {
+  if (ACode == HC_ACTION && GInstalled) {
+    const auto& Info = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(ALParam);
+    const bool Ours = (Info.flags & LLKHF_INJECTED) && Info.dwExtraInfo == KKivoInjectionTag;
+    if (!Ours)
+      if (const auto Event = KeyEventOf(AWParam, Info, GInstalled->FPointer))
+        GInstalled->Queue(*Event);
   }
   return ::CallNextHookEx(nullptr, ACode, AWParam, ALParam);
 }

@@ -8,12 +8,13 @@
 
 class TWin32MessageWindow;
 
-// WH_MOUSE_LL on the thread that installs it (the user-interface thread;
-// its event loop runs the hook). The hook procedure only queues each event
-// and returns, since Windows drops a low-level hook that keeps input
-// waiting; the callback gets them from our own posted message. Input our
-// sink injected (LLMHF_INJECTED with our tag) is skipped. One hook at a time
-// per process: the system's callback carries no context.
+// WH_MOUSE_LL, and WH_KEYBOARD_LL beside it while keys are wanted, on the
+// thread that installs them (the user-interface thread; its event loop runs
+// the hooks). The hook procedures only queue each event and return, since
+// Windows drops a low-level hook that keeps input waiting; the callback gets
+// them from our own posted message. Input our sink injected (the injected
+// flag with our tag) is skipped. One hook at a time per process: the
+// system's callback carries no context.
 class TWin32MouseHook : public TMouseHook {
  public:
   TWin32MouseHook();
@@ -23,13 +24,18 @@ class TWin32MouseHook : public TMouseHook {
 
   bool Install(THookProc AProc) override;
   void Remove() override;
+  void SetKeysWanted(bool AWanted) override { FKeysWanted = AWanted; }
 
  private:
-  static LRESULT CALLBACK HookProc(int ACode, WPARAM AWParam, LPARAM ALParam);
+  static LRESULT CALLBACK MouseProc(int ACode, WPARAM AWParam, LPARAM ALParam);
+  static LRESULT CALLBACK KeyboardProc(int ACode, WPARAM AWParam, LPARAM ALParam);
   void Queue(const TMouseEvent& AEvent);
   void Deliver();
   std::unique_ptr<TWin32MessageWindow> FWindow;
-  HHOOK FHook = nullptr;
+  HHOOK FMouseHook = nullptr;
+  HHOOK FKeyboardHook = nullptr;
+  bool FKeysWanted = false;
+  TPoint FPointer;  // the last place the mouse hook saw
   THookProc FProc;
   std::deque<TMouseEvent> FPending;
   bool FDeliveryPosted = false;

@@ -53,7 +53,8 @@ KIVO_TEST(hook, SeesForeignMovesAndClicksInOrder) {
   Expected.push_back(Expect(mkPress, mbMiddle, PointerNow()));
   ForeignButton(MOUSEEVENTF_MIDDLEUP);
   Expected.push_back(Expect(mkRelease, mbMiddle, PointerNow()));
-  // Wheels are not delivered.
+  // A wheel message without an amount turns nothing: not delivered (the
+  // wheels themselves are in KeyboardTests.cpp).
   ForeignButton(MOUSEEVENTF_WHEEL);
   KIVO_CHECK(PumpUntil([&] { return Seen.size() >= Expected.size(); }, 3000));
   PumpFor(100);

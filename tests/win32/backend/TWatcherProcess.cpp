@@ -10,6 +10,16 @@
 
 namespace {
 int GWatcherCount = 0;
+
+bool IsKeyKind(const std::string& AKind) {
+  return AKind == "keydown" || AKind == "keyup" || AKind == "syskeydown" || AKind == "syskeyup";
+}
+}  // namespace
+
+bool TWatcherRecord::IsKey() const { return IsKeyKind(Kind); }
+
+bool TWatcherRecord::IsMouse() const {
+  return Kind == "move" || Kind == "down" || Kind == "up" || Kind == "dblclk" || Kind == "wheel";
 }
 
 TWatcherProcess::TWatcherProcess(const TRect& AArea, unsigned AHotkeyMods, unsigned AHotkeyVk) {
@@ -59,14 +69,15 @@ std::vector<TWatcherRecord> TWatcherProcess::Records() const {
     std::istringstream Stream(Line);
     TWatcherRecord Record;
     Stream >> Record.Kind;
-    if (Record.Kind == "ready") {
+    if (Record.Kind == "ready" || Record.Kind == "hotkey-refused" || Record.Kind == "char") {
       Stream >> Record.Value;
-    } else if (Record.Kind == "hotkey-refused") {
-      Stream >> Record.Value;
+    } else if (IsKeyKind(Record.Kind)) {
+      Stream >> Record.Vk >> Record.Scan >> Record.Extended >> Record.Repeat >> Record.TimeMs;
     } else {
       Stream >> Record.Button >> Record.Point.X >> Record.Point.Y >> Record.TimeMs;
-      if (!Stream) continue;  // a line still being written
+      if (Record.Kind == "wheel") Stream >> Record.Amount;
     }
+    if (!Stream) continue;  // a line still being written
     Result.push_back(Record);
   }
   std::fclose(File);
@@ -76,9 +87,28 @@ std::vector<TWatcherRecord> TWatcherProcess::Records() const {
 std::vector<TWatcherRecord> TWatcherProcess::MouseRecordsFrom(size_t AFrom) const {
   std::vector<TWatcherRecord> Mouse;
   for (const TWatcherRecord& Record : Records())
-    if (Record.Kind != "ready" && Record.Kind != "hotkey-refused") Mouse.push_back(Record);
+    if (Record.IsMouse()) Mouse.push_back(Record);
   if (AFrom >= Mouse.size()) return {};
   return {Mouse.begin() + static_cast<std::ptrdiff_t>(AFrom), Mouse.end()};
+}
+
+std::vector<TWatcherRecord> TWatcherProcess::KeyRecordsFrom(size_t AFrom) const {
+  std::vector<TWatcherRecord> Keys;
+  for (const TWatcherRecord& Record : Records())
+    if (Record.IsKey()) Keys.push_back(Record);
+  if (AFrom >= Keys.size()) return {};
+  return {Keys.begin() + static_cast<std::ptrdiff_t>(AFrom), Keys.end()};
+}
+
+bool TWatcherProcess::WaitForKeyRecords(size_t ACount, unsigned ATimeoutMs) const {
+  return PumpUntil([&] { return KeyRecordCount() >= ACount; }, ATimeoutMs);
+}
+
+std::wstring TWatcherProcess::Typed() const {
+  std::wstring Text;
+  for (const TWatcherRecord& Record : Records())
+    if (Record.Kind == "char") Text += static_cast<wchar_t>(Record.Value);
+  return Text;
 }
 
 bool TWatcherProcess::WaitForMouseRecords(size_t ACount, unsigned ATimeoutMs) const {

@@ -15,6 +15,7 @@ void SetUpTestEnvironment(int AScreenWidth, int AScreenHeight) {
   TestEnvironment().Screen = {0, 0, AScreenWidth, AScreenHeight};
   TestEnvironment().WorkFolder = Folder;
   TestEnvironment().WatcherExe = Folder + L"\\kivo-mouse-watcher.exe";
+  TestEnvironment().SenderExe = Folder + L"\\kivo-input-sender.exe";
 }
 
 bool PumpUntil(const std::function<bool()>& APredicate, unsigned ATimeoutMs) {
@@ -61,6 +62,25 @@ void ForeignKey(WORD AVirtualKey, bool ADown) {
   SendInput(1, &Input, sizeof(Input));
 }
 
+bool SendFromAnotherProcess(const std::wstring& AItems) {
+  std::wstring Command = L"\"" + TestEnvironment().SenderExe + L"\" " + AItems;
+  STARTUPINFOW Startup{};
+  Startup.cb = sizeof(Startup);
+  PROCESS_INFORMATION Process{};
+  if (!CreateProcessW(nullptr, Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &Startup, &Process))
+    return false;
+  // Its input waits on this thread's low-level hooks: keep handling messages.
+  const bool Ended =
+      PumpUntil([&] { return WaitForSingleObject(Process.hProcess, 0) == WAIT_OBJECT_0; }, 10000);
+  DWORD Code = 1;
+  if (!Ended) TerminateProcess(Process.hProcess, 1);
+  GetExitCodeProcess(Process.hProcess, &Code);
+  CloseHandle(Process.hProcess);
+  CloseHandle(Process.hThread);
+  return Ended && Code == 0;
+}
+
 std::ostream& operator<<(std::ostream& AStream, const TPoint& APoint) {
   return AStream << "(" << APoint.X << "," << APoint.Y << ")";
 }
@@ -71,9 +91,18 @@ std::ostream& operator<<(std::ostream& AStream, const TRect& ARect) {
 }
 
 std::ostream& operator<<(std::ostream& AStream, const TMouseEvent& AEvent) {
-  static const char* const Kinds[] = {"move", "press", "release"};
+  static const char* const Kinds[] = {"move", "press", "release", "wheel", "keydown", "keyup"};
   static const char* const Buttons[] = {"left", "right", "middle"};
   AStream << Kinds[int(AEvent.Kind)];
-  if (AEvent.Kind != TMouseEventKind::mkMove) AStream << " " << Buttons[int(AEvent.Button)];
+  switch (AEvent.Kind) {
+    case TMouseEventKind::mkPress:
+    case TMouseEventKind::mkRelease: AStream << " " << Buttons[int(AEvent.Button)]; break;
+    case TMouseEventKind::mkWheel:
+      AStream << (AEvent.Axis == TScrollAxis::saVertical ? " V " : " H ") << AEvent.Amount;
+      break;
+    case TMouseEventKind::mkKeyDown:
+    case TMouseEventKind::mkKeyUp: AStream << " key " << AEvent.Key; break;
+    case TMouseEventKind::mkMove: break;
+  }
   return AStream << " " << AEvent.Point << " @" << AEvent.TimeMs;
 }

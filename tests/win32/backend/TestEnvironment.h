@@ -14,6 +14,7 @@ struct TTestEnvironment {
   TRect Screen;              // the display's size, from --screen WxH
   std::wstring WorkFolder;   // where logs go (the executable's folder)
   std::wstring WatcherExe;
+  std::wstring SenderExe;    // kivo-input-sender.exe
   std::wstring ProgramExe;   // the program tests: kivo-autoclicker.exe
 };
 TTestEnvironment& TestEnvironment();
@@ -31,6 +32,9 @@ void PumpFor(unsigned AMs);
 void ForeignMoveTo(TPoint APoint);
 void ForeignButton(DWORD AFlag);
 void ForeignKey(WORD AVirtualKey, bool ADown);
+// Input from another process: kivo-input-sender with AItems (its command
+// line), this thread's messages handled until it ends; false when it failed.
+bool SendFromAnotherProcess(const std::wstring& AItems);
 
 std::ostream& operator<<(std::ostream& AStream, const TPoint& APoint);
 std::ostream& operator<<(std::ostream& AStream, const TRect& ARect);

@@ -1,6 +1,10 @@
-// A plain Win32 window over a given screen area that writes every mouse
-// message it gets to a log, one line each, flushed at once:
+// A plain Win32 window over a given screen area that writes every mouse,
+// wheel and key message it gets to a log, one line each, flushed at once:
 //   move|down|up|dblclk <L|R|M|-> <screen x> <screen y> <GetTickCount>
+//   wheel <V|H> <screen x> <screen y> <GetTickCount> <signed amount>
+//   keydown|keyup|syskeydown|syskeyup <vk> <scan code> <extended 0|1> <repeat 0|1> <GetTickCount>
+//   char <UTF-16 code>
+// It takes the keyboard focus once shown.
 // It shares nothing with the backend under test. Optionally it holds a
 // hotkey of its own, so that the test can see a registration refused
 // because another program has the combination.
@@ -22,6 +26,20 @@ void Write(const char* AKind, char AButton, HWND AWindow, LPARAM ALParam) {
   std::fflush(GLog);
 }
 
+void WriteWheel(char AAxis, WPARAM AWParam, LPARAM ALParam) {
+  // The wheel messages carry screen positions already.
+  std::fprintf(GLog, "wheel %c %d %d %lu %d\n", AAxis, static_cast<short>(LOWORD(ALParam)),
+               static_cast<short>(HIWORD(ALParam)), GetTickCount(), GET_WHEEL_DELTA_WPARAM(AWParam));
+  std::fflush(GLog);
+}
+
+void WriteKey(const char* AKind, WPARAM AWParam, LPARAM ALParam) {
+  const unsigned long Bits = static_cast<unsigned long>(ALParam);
+  std::fprintf(GLog, "%s %u %lu %lu %lu %lu\n", AKind, static_cast<unsigned>(AWParam),
+               (Bits >> 16) & 0xFF, (Bits >> 24) & 1, (Bits >> 30) & 1, GetTickCount());
+  std::fflush(GLog);
+}
+
 LRESULT CALLBACK WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   switch (AMsg) {
     case WM_MOUSEMOVE: Write("move", '-', AWindow, ALParam); return 0;
@@ -34,6 +52,17 @@ LRESULT CALLBACK WindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALPa
     case WM_MBUTTONDOWN: Write("down", 'M', AWindow, ALParam); return 0;
     case WM_MBUTTONUP: Write("up", 'M', AWindow, ALParam); return 0;
     case WM_MBUTTONDBLCLK: Write("dblclk", 'M', AWindow, ALParam); return 0;
+    case WM_MOUSEWHEEL: WriteWheel('V', AWParam, ALParam); return 0;
+    case WM_MOUSEHWHEEL: WriteWheel('H', AWParam, ALParam); return 0;
+    // Handled here, so that Alt and F10 start no menu mode.
+    case WM_KEYDOWN: WriteKey("keydown", AWParam, ALParam); return 0;
+    case WM_KEYUP: WriteKey("keyup", AWParam, ALParam); return 0;
+    case WM_SYSKEYDOWN: WriteKey("syskeydown", AWParam, ALParam); return 0;
+    case WM_SYSKEYUP: WriteKey("syskeyup", AWParam, ALParam); return 0;
+    case WM_CHAR:
+      std::fprintf(GLog, "char %u\n", static_cast<unsigned>(AWParam));
+      std::fflush(GLog);
+      return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
   }
@@ -70,6 +99,8 @@ int wmain(int AArgc, wchar_t** AArgv) {
   }
   ShowWindow(Window, SW_SHOWNORMAL);
   UpdateWindow(Window);
+  SetForegroundWindow(Window);
+  SetFocus(Window);
   std::fprintf(GLog, "ready %llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(Window)));
   std::fflush(GLog);
   MSG Msg;
