@@ -93,6 +93,15 @@ class TThreadRunner::TRunnerInput : public TInputSink {
   void Release(TMouseButton AButton) override {
     Send([AButton](TInputSink& AReal) { AReal.Release(AButton); });
   }
+  void PressKey(TKeyCode AKey) override {
+    Send([AKey](TInputSink& AReal) { AReal.PressKey(AKey); });
+  }
+  void ReleaseKey(TKeyCode AKey) override {
+    Send([AKey](TInputSink& AReal) { AReal.ReleaseKey(AKey); });
+  }
+  void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override {
+    Send([AAxis, AAmount](TInputSink& AReal) { AReal.Scroll(AAxis, AAmount); });
+  }
 
  private:
   template <class TSend>
