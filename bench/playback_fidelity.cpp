@@ -1,9 +1,9 @@
 // Playback fidelity: a 20 s macro of 2,000 events played by the player
 // through the real X11 sink into a private Xvfb, every event stamped on
 // arrival by an independent X client on a thread of its own. Figures: the
-// timing error of each event against its recorded offset (measured from the
-// first event, so the start-up of the session does not count), its p50 and
-// p99, and the drift at the last event. Then a keyboard-heavy macro of the
+// timing error of each event against its recorded offset (from the events'
+// typical lateness, so neither the start-up of the session nor one late
+// first event counts), its p50 and p99, and the drift at the last event. Then a keyboard-heavy macro of the
 // same length and pace (four key events in five) in the same run, its
 // figures as ratios to the mouse macro's. The player runs on a runner thread
 // of its own, as in the program; --event-loop plays on this thread's event
@@ -128,7 +128,8 @@ struct TErrorFigures {
   double P50 = 0, P99 = 0, Max = 0, Mean = 0, Drift = 0;
 };
 
-// Errors against the recorded offsets, measured from the first event.
+// Errors against the recorded offsets, from the typical (median) lateness
+// of the events: a first event that comes late does not shift all others.
 TErrorFigures Figures(const std::vector<std::int64_t>& ATimes,
                       const std::vector<TMacroMouseEvent>& AEvents) {
   TErrorFigures Result;
@@ -137,6 +138,10 @@ TErrorFigures Figures(const std::vector<std::int64_t>& ATimes,
   for (std::size_t I = 0; I < ATimes.size(); ++I)
     Errors.push_back(double(ATimes[I] - ATimes[0]) -
                      double(AEvents[I].DeltaMs - AEvents[0].DeltaMs) * 1000.0);
+  std::vector<double> Sorted = Errors;
+  std::nth_element(Sorted.begin(), Sorted.begin() + long(Sorted.size() / 2), Sorted.end());
+  const double Typical = Sorted[Sorted.size() / 2];
+  for (double& E : Errors) E -= Typical;
   std::vector<double> Abs;
   for (double E : Errors) {
     Abs.push_back(std::fabs(E));
