@@ -3,11 +3,11 @@
 // arrival by an independent X client on a thread of its own. Figures: the
 // timing error of each event against its recorded offset (from the events'
 // typical lateness, so neither the start-up of the session nor one late
-// first event counts), its p50 and p99, and the drift at the last event. Then a keyboard-heavy macro of the
-// same length and pace (four key events in five) in the same run, its
-// figures as ratios to the mouse macro's. The player runs on a runner thread
-// of its own, as in the program; --event-loop plays on this thread's event
-// loop instead.
+// first event counts), its p50 and p99, and the drift at the last event.
+// Then a keyboard-heavy macro of the same length and pace (four key events
+// in five) in the same run, its figures as ratios to the mouse macro's. The
+// player runs on a runner thread of its own, as in the program;
+// --event-loop plays on this thread's event loop instead.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -271,10 +271,11 @@ int main(int AArgc, char** AArgv) {
     TPlayed Result;
     if (AQuiet) return Result;
     const std::size_t Count = std::min<std::size_t>(Seen.size(), Events.size());
-    std::printf("playback fidelity, %s: %zu events over %.0f s through the player (%s) and the "
-                "X11 sink\n",
-                qPrintable(AMacro.Name()), Events.size(), AMacro.DurationMs() / 1000.0,
-                OnEventLoop ? "on the event loop" : "on a runner thread");
+    std::printf(
+        "playback fidelity, %s: %zu events over %.0f s through the player (%s) and the "
+        "X11 sink\n",
+        qPrintable(AMacro.Name()), Events.size(), AMacro.DurationMs() / 1000.0,
+        OnEventLoop ? "on the event loop" : "on a runner thread");
     std::printf("  events seen: %zu of %zu\n", Seen.size(), Events.size());
     // The time each event was sent: its last record (a button's press or
     // release comes after the move to its point).
@@ -313,7 +314,9 @@ int main(int AArgc, char** AArgv) {
   // short one first keeps that out of the reference.
   TRecordedMacro WarmUp;
   WarmUp.SetName(QStringLiteral("warm-up"));
-  WarmUp.Events() = {{10, mekMove, 50, 50, -1}, {20, mekKeyDown, 0, 0, 57}, {30, mekKeyUp, 0, 0, 57},
+  WarmUp.Events() = {{10, mekMove, 50, 50, -1},
+                     {20, mekKeyDown, 0, 0, 57},
+                     {30, mekKeyUp, 0, 0, 57},
                      {40, mekMove, 60, 60, -1}};
   Play(WarmUp, true);
   // The mouse macro is the reference the keyboard one is compared with.

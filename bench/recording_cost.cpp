@@ -135,8 +135,10 @@ void RecorderOnly() {
     Recorder.SetKeysRecorded(AKeys);
     Recorder.BeginRecording();
     for (int I = 0; I < Count; ++I) {
-      TMouseEvent Event{TMouseEventKind::mkMove, TMouseButton::mbLeft,
-                        {I % 1900, (I / 1900) % 1060}, Clock.GetTickCount()};
+      TMouseEvent Event{TMouseEventKind::mkMove,
+                        TMouseButton::mbLeft,
+                        {I % 1900, (I / 1900) % 1060},
+                        Clock.GetTickCount()};
       if (AKeys) {
         Event.Kind = I % 2 == 0 ? TMouseEventKind::mkKeyDown : TMouseEventKind::mkKeyUp;
         Event.Key = TKeyCode(16 + (I / 2) % 10);

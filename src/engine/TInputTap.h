@@ -22,9 +22,7 @@ class TInputTap : public TInputSink {
   void Release(TMouseButton AButton) override { FTarget.Release(AButton); }
   void PressKey(TKeyCode AKey) override { FTarget.PressKey(AKey); }
   void ReleaseKey(TKeyCode AKey) override { FTarget.ReleaseKey(AKey); }
-  void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override {
-    FTarget.Scroll(AAxis, AAmount);
-  }
+  void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override { FTarget.Scroll(AAxis, AAmount); }
   void BeginBatch() override { FTarget.BeginBatch(); }
   void EndBatch() override { FTarget.EndBatch(); }
 

@@ -228,8 +228,7 @@ void TMacroPlayer::TImpl::PerformEvent(const TMacroMouseEvent& AEvent) {
     case mekHWheel:
       // Wherever the pointer is: the recorded move before it put it there.
       if (AEvent.Button != 0)
-        Input.Scroll(AEvent.Kind == mekWheel ? TScrollAxis::saVertical
-                                             : TScrollAxis::saHorizontal,
+        Input.Scroll(AEvent.Kind == mekWheel ? TScrollAxis::saVertical : TScrollAxis::saHorizontal,
                      AEvent.Button);
       break;
     default:

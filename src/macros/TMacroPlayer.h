@@ -12,8 +12,8 @@
 
 // Replays a macro as input, on timers: every event is due at the previous
 // event's due time plus its recorded wait (divided by the speed factor), so
-// a long macro does not drift at any speed, and nothing blocks the thread. A schedule that falls more than a second
-// behind (a blocked thread) starts afresh from now instead of bursting.
+// a long macro does not drift at any speed, and nothing blocks the thread. A schedule that falls
+// more than a second behind (a blocked thread) starts afresh from now instead of bursting.
 //
 // Keys pressed and not released are let go at the end of each run (before
 // the next one starts) and wherever the playback ends, as held buttons are

@@ -159,8 +159,8 @@ void TMacroRecorder::AddKeyEvent(const TMouseEvent& AEvent) {
                                [&](const THeldKey& AHeld) { return AHeld.Code == AEvent.Key; });
   if (AEvent.Kind == TMouseEventKind::mkKeyDown) {
     if (It != FKeysDown.end()) return;  // auto-repeat
-    const bool LastIsItsRelease = !FEvents.empty() && FEvents.back().Kind == mekKeyUp &&
-                                  FEvents.back().Button == AEvent.Key;
+    const bool LastIsItsRelease =
+        !FEvents.empty() && FEvents.back().Kind == mekKeyUp && FEvents.back().Button == AEvent.Key;
     if (LastIsItsRelease && FLastRelease.Folds && FLastRelease.Code == AEvent.Key &&
         FLastRelease.AtMs == AEvent.TimeMs) {
       // A repeat as X11 gives it: the release goes back, the key stays down.

@@ -259,8 +259,7 @@ void TFakeMouseHook::EmitKey(TMouseEventKind AKind, TKeyCode AKey, TPoint APoint
 }
 
 void TFakeMouseHook::EmitWheel(TScrollAxis AAxis, std::int32_t AAmount, TPoint APoint) {
-  TMouseEvent Event{TMouseEventKind::mkWheel, TMouseButton::mbLeft, APoint,
-                    FClock.GetTickCount()};
+  TMouseEvent Event{TMouseEventKind::mkWheel, TMouseButton::mbLeft, APoint, FClock.GetTickCount()};
   Event.Axis = AAxis;
   Event.Amount = AAmount;
   Emit(Event);

@@ -26,8 +26,9 @@ TPathKind KindOfPath(const QString& APath) {
 TCreateResult CreateNewFile(const QString& APath, const QString& AModel, TFileAccess AAccess,
                             TFileHandle& AHandle, QString& AError) {
   const bool OwnerOnly = AAccess == TFileAccess::faOwnerOnly;
-  const int Fd = ::open(QFile::encodeName(APath).constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, OwnerOnly ? 0600 : 0666);
+  const int Fd =
+      ::open(QFile::encodeName(APath).constData(),
+             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, OwnerOnly ? 0600 : 0666);
   if (Fd < 0) {
     if (errno == EEXIST) return TCreateResult::crTaken;
     AError = LastError();

@@ -21,8 +21,8 @@ TPathKind KindOfPath(const QString& APath) {
   return TPathKind::pkRegular;
 }
 
-TCreateResult CreateNewFile(const QString& APath, const QString&, TFileAccess,
-                            TFileHandle& AHandle, QString& AError) {
+TCreateResult CreateNewFile(const QString& APath, const QString&, TFileAccess, TFileHandle& AHandle,
+                            QString& AError) {
   const HANDLE File = ::CreateFileW(Native(APath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) {

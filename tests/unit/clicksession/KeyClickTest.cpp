@@ -77,14 +77,17 @@ TEST(KeyClick, EachKindPressesTheCombinationInsteadOfTheButton) {
   } Cases[] = {
       {"single", KeyOptions(CtrlShiftA, TClickKind::ckSingle),
        At(100, Join(Down(CtrlShiftA), Up(CtrlShiftA)))},
-      {"single, no modifiers", KeyOptions(F5, TClickKind::ckSingle), At(100, Join(Down(F5), Up(F5)))},
+      {"single, no modifiers", KeyOptions(F5, TClickKind::ckSingle),
+       At(100, Join(Down(F5), Up(F5)))},
       {"double", KeyOptions(CtrlShiftA, TClickKind::ckDouble),
-       At(100, Join(Join(Down(CtrlShiftA), Up(CtrlShiftA)), Join(Down(CtrlShiftA), Up(CtrlShiftA))))},
+       At(100,
+          Join(Join(Down(CtrlShiftA), Up(CtrlShiftA)), Join(Down(CtrlShiftA), Up(CtrlShiftA))))},
       {"held", KeyOptions(CtrlShiftA, TClickKind::ckHold, 40),
        Join(At(100, Down(CtrlShiftA)), At(140, Up(CtrlShiftA)))},
       {"held 0 ms", KeyOptions(F5, TClickKind::ckHold, 0), At(100, Join(Down(F5), Up(F5)))},
       {"a key without a place presses nothing",
-       KeyOptions({TKey::keyBreak, kmControl}, TClickKind::ckSingle), {}},
+       KeyOptions({TKey::keyBreak, kmControl}, TClickKind::ckSingle),
+       {}},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -103,9 +106,9 @@ TEST(KeyClick, CoordinatesMoveThePointerFirst) {
   Options.Coordinates = {640, 480};
   Keys.Start(Options);
   Keys.Fake.Clock.Advance(150);
-  EXPECT_EQ(Keys.Fake.Input.Inputs(), (std::vector<TSentInput>{TIn::Move(640, 480),
-                                                                TIn::PressKey(F5Code),
-                                                                TIn::ReleaseKey(F5Code)}));
+  EXPECT_EQ(Keys.Fake.Input.Inputs(),
+            (std::vector<TSentInput>{TIn::Move(640, 480), TIn::PressKey(F5Code),
+                                     TIn::ReleaseKey(F5Code)}));
 }
 
 // A combination held for 250 ms from 100 ms on; whichever way the session

@@ -170,7 +170,7 @@ TEST(WholeFileAccess, OwnerOnlyFilesAreNeverReadableByOthers) {
     int OldMode;  // -1: no file yet
     unsigned Expected;
   } Cases[] = {
-      {TFileAccess::faUsual, -1, 0644},     {TFileAccess::faOwnerOnly, -1, 0600},
+      {TFileAccess::faUsual, -1, 0644},       {TFileAccess::faOwnerOnly, -1, 0600},
       {TFileAccess::faOwnerOnly, 0644, 0600}, {TFileAccess::faOwnerOnly, 0755, 0700},
       {TFileAccess::faOwnerOnly, 0400, 0400}, {TFileAccess::faUsual, 0600, 0600},
   };

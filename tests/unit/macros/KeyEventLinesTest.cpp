@@ -15,9 +15,12 @@ QByteArray Crlf(std::initializer_list<const char*> ALines) {
 TEST(KeyEventLines, WrittenAndReadBack) {
   TRecordedMacro Macro;
   Macro.SetDurationMs(400);
-  Macro.Events() = {{100, mekKeyDown, 640, 400, 30},  {150, mekKeyUp, 640, 400, 30},
-                    {200, mekWheel, 641, 401, -240},  {210, mekHWheel, 641, 401, 120},
-                    {220, mekWheel, -5, -6, 1},       {300, mekKeyDown, 0, 0, 767},
+  Macro.Events() = {{100, mekKeyDown, 640, 400, 30},
+                    {150, mekKeyUp, 640, 400, 30},
+                    {200, mekWheel, 641, 401, -240},
+                    {210, mekHWheel, 641, 401, 120},
+                    {220, mekWheel, -5, -6, 1},
+                    {300, mekKeyDown, 0, 0, 767},
                     {400, static_cast<TMacroEventKind>(9), 1, 2, 77}};
   const QByteArray Expected =
       Crlf({"DurationMs=400", "E=100|3|640|400|30", "E=150|4|640|400|30", "E=200|5|641|401|-240",
@@ -52,8 +55,8 @@ TEST(KeyEventLines, TheFirstFivePiecesCarryTheEvent) {
 
 // Mouse events between key lines read as they would alone.
 TEST(KeyEventLines, TheMousePartReadsAsBefore) {
-  const QByteArray Mixed = Crlf({"E=10|0|5|5|-1", "E=20|3|5|5|30", "E=30|1|5|5|0",
-                                 "E=40|5|5|5|120", "E=50|4|5|5|30|99", "E=60|2|5|5|0"});
+  const QByteArray Mixed = Crlf({"E=10|0|5|5|-1", "E=20|3|5|5|30", "E=30|1|5|5|0", "E=40|5|5|5|120",
+                                 "E=50|4|5|5|30|99", "E=60|2|5|5|0"});
   const QByteArray MouseOnly = Crlf({"E=10|0|5|5|-1", "E=30|1|5|5|0", "E=60|2|5|5|0"});
   std::vector<TMacroMouseEvent> MousePart;
   const auto Read = TRecordedMacro::LoadFromBytes(Mixed);

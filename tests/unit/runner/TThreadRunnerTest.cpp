@@ -226,8 +226,8 @@ TEST_F(TThreadRunnerTest, AStopDuringPlaybackLetsGoAndDropsWhatWasOnItsWay) {
 // at a stop is let go there too.
 TEST_F(TThreadRunnerTest, KeysAndTheWheelGoFromTheRunnerThread) {
   TRecordedMacro Macro;
-  Macro.Events() = {{1, mekWheel, 10, 10, 120}, {2, mekKeyDown, 10, 10, 30},
-                    {60000, mekKeyUp, 10, 10, 30}};
+  Macro.Events() = {
+      {1, mekWheel, 10, 10, 120}, {2, mekKeyDown, 10, 10, 30}, {60000, mekKeyUp, 10, 10, 30}};
   TMacroPlayer Player(*Runner);
   Player.Play(Macro, false, 1);
   ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kPressKey) == 1; }));
