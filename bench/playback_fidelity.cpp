@@ -1,11 +1,13 @@
 // Playback fidelity: a 20 s macro of 2,000 events played by the player
 // through the real X11 sink into a private Xvfb, every event stamped on
 // arrival by an independent X client on a thread of its own. Figures: the
-// timing error of each event against its recorded offset (measured from the
-// first event, so the start-up of the session does not count), its p50 and
-// p99, and the drift at the last event. The player runs on a runner thread
-// of its own, as in the program; --event-loop plays on this thread's event
-// loop instead.
+// timing error of each event against its recorded offset (from the events'
+// typical lateness, so neither the start-up of the session nor one late
+// first event counts), its p50 and p99, and the drift at the last event.
+// Then a keyboard-heavy macro of the same length and pace (four key events
+// in five) in the same run, its figures as ratios to the mouse macro's. The
+// player runs on a runner thread of its own, as in the program;
+// --event-loop plays on this thread's event loop instead.
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
@@ -36,7 +38,7 @@ constexpr std::uint32_t SpacingMs = 10;
 // each time, and a press or release happens where the pointer is.
 TRecordedMacro MakeMacro() {
   TRecordedMacro Macro;
-  Macro.SetName(QStringLiteral("fidelity"));
+  Macro.SetName(QStringLiteral("mouse macro"));
   auto& Events = Macro.Events();
   std::int32_t X = 100;
   std::int32_t Y = 100;
@@ -51,6 +53,30 @@ TRecordedMacro MakeMacro() {
       Y = 100 + (I * 3) % 700;
       Events.push_back({Offset, mekMove, X, Y, -1});
     }
+  }
+  Macro.SetDurationMs(Events.back().DeltaMs);
+  return Macro;
+}
+
+// Typing: letters pressed and released in turn (each press and release one
+// event at the watcher), with a move to a new point every fifth event.
+TRecordedMacro MakeKeyboardMacro() {
+  TRecordedMacro Macro;
+  Macro.SetName(QStringLiteral("keyboard-heavy macro"));
+  auto& Events = Macro.Events();
+  int Keys = 0;
+  for (int I = 0; I < EventCount; ++I) {
+    const std::uint32_t Offset = SpacingMs * std::uint32_t(I + 1);
+    const std::int32_t X = 100 + (I * 7) % 1000;
+    const std::int32_t Y = 100 + (I * 3) % 700;
+    if (I % 5 == 4) {
+      Events.push_back({Offset, mekMove, X, Y, -1});
+      continue;
+    }
+    // KEY_Q .. KEY_P, then again.
+    const std::int32_t Code = 16 + (Keys / 2) % 10;
+    Events.push_back({Offset, Keys % 2 == 0 ? mekKeyDown : mekKeyUp, 0, 0, Code});
+    ++Keys;
   }
   Macro.SetDurationMs(Events.back().DeltaMs);
   return Macro;
@@ -75,6 +101,14 @@ class TStampingSink : public TInputSink {
     SentUs.push_back(TXWatcher::NowUs());
     FReal->Release(AButton);
   }
+  void PressKey(TKeyCode AKey) override {
+    SentUs.push_back(TXWatcher::NowUs());
+    FReal->PressKey(AKey);
+  }
+  void ReleaseKey(TKeyCode AKey) override {
+    SentUs.push_back(TXWatcher::NowUs());
+    FReal->ReleaseKey(AKey);
+  }
   void BeginBatch() override { FReal->BeginBatch(); }
   void EndBatch() override { FReal->EndBatch(); }
   std::vector<std::int64_t> SentUs;
@@ -84,8 +118,81 @@ class TStampingSink : public TInputSink {
 };
 
 double Percentile(std::vector<double> AValues, double AFraction) {
+  if (AValues.empty()) return 0;
   std::sort(AValues.begin(), AValues.end());
   return AValues[std::size_t(AFraction * double(AValues.size() - 1))];
+}
+
+struct TErrorFigures {
+  bool Have = false;
+  double P50 = 0, P99 = 0, Max = 0, Mean = 0, Drift = 0;
+};
+
+// Errors against the recorded offsets, from the typical (median) lateness
+// of the events: a first event that comes late does not shift all others.
+TErrorFigures Figures(const std::vector<std::int64_t>& ATimes,
+                      const std::vector<TMacroMouseEvent>& AEvents) {
+  TErrorFigures Result;
+  if (ATimes.size() < 2) return Result;
+  std::vector<double> Errors;
+  for (std::size_t I = 0; I < ATimes.size(); ++I)
+    Errors.push_back(double(ATimes[I] - ATimes[0]) -
+                     double(AEvents[I].DeltaMs - AEvents[0].DeltaMs) * 1000.0);
+  std::vector<double> Sorted = Errors;
+  std::nth_element(Sorted.begin(), Sorted.begin() + long(Sorted.size() / 2), Sorted.end());
+  const double Typical = Sorted[Sorted.size() / 2];
+  for (double& E : Errors) E -= Typical;
+  std::vector<double> Abs;
+  for (double E : Errors) {
+    Abs.push_back(std::fabs(E));
+    Result.Mean += E;
+  }
+  Result.Have = true;
+  Result.Mean /= double(Errors.size());
+  Result.P50 = Percentile(Abs, 0.5);
+  Result.P99 = Percentile(Abs, 0.99);
+  Result.Max = Percentile(Abs, 1.0);
+  Result.Drift = Errors.back();
+  return Result;
+}
+
+void Report(const char* AWhat, const TErrorFigures& AFigures) {
+  if (!AFigures.Have) return;
+  std::printf(
+      "  %s: timing error p50 %.0f us, p99 %.0f us, max %.0f us, mean %+.0f us; "
+      "drift at the last event %+.0f us\n",
+      AWhat, AFigures.P50, AFigures.P99, AFigures.Max, AFigures.Mean, AFigures.Drift);
+}
+
+void ReportRatio(const char* AWhat, const TErrorFigures& AKeys, const TErrorFigures& AMouse) {
+  if (!AKeys.Have || !AMouse.Have) return;
+  const auto Ratio = [](double A, double B) { return B > 0 ? A / B : 0.0; };
+  std::printf("  %s, keyboard to mouse: p50 x%.2f, p99 x%.2f, max x%.2f\n", AWhat,
+              Ratio(AKeys.P50, AMouse.P50), Ratio(AKeys.P99, AMouse.P99),
+              Ratio(AKeys.Max, AMouse.Max));
+}
+
+struct TPlayed {
+  TErrorFigures Seen, Sent;
+};
+
+bool IsKey(const TMacroMouseEvent& AEvent) {
+  return AEvent.Kind == mekKeyDown || AEvent.Kind == mekKeyUp;
+}
+
+TXEventKind SeenKind(const TMacroMouseEvent& AEvent) {
+  switch (AEvent.Kind) {
+    case mekDown:
+      return TXEventKind::xekPress;
+    case mekUp:
+      return TXEventKind::xekRelease;
+    case mekKeyDown:
+      return TXEventKind::xekKeyPress;
+    case mekKeyUp:
+      return TXEventKind::xekKeyRelease;
+    default:
+      return TXEventKind::xekMotion;
+  }
 }
 
 }  // namespace
@@ -97,7 +204,8 @@ int main(int AArgc, char** AArgv) {
     std::printf("playback fidelity: no Xvfb (%s)\n", Server.Error().c_str());
     return 0;
   }
-  TRecordedMacro Macro = MakeMacro();
+  const TRecordedMacro MouseMacro = MakeMacro();
+  const TRecordedMacro KeyboardMacro = MakeKeyboardMacro();
   EnsureQtApp();
 
   QString Error;
@@ -115,94 +223,106 @@ int main(int AArgc, char** AArgv) {
     std::printf("playback fidelity: no watcher\n");
     return 0;
   }
+  Watcher.WatchKeys();
   std::unique_ptr<TSessionRunner> Runner;
-  std::unique_ptr<TMacroPlayer> Player;
-  if (OnEventLoop) {
+  if (OnEventLoop)
     Runner = std::make_unique<TEventLoopRunner>(Clock, Stamping);
-    Player = std::make_unique<TMacroPlayer>(*Runner);
-  } else {
+  else
     Runner = std::make_unique<TThreadRunner>(std::move(OwnStamping));
-    Player = std::make_unique<TMacroPlayer>(*Runner);
-  }
+  TMacroPlayer Player(*Runner);
   bool Finished = false;
-  Player->OnFinished = [&] { Finished = true; };
+  Player.OnFinished = [&] { Finished = true; };
 
-  // The watcher reads on a thread of its own, so its stamps are taken on
-  // arrival while this one runs the player's timers.
-  std::atomic<bool> Played{false};
-  std::thread Reader([&] {
-    while (!Played) Watcher.PumpFor(10);
-  });
-  const std::int64_t StartUs = TXWatcher::NowUs();
-  Player->Play(Macro, false, 1);
-  while (!Finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  {
-    // The runner's thread is idle now; its lock keeps it so.
-    const auto Lock = Runner ? Runner->Lock() : std::unique_lock<std::mutex>();
-    Sink.Sync();
-  }
-  Played = true;
-  Reader.join();
-  Watcher.PumpFor(200);
+  const auto Play = [&](const TRecordedMacro& AMacro, bool AQuiet = false) {
+    Watcher.Clear();
+    {
+      const auto Lock = Runner->Lock();
+      Stamping.SentUs.clear();
+    }
+    Finished = false;
+    // The watcher reads on a thread of its own, so its stamps are taken on
+    // arrival while this one runs the player's timers.
+    std::atomic<bool> Played{false};
+    std::thread Reader([&] {
+      while (!Played) Watcher.PumpFor(10);
+    });
+    const std::int64_t StartUs = TXWatcher::NowUs();
+    Player.Play(AMacro, false, 1);
+    while (!Finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    {
+      // The runner's thread is idle now; its lock keeps it so.
+      const auto Lock = Runner->Lock();
+      Sink.Sync();
+    }
+    Played = true;
+    Reader.join();
+    Watcher.PumpFor(200);
 
-  // A press or release is preceded by a move to its own point, which the
-  // server reports although nothing moves: leave those out.
-  std::vector<TXPointerEvent> Seen;
-  for (const TXPointerEvent& Event : Watcher.Events()) {
-    if (Event.Kind == TXEventKind::xekMotion && !Seen.empty() && Seen.back().RootX == Event.RootX &&
-        Seen.back().RootY == Event.RootY)
-      continue;
-    Seen.push_back(Event);
-  }
-  const std::size_t Count = std::min<std::size_t>(Seen.size(), EventCount);
-  std::printf("playback fidelity, %d events over %.0f s through the player (%s) and the X11 sink\n",
-              EventCount, Macro.DurationMs() / 1000.0,
-              OnEventLoop ? "on the event loop" : "on a runner thread");
-  std::printf("  events seen: %zu of %d\n", Seen.size(), EventCount);
-  if (Count < 2) return 0;
-  std::size_t Misplaced = 0;
-  const auto& Events = Macro.Events();
-  // The time each event was sent: its last record (a press or release comes
-  // after the move to its point).
-  std::vector<std::int64_t> SentUs;
-  for (std::size_t I = 0, Record = 0; I < Events.size(); ++I) {
-    Record += Events[I].Kind == mekMove ? 1 : 2;
-    if (Record <= Stamping.SentUs.size()) SentUs.push_back(Stamping.SentUs[Record - 1]);
-  }
-  // Errors against the recorded offsets, measured from the first event.
-  const auto Errors = [&](const std::vector<std::int64_t>& ATimes, std::size_t ACount) {
-    std::vector<double> Result;
-    for (std::size_t I = 0; I < ACount; ++I)
-      Result.push_back(double(ATimes[I] - ATimes[0]) -
-                       double(Events[I].DeltaMs - Events[0].DeltaMs) * 1000.0);
+    // A press or release is preceded by a move to its own point, which the
+    // server reports although nothing moves: leave those out.
+    std::vector<TXPointerEvent> Seen;
+    for (const TXPointerEvent& Event : Watcher.Events()) {
+      if (Event.Kind == TXEventKind::xekMotion && !Seen.empty() &&
+          Seen.back().RootX == Event.RootX && Seen.back().RootY == Event.RootY)
+        continue;
+      Seen.push_back(Event);
+    }
+    const auto& Events = AMacro.Events();
+    TPlayed Result;
+    if (AQuiet) return Result;
+    const std::size_t Count = std::min<std::size_t>(Seen.size(), Events.size());
+    std::printf(
+        "playback fidelity, %s: %zu events over %.0f s through the player (%s) and the "
+        "X11 sink\n",
+        qPrintable(AMacro.Name()), Events.size(), AMacro.DurationMs() / 1000.0,
+        OnEventLoop ? "on the event loop" : "on a runner thread");
+    std::printf("  events seen: %zu of %zu\n", Seen.size(), Events.size());
+    // The time each event was sent: its last record (a button's press or
+    // release comes after the move to its point).
+    std::vector<std::int64_t> SentUs;
+    for (std::size_t I = 0, Record = 0; I < Events.size(); ++I) {
+      Record += Events[I].Kind == mekDown || Events[I].Kind == mekUp ? 2 : 1;
+      if (Record <= Stamping.SentUs.size()) SentUs.push_back(Stamping.SentUs[Record - 1]);
+    }
+    if (SentUs.size() == Events.size()) Result.Sent = Figures(SentUs, Events);
+    if (Count >= 2) {
+      std::size_t Misplaced = 0;
+      std::vector<std::int64_t> SeenUs;
+      for (std::size_t I = 0; I < Count; ++I) {
+        const bool Wrong =
+            Seen[I].Kind != SeenKind(Events[I]) ||
+            (IsKey(Events[I]) ? Seen[I].Keycode != Events[I].Button + 8
+                              : Seen[I].RootX != Events[I].X || Seen[I].RootY != Events[I].Y);
+        Misplaced += Wrong;
+        SeenUs.push_back(Seen[I].ReceivedUs);
+      }
+      std::printf("  out of place or of the wrong kind: %zu\n", Misplaced);
+      std::printf("  first event seen %.2f ms after the start of the session (its offset %u ms)\n",
+                  double(Seen[0].ReceivedUs - StartUs) / 1000.0, Events[0].DeltaMs);
+      // Timing means something only when every event came, in its place.
+      if (Count == Events.size() && Misplaced == 0)
+        Result.Seen = Figures(SeenUs, Events);
+      else
+        std::printf("  (not every event arrived as sent: no timing at the watcher)\n");
+    }
+    Report("seen by the watcher", Result.Seen);
+    Report("sent by the player ", Result.Sent);
     return Result;
   };
-  const auto Report = [](const char* AWhat, const std::vector<double>& AErrors) {
-    std::vector<double> Abs;
-    double Mean = 0;
-    for (double E : AErrors) {
-      Abs.push_back(std::fabs(E));
-      Mean += E;
-    }
-    Mean /= double(AErrors.size());
-    std::printf(
-        "  %s: timing error p50 %.0f us, p99 %.0f us, max %.0f us, mean %+.0f us; "
-        "drift at the last event %+.0f us\n",
-        AWhat, Percentile(Abs, 0.5), Percentile(Abs, 0.99), Percentile(Abs, 1.0), Mean,
-        AErrors.back());
-  };
-  std::vector<std::int64_t> SeenUs;
-  for (std::size_t I = 0; I < Count; ++I) {
-    const bool Move = Events[I].Kind == mekMove;
-    if ((Move != (Seen[I].Kind == TXEventKind::xekMotion)) || Seen[I].RootX != Events[I].X ||
-        Seen[I].RootY != Events[I].Y)
-      ++Misplaced;
-    SeenUs.push_back(Seen[I].ReceivedUs);
-  }
-  std::printf("  out of place or of the wrong kind: %zu\n", Misplaced);
-  std::printf("  first event seen %.2f ms after the start of the session (its offset %u ms)\n",
-              double(Seen[0].ReceivedUs - StartUs) / 1000.0, Events[0].DeltaMs);
-  Report("seen by the watcher", Errors(SeenUs, Count));
-  if (SentUs.size() == Events.size()) Report("sent by the player ", Errors(SentUs, SentUs.size()));
+
+  // The first playback pays for the sink's and the runner's first use; a
+  // short one first keeps that out of the reference.
+  TRecordedMacro WarmUp;
+  WarmUp.SetName(QStringLiteral("warm-up"));
+  WarmUp.Events() = {{10, mekMove, 50, 50, -1},
+                     {20, mekKeyDown, 0, 0, 57},
+                     {30, mekKeyUp, 0, 0, 57},
+                     {40, mekMove, 60, 60, -1}};
+  Play(WarmUp, true);
+  // The mouse macro is the reference the keyboard one is compared with.
+  const TPlayed Mouse = Play(MouseMacro);
+  const TPlayed Keys = Play(KeyboardMacro);
+  ReportRatio("seen by the watcher", Keys.Seen, Mouse.Seen);
+  ReportRatio("sent by the player ", Keys.Sent, Mouse.Sent);
   return 0;
 }

@@ -2,7 +2,10 @@
 // private Xvfb and recorded by the recorder through the real RECORD hook.
 // Figures: time spent in the recorder's hook callback per event, the whole
 // path per event (injection, server, RECORD, draining), memory per recorded
-// event, and the save at the end.
+// event, and the save at the end. Then the same for key events (presses and
+// releases typed with XTest, keyboard recording on), where the hook delivers
+// them; and the recorder's own callback per key event beside its cost per
+// move, both fed in-process from a fake hook in the same run.
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -45,6 +48,7 @@ class TTimedHook : public TMouseHook {
     });
   }
   void Remove() override { FReal.Remove(); }
+  void SetKeysWanted(bool AWanted) override { FReal.SetKeysWanted(AWanted); }
   std::vector<std::int64_t> Nanos;
 
  private:
@@ -55,6 +59,103 @@ double Percentile(std::vector<std::int64_t> AValues, double AFraction) {
   if (AValues.empty()) return 0;
   std::sort(AValues.begin(), AValues.end());
   return double(AValues[std::size_t(AFraction * double(AValues.size() - 1))]);
+}
+
+double Mean(const std::vector<std::int64_t>& AValues) {
+  if (AValues.empty()) return 0;
+  std::int64_t Total = 0;
+  for (std::int64_t Value : AValues) Total += Value;
+  return double(Total) / double(AValues.size());
+}
+
+void PrintCallback(const char* AWhat, const std::vector<std::int64_t>& ANanos) {
+  std::printf("  %s: mean %.0f ns, p50 %.0f ns, p99 %.0f ns, max %.0f ns per event\n", AWhat,
+              Mean(ANanos), Percentile(ANanos, 0.5), Percentile(ANanos, 0.99),
+              Percentile(ANanos, 1.0));
+}
+
+constexpr int KeyEventCount = 20'000;  // presses and releases
+
+// Key events typed with XTest into the recorder through the real hook, in
+// batches as for the moves. Prints the figures, or that the hook gives none.
+void RecordKeys(TMacroRecorder& ARecorder, TTimedHook& AHook, Display* AInjector) {
+  AHook.Nanos.clear();
+  ARecorder.SetKeysRecorded(true);
+  if (ARecorder.BeginRecording() != TMacroRecorder::srStarted) {
+    std::printf("  keys: the recording did not start\n");
+    return;
+  }
+  const auto Start = TSteady::now();
+  QElapsedTimer Stuck;
+  bool Delivered = true;
+  for (int Sent = 0; Sent < KeyEventCount && Delivered;) {
+    for (int I = 0; I < Batch && Sent < KeyEventCount; I += 2, Sent += 2) {
+      // The letter keys q..p (X keycodes 24..33), each pressed and let go.
+      const unsigned Code = 24 + unsigned(Sent / 2) % 10;
+      XTestFakeKeyEvent(AInjector, Code, True, 0);
+      XTestFakeKeyEvent(AInjector, Code, False, 0);
+    }
+    XSync(AInjector, False);
+    Stuck.start();
+    while (AHook.Nanos.size() + Batch / 2 < std::size_t(Sent) && Stuck.elapsed() < 2000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    Delivered = !AHook.Nanos.empty();
+  }
+  Stuck.start();
+  while (Delivered && AHook.Nanos.size() < std::size_t(KeyEventCount) && Stuck.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  const double PathSeconds = std::chrono::duration<double>(TSteady::now() - Start).count();
+  ARecorder.EndRecording();
+  const std::size_t Calls = AHook.Nanos.size();
+  std::printf("  keys, %d presses and releases typed with XTest, keyboard recording on:\n",
+              KeyEventCount);
+  if (Calls == 0) {
+    std::printf("    this X11 hook delivers no key events\n");
+    return;
+  }
+  std::printf("    hook calls: %zu, events recorded: %zu\n", Calls, ARecorder.Events().size());
+  PrintCallback("  hook procedure", AHook.Nanos);
+  std::printf("    whole path (inject, server, RECORD, drain, hook): %.2f us per event\n",
+              PathSeconds * 1e6 / double(Calls));
+}
+
+// The recorder's callback alone, fed from a fake hook: moves to new points,
+// then press/release pairs.
+void RecorderOnly() {
+  constexpr int Count = 200'000;
+  TFakeClock Clock;
+  TFakeMouseHook Fake(Clock);
+  TTimedHook Hook(Fake);
+  TFakePointer Pointer;
+  TMacroLibrary Library;
+  TMacroRecorder Recorder(Hook, Pointer, Clock, Library);
+  const auto Measure = [&](bool AKeys) {
+    Hook.Nanos.clear();
+    Hook.Nanos.reserve(Count);
+    Recorder.SetKeysRecorded(AKeys);
+    Recorder.BeginRecording();
+    for (int I = 0; I < Count; ++I) {
+      TMouseEvent Event{TMouseEventKind::mkMove,
+                        TMouseButton::mbLeft,
+                        {I % 1900, (I / 1900) % 1060},
+                        Clock.GetTickCount()};
+      if (AKeys) {
+        Event.Kind = I % 2 == 0 ? TMouseEventKind::mkKeyDown : TMouseEventKind::mkKeyUp;
+        Event.Key = TKeyCode(16 + (I / 2) % 10);
+      }
+      Fake.Emit(Event);
+    }
+    Recorder.EndRecording();
+    return Hook.Nanos;
+  };
+  const std::vector<std::int64_t> Moves = Measure(false);
+  const std::vector<std::int64_t> Keys = Measure(true);
+  std::printf("  the recorder's callback alone, %d events each from a fake hook:\n", Count);
+  PrintCallback("  moves", Moves);
+  PrintCallback("  keys ", Keys);
+  if (Mean(Moves) > 0)
+    std::printf("    a key event costs x%.2f a move (mean), x%.2f (p99)\n",
+                Mean(Keys) / Mean(Moves), Percentile(Keys, 0.99) / Percentile(Moves, 0.99));
 }
 
 }  // namespace
@@ -134,6 +235,8 @@ int main() {
                 double(HeldKiB) * 1024.0 / double(Recorded),
                 double(PeakKiB) * 1024.0 / double(Recorded), sizeof(TMacroMouseEvent));
   std::printf("  stop and save: %.1f ms, %.1f MB file\n", StopMs, double(FileBytes) / 1e6);
+  RecordKeys(Recorder, Hook, Injector);
+  RecorderOnly();
   XCloseDisplay(Injector);
   return 0;
 }

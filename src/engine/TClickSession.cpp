@@ -53,7 +53,7 @@ std::uint64_t TClickSession::ClicksDone() const {
 
 bool TClickSession::IsHolding() const {
   const auto Lock = FRunner.Lock();
-  return FHeld.has_value();
+  return FHeld.has_value() || FHeldKey.has_value();
 }
 
 void TClickSession::CountRun() {
@@ -136,7 +136,7 @@ void TClickSession::ClickTimer() {
   if (FState != TSessionState::ssClicking) return;
   // A tick that comes while a click is still held waits for its release,
   // as it did when the hold blocked the thread.
-  if (FHeld) {
+  if (FHeld || FHeldKey) {
     FTickDuringHold = true;
     return;
   }
@@ -174,8 +174,12 @@ void TClickSession::ReportClicked() {
 }
 
 void TClickSession::PerformClick(TPoint APoint) {
-  const TMouseButton Button = FOptions.Button;
   if (FOptions.Target == TClickTarget::ctCoordinates) FSynthesis.MoveMouseTo(APoint.X, APoint.Y);
+  if (FOptions.Key.Key != TKey::keyNone) {
+    PerformKeyClick(FOptions.Key);
+    return;
+  }
+  const TMouseButton Button = FOptions.Button;
   switch (FOptions.Kind) {
     case TClickKind::ckSingle:
       FSynthesis.MouseClick(Button);
@@ -196,12 +200,39 @@ void TClickSession::PerformClick(TPoint APoint) {
   }
 }
 
+void TClickSession::PerformKeyClick(const TKeyCombination& ACombination) {
+  switch (FOptions.Kind) {
+    case TClickKind::ckSingle:
+      FSynthesis.KeyClick(ACombination);
+      break;
+    case TClickKind::ckDouble:
+      FSynthesis.KeyDoubleClick(ACombination);
+      break;
+    case TClickKind::ckHold:
+      FSynthesis.KeyDown(ACombination);
+      if (FOptions.HoldMs > 0) {
+        // Held as a button is: released by the hold timer or any end.
+        FHeldKey = ACombination;
+        FHoldTimer->StartAt(FClock.NowUs() + std::int64_t(FOptions.HoldMs) * 1000);
+      } else {
+        FSynthesis.KeyUp(ACombination);
+      }
+      break;
+  }
+}
+
 void TClickSession::ReleaseHeld() {
   FHoldTimer->Stop();
-  if (!FHeld) return;
-  const TMouseButton Button = *FHeld;
-  FHeld.reset();
-  FSynthesis.MouseUp(Button);
+  if (FHeld) {
+    const TMouseButton Button = *FHeld;
+    FHeld.reset();
+    FSynthesis.MouseUp(Button);
+  }
+  if (FHeldKey) {
+    const TKeyCombination Combination = *FHeldKey;
+    FHeldKey.reset();
+    FSynthesis.KeyUp(Combination);
+  }
 }
 
 void TClickSession::HoldTimer() {

@@ -20,7 +20,8 @@ enum class TSessionEnd : std::uint8_t {
 
 // One click session: the start delay, the click timer with jitter, the
 // repeat limit, held clicks that release on time without blocking, and the
-// count of clicks (or, in a macro session, of completed runs).
+// count of clicks (or, in a macro session, of completed runs). A click is
+// of the options' key combination when it names a key, else of the button.
 //
 // In a macro session the session only keeps the state and the count: when
 // the start delay is over with the macro target selected it asks for the
@@ -35,7 +36,7 @@ class TClickSession {
  public:
   // On the event loop of this thread: a TEventLoopRunner.
   TClickSession(TSessionRunner& ARunner, TPointer& APointer);
-  ~TClickSession();  // a held button is released
+  ~TClickSession();  // a held button or key is released
   TClickSession(const TClickSession&) = delete;
   TClickSession& operator=(const TClickSession&) = delete;
 
@@ -52,7 +53,7 @@ class TClickSession {
   // else at once the first tick's wait or OnPlaybackDue. False, with nothing
   // changed, while a session runs.
   bool Start();
-  // Ends the session at once: a held button is released now, no further
+  // Ends the session at once: a held button or key is released now, no further
   // input is sent and no callback runs. Once it returns no click follows.
   void Stop();
   // A macro session has completed a run.
@@ -82,6 +83,7 @@ class TClickSession {
   void HoldTimer();
   void ScheduleNextClick();
   void PerformClick(TPoint APoint);
+  void PerformKeyClick(const TKeyCombination& ACombination);
   void ReleaseHeld();
   void ReportClicked();
   void Finish(TSessionEnd AEnd);
@@ -100,6 +102,7 @@ class TClickSession {
   std::unique_ptr<TTimer> FTimerDelay;
   std::unique_ptr<TTimerSource> FHoldTimer;
   std::optional<TMouseButton> FHeld;
+  std::optional<TKeyCombination> FHeldKey;
   bool FTickDuringHold = false;
   // Changes with every start and stop; a queued report of another one is stale.
   std::uint64_t FGeneration = 0;

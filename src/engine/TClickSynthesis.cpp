@@ -1,5 +1,7 @@
 #include "engine/TClickSynthesis.h"
 
+#include "platform/keycodes/KeyPlaces.h"
+
 TPoint TClickSynthesis::GetTargetPoint(const TClickOptions& AOptions) {
   TPoint Point;
   switch (AOptions.Target) {
@@ -29,4 +31,32 @@ void TClickSynthesis::MouseClick(TMouseButton AButton) {
 void TClickSynthesis::MouseDoubleClick(TMouseButton AButton) {
   MouseClick(AButton);
   MouseClick(AButton);
+}
+
+void TClickSynthesis::KeyDown(const TKeyCombination& ACombination) {
+  const TKeyCode Key = KeyCodeFromKey(ACombination.Key);
+  if (Key == 0) return;
+  TKeyCode Modifiers[4];
+  const int Count = KeyCodesOfModifiers(ACombination.Modifiers, Modifiers);
+  for (int I = 0; I < Count; ++I) FInput.PressKey(Modifiers[I]);
+  FInput.PressKey(Key);
+}
+
+void TClickSynthesis::KeyUp(const TKeyCombination& ACombination) {
+  const TKeyCode Key = KeyCodeFromKey(ACombination.Key);
+  if (Key == 0) return;
+  FInput.ReleaseKey(Key);
+  TKeyCode Modifiers[4];
+  for (int I = KeyCodesOfModifiers(ACombination.Modifiers, Modifiers); I-- > 0;)
+    FInput.ReleaseKey(Modifiers[I]);
+}
+
+void TClickSynthesis::KeyClick(const TKeyCombination& ACombination) {
+  KeyDown(ACombination);
+  KeyUp(ACombination);
+}
+
+void TClickSynthesis::KeyDoubleClick(const TKeyCombination& ACombination) {
+  KeyClick(ACombination);
+  KeyClick(ACombination);
 }

@@ -20,6 +20,13 @@ class TClickSynthesis {
   void MouseUp(TMouseButton AButton);
   void MouseClick(TMouseButton AButton);
   void MouseDoubleClick(TMouseButton AButton);
+  // A key combination: the modifiers down (Control, Alt, Shift, Meta),
+  // then the key; up in reverse. A key without a place presses nothing,
+  // not even its modifiers.
+  void KeyDown(const TKeyCombination& ACombination);
+  void KeyUp(const TKeyCombination& ACombination);
+  void KeyClick(const TKeyCombination& ACombination);
+  void KeyDoubleClick(const TKeyCombination& ACombination);
 
  private:
   TInputSink& FInput;

@@ -20,6 +20,9 @@ class TInputTap : public TInputSink {
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override { FTarget.Press(AButton); }
   void Release(TMouseButton AButton) override { FTarget.Release(AButton); }
+  void PressKey(TKeyCode AKey) override { FTarget.PressKey(AKey); }
+  void ReleaseKey(TKeyCode AKey) override { FTarget.ReleaseKey(AKey); }
+  void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override { FTarget.Scroll(AAxis, AAmount); }
   void BeginBatch() override { FTarget.BeginBatch(); }
   void EndBatch() override { FTarget.EndBatch(); }
 

@@ -212,8 +212,11 @@ std::unique_ptr<TRecordedMacro> TRecordedMacro::LoadFromBytes(const QByteArray& 
 void TRecordedMacro::SaveToFile(const QString& AFileName) {
   // Written beside the target, flushed to the disk and renamed over it, so
   // the old file stays whole until the new one is complete.
+  // Typed keys may hold a password: such a macro is its owner's alone.
   QString Reason;
-  if (!WriteWholeFile(AFileName, SaveToBytes(), Reason))
+  const TFileAccess Access =
+      MacroHoldsKeys(*this) ? TFileAccess::faOwnerOnly : TFileAccess::faUsual;
+  if (!WriteWholeFile(AFileName, SaveToBytes(), Reason, Access))
     throw EKivoError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, Reason));
   FFileName = AFileName;
 }

@@ -57,7 +57,7 @@ class TRecordedMacro {
   static std::unique_ptr<TRecordedMacro> LoadFromBytes(const QByteArray& ABytes);
 
   // Throws EKivoError when the file cannot be written (FileName unchanged)
-  // or read.
+  // or read. A macro that holds keys is written readable by its owner only.
   void SaveToFile(const QString& AFileName);
   static std::unique_ptr<TRecordedMacro> LoadFromFile(const QString& AFileName);
 

@@ -1,7 +1,7 @@
 #include "macros/TMacroPlayer.h"
 
 #include <algorithm>
-
+#include <vector>
 
 namespace {
 
@@ -15,6 +15,11 @@ constexpr std::int64_t MaxLagUs = 1'000'000;
 constexpr int MaxEventsPerTurn = 256;
 
 constexpr int ButtonCount = 3;
+
+// The highest key place there is; a code above it presses nothing.
+constexpr std::int32_t MaxKeyCode = 767;
+
+bool IsKeyCode(std::int32_t ACode) { return ACode > 0 && ACode <= MaxKeyCode; }
 
 }  // namespace
 
@@ -37,6 +42,7 @@ struct TMacroPlayer::TImpl {
   void ScheduleNext();
   void PerformEvent(const TMacroMouseEvent& AEvent);
   void ReleaseHeld();
+  void ReleaseHeldKeys();
   // Ends the playback without callbacks; true when it was playing.
   bool End();
   // Runs ACall on the window's thread unless the playback has been stopped
@@ -73,6 +79,8 @@ struct TMacroPlayer::TImpl {
   TPoint HeldOffset;
   bool NextScheduled = false;
   bool Held[ButtonCount] = {false, false, false};
+  // Keys pressed and not yet released, in press order.
+  std::vector<TKeyCode> HeldKeys;
   // Changes with every start and end, so a callback that stopped or
   // restarted the playback is noticed after it returns.
   std::uint64_t Generation = 0;
@@ -148,12 +156,16 @@ void TMacroPlayer::TImpl::Perform() {
   }
 
   ++RunsDone;
+  const bool LastRun = !UntilStopped && RunsDone >= Runs;
+  // A run that ends with a key down must not type into the next one; the
+  // last run's keys go with its buttons at the end.
+  if (!LastRun) ReleaseHeldKeys();
   const std::uint64_t Started = Generation;
   Post([this] {
     if (Owner.OnRunDone) Owner.OnRunDone();
   });
   if (Generation != Started) return;  // stopped or replaced meanwhile
-  if (!UntilStopped && RunsDone >= Runs) {
+  if (LastRun) {
     End();
     Post([this] {
       if (Owner.OnFinished) Owner.OnFinished();
@@ -197,6 +209,28 @@ void TMacroPlayer::TImpl::PerformEvent(const TMacroMouseEvent& AEvent) {
       Held[int(*Button)] = Down;
       break;
     }
+    case mekKeyDown:
+    case mekKeyUp: {
+      // Keys go where the keyboard focus is: no move, and no spread.
+      if (!IsKeyCode(AEvent.Button)) break;
+      const auto Code = static_cast<TKeyCode>(AEvent.Button);
+      const auto It = std::find(HeldKeys.begin(), HeldKeys.end(), Code);
+      if (AEvent.Kind == mekKeyDown) {
+        Input.PressKey(Code);
+        if (It == HeldKeys.end()) HeldKeys.push_back(Code);
+      } else {
+        Input.ReleaseKey(Code);
+        if (It != HeldKeys.end()) HeldKeys.erase(It);
+      }
+      break;
+    }
+    case mekWheel:
+    case mekHWheel:
+      // Wherever the pointer is: the recorded move before it put it there.
+      if (AEvent.Button != 0)
+        Input.Scroll(AEvent.Kind == mekWheel ? TScrollAxis::saVertical : TScrollAxis::saHorizontal,
+                     AEvent.Button);
+      break;
     default:
       break;  // other kinds are waited for and skipped
   }
@@ -212,12 +246,23 @@ void TMacroPlayer::TImpl::ReleaseHeld() {
     }
 }
 
+void TMacroPlayer::TImpl::ReleaseHeldKeys() {
+  // Latest first, so a held modifier outlasts the key it modifies.
+  while (!HeldKeys.empty()) {
+    const TKeyCode Code = HeldKeys.back();
+    HeldKeys.pop_back();
+    Input.ReleaseKey(Code);
+  }
+}
+
 bool TMacroPlayer::TImpl::End() {
   if (!Owner.FMacro) return false;
   ++Generation;
   Timer->Stop();
   Owner.FMacro = nullptr;
+  // The buttons first: a drag with a modifier held ends as it was made.
   ReleaseHeld();
+  ReleaseHeldKeys();
   return true;
 }
 

@@ -12,8 +12,13 @@
 
 // Replays a macro as input, on timers: every event is due at the previous
 // event's due time plus its recorded wait (divided by the speed factor), so
-// a long macro does not drift at any speed, and nothing blocks the thread. A schedule that falls more than a second
-// behind (a blocked thread) starts afresh from now instead of bursting.
+// a long macro does not drift at any speed, and nothing blocks the thread. A schedule that falls
+// more than a second behind (a blocked thread) starts afresh from now instead of bursting.
+//
+// Keys pressed and not released are let go at the end of each run (before
+// the next one starts) and wherever the playback ends, as held buttons are
+// at its end; a key event with a code outside 1..767 and a wheel event of
+// amount 0 send nothing.
 //
 // On a runner of its own thread the callbacks reach the window on its
 // thread, queued, and a stop drops those still on their way.
@@ -31,8 +36,8 @@ class TMacroPlayer {
   void Play(const TRecordedMacro& AMacro, bool AUntilStopped, std::int32_t ARuns,
             std::uint32_t ALeadInMs = 0);
   // Ends the playback at once: the event that was waiting is not performed,
-  // every button it pressed and has not released is released, and no
-  // callback runs.
+  // every button and then every key it pressed and has not released is
+  // released, and no callback runs.
   void Stop();
   // The speed of the next Play, in percent of the recorded pace; a value
   // outside 10..1000 plays at 100.
@@ -51,7 +56,8 @@ class TMacroPlayer {
 
   // After each completed run.
   std::function<void()> OnRunDone;
-  // Every run is done; the player is idle again (held buttons released).
+  // Every run is done; the player is idle again (held buttons and keys
+  // released).
   std::function<void()> OnFinished;
 
  private:

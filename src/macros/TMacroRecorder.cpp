@@ -12,6 +12,11 @@ namespace {
 constexpr std::int32_t CountdownFrom = 10;
 constexpr std::uint32_t CountdownStepMs = 1000;
 constexpr std::int64_t BlankUs = 100'000;
+// The highest key place there is.
+constexpr TKeyCode MaxKeyCode = 767;
+// No keyboard repeats sooner after the press than this; a release and
+// press of one time before it are a program's typing, not a repeat.
+constexpr std::uint32_t MinRepeatDelayMs = 100;
 
 }  // namespace
 
@@ -74,9 +79,13 @@ TMacroRecorder::TStartResult TMacroRecorder::BeginRecording() {
   FState = TRecorderState::rsIdle;
 
   const std::uint32_t StartTick = FClock.GetTickCount();
+  FHook.SetKeysWanted(FKeysRecorded);
   // A recording that could not begin keeps the events of the last one.
   if (!FHook.Install([this](const TMouseEvent& AEvent) { AddEvent(AEvent); })) return srHookFailed;
   FHookInstalled = true;
+  FRecordingKeys = FKeysRecorded;
+  FKeysDown.clear();
+  FLastRelease = {};
   FEvents.clear();
   FLastDeltaMs = 0;
   FHasLastPoint = false;
@@ -98,6 +107,20 @@ void TMacroRecorder::EndRecording() {
   FHook.Remove();
   FHookInstalled = false;
   FState = TRecorderState::rsIdle;
+  DropHeldKeys();
+}
+
+void TMacroRecorder::DropHeldKeys() {
+  for (const THeldKey& Held : FKeysDown) {
+    const TKeyCode Code = Held.Code;
+    // Its press is the last one of that key: a release would have taken it
+    // off the list.
+    const auto It = std::find_if(FEvents.rbegin(), FEvents.rend(), [Code](const auto& AEvent) {
+      return AEvent.Kind == mekKeyDown && AEvent.Button == Code;
+    });
+    if (It != FEvents.rend()) FEvents.erase(std::next(It).base());
+  }
+  FKeysDown.clear();
 }
 
 std::uint32_t TMacroRecorder::DurationMs() const {
@@ -107,10 +130,57 @@ std::uint32_t TMacroRecorder::DurationMs() const {
 void TMacroRecorder::AddEvent(const TMouseEvent& AEvent) {
   // A backend may still hand over events it had read before the removal.
   if (FState != TRecorderState::rsRecording) return;
-  Append(mekMove, AEvent.Point, -1, AEvent.TimeMs);
-  if (AEvent.Kind == TMouseEventKind::mkMove) return;
-  const TMacroEventKind Kind = AEvent.Kind == TMouseEventKind::mkPress ? mekDown : mekUp;
-  Append(Kind, AEvent.Point, MacroButtonNumber(AEvent.Button), AEvent.TimeMs);
+  switch (AEvent.Kind) {
+    case TMouseEventKind::mkKeyDown:
+    case TMouseEventKind::mkKeyUp:
+      AddKeyEvent(AEvent);
+      return;
+    case TMouseEventKind::mkWheel:
+      if (AEvent.Amount == 0) return;
+      Append(mekMove, AEvent.Point, -1, AEvent.TimeMs);
+      Append(AEvent.Axis == TScrollAxis::saVertical ? mekWheel : mekHWheel, AEvent.Point,
+             AEvent.Amount, AEvent.TimeMs);
+      return;
+    case TMouseEventKind::mkMove:
+      Append(mekMove, AEvent.Point, -1, AEvent.TimeMs);
+      return;
+    case TMouseEventKind::mkPress:
+    case TMouseEventKind::mkRelease:
+      Append(mekMove, AEvent.Point, -1, AEvent.TimeMs);
+      Append(AEvent.Kind == TMouseEventKind::mkPress ? mekDown : mekUp, AEvent.Point,
+             MacroButtonNumber(AEvent.Button), AEvent.TimeMs);
+      return;
+  }
+}
+
+void TMacroRecorder::AddKeyEvent(const TMouseEvent& AEvent) {
+  if (!FRecordingKeys || AEvent.Key == 0 || AEvent.Key > MaxKeyCode) return;
+  const auto It = std::find_if(FKeysDown.begin(), FKeysDown.end(),
+                               [&](const THeldKey& AHeld) { return AHeld.Code == AEvent.Key; });
+  if (AEvent.Kind == TMouseEventKind::mkKeyDown) {
+    if (It != FKeysDown.end()) return;  // auto-repeat
+    const bool LastIsItsRelease =
+        !FEvents.empty() && FEvents.back().Kind == mekKeyUp && FEvents.back().Button == AEvent.Key;
+    if (LastIsItsRelease && FLastRelease.Folds && FLastRelease.Code == AEvent.Key &&
+        FLastRelease.AtMs == AEvent.TimeMs) {
+      // A repeat as X11 gives it: the release goes back, the key stays down.
+      FEvents.pop_back();
+      FKeysDown.push_back({AEvent.Key, FLastRelease.SinceMs});
+      FLastRelease = {};
+      return;
+    }
+    FKeysDown.push_back({AEvent.Key, AEvent.TimeMs});
+    // Keys move nothing: the pointer's place is kept for the reader only.
+    Append(mekKeyDown, AEvent.Point, AEvent.Key, AEvent.TimeMs);
+    return;
+  }
+  if (It == FKeysDown.end()) return;  // pressed before the recording began
+  const std::uint32_t SinceMs = It->SinceMs;
+  FKeysDown.erase(It);
+  FLastRelease = {AEvent.Key, AEvent.TimeMs, SinceMs,
+                  AEvent.TimeMs - SinceMs >= MinRepeatDelayMs &&
+                      static_cast<std::int32_t>(AEvent.TimeMs - SinceMs) >= 0};
+  Append(mekKeyUp, AEvent.Point, AEvent.Key, AEvent.TimeMs);
 }
 
 void TMacroRecorder::Append(TMacroEventKind AKind, TPoint APoint, std::int32_t AButton,

@@ -22,6 +22,21 @@ enum class TCountdownStep : std::uint8_t { csFirst, csBlank, csNumber };
 // after a 100 ms blank), then the mouse hook turns every desktop move, press
 // and release into an event, timed by the event's own source time; the
 // stop saves the events as a new macro of the library.
+//
+// The wheel is always recorded (kind 5 vertical, 6 horizontal, the amount
+// as Button, after a move to where the pointer is). Keys are recorded only
+// when asked for before the recording begins, and then by these rules:
+// - a key's auto-repeat is left out: one press, one release. It comes as
+//   presses while the key is down, or (X11) as a release and a press of
+//   the same time right after each other once the key has been held a
+//   while; a key typed twice as fast by a program stays two presses;
+// - a release whose press came before the recording began is left out
+//   (the release of the hotkey that started it);
+// - at the end every key still down is left out with its press: that is
+//   the combination that stopped the recording, modifiers included, and
+//   a hotkey must never be replayed. Only those presses go; whatever was
+//   recorded between them stays.
+// Key events a hook delivers unasked are ignored.
 class TMacroRecorder {
  public:
   TMacroRecorder(TMouseHook& AHook, TPointer& APointer, TClock& AClock, TMacroLibrary& ALibrary);
@@ -76,6 +91,9 @@ class TMacroRecorder {
  private:
   void CountdownTick();
   void AddEvent(const TMouseEvent& AEvent);
+  void AddKeyEvent(const TMouseEvent& AEvent);
+  // Drops the presses of the keys still down, and forgets them.
+  void DropHeldKeys();
   void Append(TMacroEventKind AKind, TPoint APoint, std::int32_t AButton, std::uint32_t ATimeMs);
 
   TMouseHook& FHook;
@@ -93,4 +111,22 @@ class TMacroRecorder {
   TPoint FLastPoint;
   bool FHasLastPoint = false;
   bool FKeysRecorded = false;
+  // Whether the recording under way takes keys.
+  bool FRecordingKeys = false;
+  // Keys pressed in this recording and not yet released, with the source
+  // time of their press.
+  struct THeldKey {
+    TKeyCode Code;
+    std::uint32_t SinceMs;
+  };
+  std::vector<THeldKey> FKeysDown;
+  // The last release recorded, while it is the last event: a press of the
+  // same key at the same time takes it back as auto-repeat.
+  struct TLastRelease {
+    TKeyCode Code = 0;
+    std::uint32_t AtMs = 0;
+    std::uint32_t SinceMs = 0;  // when its press was
+    bool Folds = false;         // held long enough to repeat
+  };
+  TLastRelease FLastRelease;
 };

@@ -16,9 +16,10 @@ enum class TPathKind : std::uint8_t { pkMissing, pkRegular, pkDirectory, pkOther
 // What is at APath, following symbolic links.
 TPathKind KindOfPath(const QString& APath);
 // A new file for writing, never an existing one (crTaken); with the
-// permission bits of AModel when that file exists.
-TCreateResult CreateNewFile(const QString& APath, const QString& AModel, TFileHandle& AHandle,
-                            QString& AError);
+// permission bits of AModel when that file exists, cut to the owner's for
+// faOwnerOnly.
+TCreateResult CreateNewFile(const QString& APath, const QString& AModel, TFileAccess AAccess,
+                            TFileHandle& AHandle, QString& AError);
 // Some of the bytes: the count written, or -1.
 std::int64_t WriteSome(TFileHandle AHandle, const char* AData, std::int64_t ASize, QString& AError);
 bool FlushToDisk(TFileHandle AHandle, QString& AError);

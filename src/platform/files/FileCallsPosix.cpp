@@ -23,10 +23,12 @@ TPathKind KindOfPath(const QString& APath) {
   return TPathKind::pkOther;
 }
 
-TCreateResult CreateNewFile(const QString& APath, const QString& AModel, TFileHandle& AHandle,
-                            QString& AError) {
-  const int Fd = ::open(QFile::encodeName(APath).constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+TCreateResult CreateNewFile(const QString& APath, const QString& AModel, TFileAccess AAccess,
+                            TFileHandle& AHandle, QString& AError) {
+  const bool OwnerOnly = AAccess == TFileAccess::faOwnerOnly;
+  const int Fd =
+      ::open(QFile::encodeName(APath).constData(),
+             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, OwnerOnly ? 0600 : 0666);
   if (Fd < 0) {
     if (errno == EEXIST) return TCreateResult::crTaken;
     AError = LastError();
@@ -35,7 +37,7 @@ TCreateResult CreateNewFile(const QString& APath, const QString& AModel, TFileHa
   // The replacement keeps the old file's mode, which the umask would cut.
   struct stat Model {};
   if (::stat(QFile::encodeName(AModel).constData(), &Model) == 0 && S_ISREG(Model.st_mode))
-    ::fchmod(Fd, Model.st_mode & 07777);
+    ::fchmod(Fd, Model.st_mode & (OwnerOnly ? 07700 : 07777));
   AHandle = Fd;
   return TCreateResult::crCreated;
 }

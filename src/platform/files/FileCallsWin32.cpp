@@ -21,7 +21,7 @@ TPathKind KindOfPath(const QString& APath) {
   return TPathKind::pkRegular;
 }
 
-TCreateResult CreateNewFile(const QString& APath, const QString&, TFileHandle& AHandle,
+TCreateResult CreateNewFile(const QString& APath, const QString&, TFileAccess, TFileHandle& AHandle,
                             QString& AError) {
   const HANDLE File = ::CreateFileW(Native(APath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);

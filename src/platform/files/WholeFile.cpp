@@ -50,7 +50,8 @@ bool WriteAll(TFileHandle AHandle, const QByteArray& AData, QString& AError) {
 
 }  // namespace
 
-bool WriteWholeFile(const QString& AFileName, const QByteArray& AData, QString& AError) {
+bool WriteWholeFile(const QString& AFileName, const QByteArray& AData, QString& AError,
+                    TFileAccess AAccess) {
   const QString Target = TargetPath(AFileName);
   switch (KindOfPath(Target)) {
     case TPathKind::pkMissing:
@@ -68,7 +69,7 @@ bool WriteWholeFile(const QString& AFileName, const QByteArray& AData, QString& 
   TFileHandle Handle = 0;
   for (int Attempt = 0;; ++Attempt) {
     Temp = TempFileName(Target, RandomLetters());
-    const TCreateResult Created = CreateNewFile(Temp, Target, Handle, AError);
+    const TCreateResult Created = CreateNewFile(Temp, Target, AAccess, Handle, AError);
     if (Created == TCreateResult::crCreated) break;
     if (Created == TCreateResult::crFailed) return false;
     if (Attempt == 100) {

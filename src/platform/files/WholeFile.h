@@ -11,8 +11,13 @@
 // file is removed, the old file stays byte for byte, and AError holds the
 // reason ("No space left on device"). An existing target that is not a
 // regular file (a folder, a FIFO, a device, a socket) is refused. A new
-// file gets the usual permissions, a replaced one keeps its own.
-bool WriteWholeFile(const QString& AFileName, const QByteArray& AData, QString& AError);
+// file gets the usual permissions, a replaced one keeps its own; with
+// faOwnerOnly both are readable by their owner alone (on Linux; a Windows
+// user's data folder is their own already), from the moment the file is
+// made, so the bytes are never readable by others on the way.
+enum class TFileAccess : std::uint8_t { faUsual, faOwnerOnly };
+bool WriteWholeFile(const QString& AFileName, const QByteArray& AData, QString& AError,
+                    TFileAccess AAccess = TFileAccess::faUsual);
 
 // The size of one write call: a larger file takes several.
 constexpr std::int64_t WholeFileChunkBytes = 64 * 1024;

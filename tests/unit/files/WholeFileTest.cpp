@@ -162,6 +162,37 @@ TEST(TWholeFileTest, ReplacesWholeKeepingModeAndFollowingALink) {
   EXPECT_EQ(Entries(Dir.path()), (QStringList{"real.ini", "settings.ini"}));
 }
 
+// An owner-only file is made so from the start and stays so when it
+// replaces another; a usual one keeps today's rules.
+TEST(WholeFileAccess, OwnerOnlyFilesAreNeverReadableByOthers) {
+  const struct {
+    TFileAccess Access;
+    int OldMode;  // -1: no file yet
+    unsigned Expected;
+  } Cases[] = {
+      {TFileAccess::faUsual, -1, 0644},       {TFileAccess::faOwnerOnly, -1, 0600},
+      {TFileAccess::faOwnerOnly, 0644, 0600}, {TFileAccess::faOwnerOnly, 0755, 0700},
+      {TFileAccess::faOwnerOnly, 0400, 0400}, {TFileAccess::faUsual, 0600, 0600},
+  };
+  const mode_t SavedMask = ::umask(022);
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << int(Case.Access) << " over " << std::oct << Case.OldMode);
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath("macro.kivomac");
+    if (Case.OldMode >= 0) {
+      Put(Path, OldText);
+      ASSERT_EQ(::chmod(QFile::encodeName(Path).constData(), mode_t(Case.OldMode)), 0);
+    }
+    QString Error;
+    ASSERT_TRUE(WriteWholeFile(Path, "secret", Error, Case.Access)) << Error.toStdString();
+    struct stat Info {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path).constData(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 07777, Case.Expected);
+    EXPECT_EQ(Entries(Dir.path()), QStringList{"macro.kivomac"});
+  }
+  ::umask(SavedMask);
+}
+
 // A socket bound at APath, or false.
 bool BindSocket(const QString& APath, int& AFd) {
   sockaddr_un Address{};

@@ -1,6 +1,7 @@
 // The macro library on a temporary folder: listing, the taken-path rule,
 // rename and remove.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,28 @@ TEST_F(TMacroLibraryTest, ANameThatMapsOntoItsOwnFileRewritesItInPlace) {
     EXPECT_EQ(Macro.FileName(), PathOf(Case.File));
     EXPECT_EQ(TRecordedMacro::LoadFromFile(PathOf(Case.File))->Name(), Case.NewName);
   }
+}
+
+// A macro with keys stays its owner's alone under any name.
+TEST_F(TMacroLibraryTest, ARenamedMacroWithKeysStaysOwnerOnly) {
+  const mode_t SavedMask = ::umask(022);
+  for (const QString& NewName : {QStringLiteral("Typed"), QStringLiteral("KEYS")}) {
+    SCOPED_TRACE(NewName.toStdString());
+    QDir(Folder()).removeRecursively();
+    QDir().mkpath(Folder());
+    TRecordedMacro Saved;
+    Saved.SetName("Old");
+    Saved.Events() = {{10, mekKeyDown, 0, 0, 30}, {20, mekKeyUp, 0, 0, 30}};
+    Saved.SaveToFile(PathOf("keys.kivomac"));
+    Library.Load(Folder());
+    ASSERT_EQ(Library.Rename(*Library.At(0), NewName), TRenameResult::rnRenamed);
+    const QString File = Library.At(0)->FileName();
+    EXPECT_EQ(Files(), QStringList{QFileInfo(File).fileName()});
+    struct stat Info {};
+    ASSERT_EQ(::stat(QFile::encodeName(File).constData(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 07777, 0600u);
+  }
+  ::umask(SavedMask);
 }
 
 TEST_F(TMacroLibraryTest, APathStillHeldByAMacroWhoseFileVanishedIsTaken) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-enum class TKind { kMove, kPress, kRelease };
+enum class TKind { kMove, kPress, kRelease, kPressKey, kReleaseKey, kScroll };
 
 struct TSent {
   TKind Kind;
@@ -35,6 +35,9 @@ class TThreadLog : public TInputSink {
   void MoveTo(TPoint) override { Add(TKind::kMove); }
   void Press(TMouseButton) override { Add(TKind::kPress); }
   void Release(TMouseButton) override { Add(TKind::kRelease); }
+  void PressKey(TKeyCode) override { Add(TKind::kPressKey); }
+  void ReleaseKey(TKeyCode) override { Add(TKind::kReleaseKey); }
+  void Scroll(TScrollAxis, std::int32_t) override { Add(TKind::kScroll); }
   std::vector<TSent> Sent() const {
     const std::lock_guard Lock(FMutex);
     return FSent;
@@ -216,6 +219,21 @@ TEST_F(TThreadRunnerTest, AStopDuringPlaybackLetsGoAndDropsWhatWasOnItsWay) {
   ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kRelease) == 1; }, 1000));
   RunFor(30);
   EXPECT_EQ(Reports, 0);
+  EXPECT_TRUE(AllFromRunner());
+}
+
+// Keys and the wheel take the runner's way to the real sink, and a key held
+// at a stop is let go there too.
+TEST_F(TThreadRunnerTest, KeysAndTheWheelGoFromTheRunnerThread) {
+  TRecordedMacro Macro;
+  Macro.Events() = {
+      {1, mekWheel, 10, 10, 120}, {2, mekKeyDown, 10, 10, 30}, {60000, mekKeyUp, 10, 10, 30}};
+  TMacroPlayer Player(*Runner);
+  Player.Play(Macro, false, 1);
+  ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kPressKey) == 1; }));
+  Player.Stop();
+  ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kReleaseKey) == 1; }, 1000));
+  EXPECT_EQ(Log->Count(TKind::kScroll), 1u);
   EXPECT_TRUE(AllFromRunner());
 }
 
