@@ -16,13 +16,39 @@ void TFakeInputSink::Release(TMouseButton AButton) {
   Log.push_back({FClock.NowUs(), TSentInput::Release(AButton)});
 }
 
+void TFakeInputSink::PressKey(TKeyCode AKey) {
+  Log.push_back({FClock.NowUs(), TSentInput::PressKey(AKey)});
+}
+
+void TFakeInputSink::ReleaseKey(TKeyCode AKey) {
+  Log.push_back({FClock.NowUs(), TSentInput::ReleaseKey(AKey)});
+}
+
+void TFakeInputSink::Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
+  Log.push_back({FClock.NowUs(), TSentInput::Scroll(AAxis, AAmount)});
+}
+
 void PrintTo(const TSentInput& AInput, std::ostream* AOut) {
-  static const char* const Kinds[] = {"move", "press", "release"};
+  static const char* const Kinds[] = {"move",      "press",       "release",
+                                      "press key", "release key", "scroll"};
   *AOut << Kinds[AInput.Kind] << " ";
-  if (AInput.Kind == TSentInput::siMove)
-    *AOut << AInput.Point.X << "," << AInput.Point.Y;
-  else
-    *AOut << "button " << int(AInput.Button);
+  switch (AInput.Kind) {
+    case TSentInput::siMove:
+      *AOut << AInput.Point.X << "," << AInput.Point.Y;
+      break;
+    case TSentInput::siPress:
+    case TSentInput::siRelease:
+      *AOut << "button " << int(AInput.Button);
+      break;
+    case TSentInput::siPressKey:
+    case TSentInput::siReleaseKey:
+      *AOut << "code " << AInput.Key;
+      break;
+    case TSentInput::siScroll:
+      *AOut << (AInput.Axis == TScrollAxis::saVertical ? "vertical " : "horizontal ")
+            << AInput.Amount;
+      break;
+  }
 }
 
 void PrintTo(const TSentAt& ASent, std::ostream* AOut) {
@@ -210,6 +236,7 @@ bool TFakeMouseHook::Install(THookProc AProc) {
   ++Installs;
   if (InstallFails) return false;
   FProc = std::move(AProc);
+  FKeysDelivered = FKeysWanted;
   return true;
 }
 
@@ -219,7 +246,24 @@ void TFakeMouseHook::Remove() {
 }
 
 void TFakeMouseHook::Emit(const TMouseEvent& AEvent) {
+  const bool IsKey =
+      AEvent.Kind == TMouseEventKind::mkKeyDown || AEvent.Kind == TMouseEventKind::mkKeyUp;
+  if (IsKey && !FKeysDelivered && !KeysAlways) return;
   if (FProc) FProc(AEvent);
+}
+
+void TFakeMouseHook::EmitKey(TMouseEventKind AKind, TKeyCode AKey, TPoint APoint) {
+  TMouseEvent Event{AKind, TMouseButton::mbLeft, APoint, FClock.GetTickCount()};
+  Event.Key = AKey;
+  Emit(Event);
+}
+
+void TFakeMouseHook::EmitWheel(TScrollAxis AAxis, std::int32_t AAmount, TPoint APoint) {
+  TMouseEvent Event{TMouseEventKind::mkWheel, TMouseButton::mbLeft, APoint,
+                    FClock.GetTickCount()};
+  Event.Axis = AAxis;
+  Event.Amount = AAmount;
+  Emit(Event);
 }
 
 void TFakeMouseHook::Emit(TMouseEventKind AKind, TPoint APoint, TMouseButton AButton) {

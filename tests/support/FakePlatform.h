@@ -20,14 +20,22 @@ class TFakeClock;
 
 // One call the program made on the input sink.
 struct TSentInput {
-  enum TKind : std::uint8_t { siMove, siPress, siRelease };
+  enum TKind : std::uint8_t { siMove, siPress, siRelease, siPressKey, siReleaseKey, siScroll };
   TKind Kind = siMove;
   TPoint Point;                                // moves only
   TMouseButton Button = TMouseButton::mbLeft;  // presses and releases only
+  TKeyCode Key = 0;                            // key presses and releases only
+  TScrollAxis Axis = TScrollAxis::saVertical;  // scrolls only
+  std::int32_t Amount = 0;                     // scrolls only
   bool operator==(const TSentInput&) const = default;
   static TSentInput Move(std::int32_t AX, std::int32_t AY) { return {siMove, {AX, AY}, {}}; }
   static TSentInput Press(TMouseButton AButton) { return {siPress, {}, AButton}; }
   static TSentInput Release(TMouseButton AButton) { return {siRelease, {}, AButton}; }
+  static TSentInput PressKey(TKeyCode AKey) { return {siPressKey, {}, {}, AKey}; }
+  static TSentInput ReleaseKey(TKeyCode AKey) { return {siReleaseKey, {}, {}, AKey}; }
+  static TSentInput Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
+    return {siScroll, {}, {}, 0, AAxis, AAmount};
+  }
 };
 
 // gtest prints a sent input as its kind and what it carries.
@@ -47,6 +55,9 @@ class TFakeInputSink : public TInputSink {
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;
+  void PressKey(TKeyCode AKey) override;
+  void ReleaseKey(TKeyCode AKey) override;
+  void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
   struct TEntry {
     std::int64_t AtUs;
     TSentInput Input;
@@ -200,18 +211,29 @@ class TFakeMouseHook : public TMouseHook {
   explicit TFakeMouseHook(TFakeClock& AClock) : FClock(AClock) {}
   bool Install(THookProc AProc) override;
   void Remove() override;
-  // Delivers one event while installed, stamped with the clock's tick count
-  // unless it carries a time of its own.
+  void SetKeysWanted(bool AWanted) override { FKeysWanted = AWanted; }
+  // Delivers one event while installed, as given. Key events reach the
+  // callback only when keys were wanted at Install, as from a real hook,
+  // unless KeysAlways plays a hook that sends them anyway.
   void Emit(const TMouseEvent& AEvent);
+  // The same stamped with the clock's tick count.
   void Emit(TMouseEventKind AKind, TPoint APoint, TMouseButton AButton = TMouseButton::mbLeft);
+  void EmitKey(TMouseEventKind AKind, TKeyCode AKey, TPoint APoint = {});
+  void EmitWheel(TScrollAxis AAxis, std::int32_t AAmount, TPoint APoint = {});
   bool Installed() const { return static_cast<bool>(FProc); }
+  // Whether the current installation delivers key events.
+  bool KeysDelivered() const { return FKeysDelivered; }
+  bool KeysWanted() const { return FKeysWanted; }
   bool InstallFails = false;
+  bool KeysAlways = false;
   int Installs = 0;
   int Removes = 0;
 
  private:
   TFakeClock& FClock;
   THookProc FProc;
+  bool FKeysWanted = false;
+  bool FKeysDelivered = false;
 };
 
 class TFakePlatform {
