@@ -38,6 +38,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSystemTrayIcon;
+class THotkeyField;
 class TPlaybackSpeedBox;
 class TSpinEdit;
 class TTrayMenu;
@@ -205,6 +206,17 @@ class TFrmMain : public QWidget {
   // The editor while it is open, or null.
   TfrmMacroEditor* MacroEditor() const { return FEditor.get(); }
 
+  // --- The keyboard (app/MainFormKeys.cpp) ---
+  // The key the session presses instead of the mouse button; keyNone while
+  // the mouse button is used.
+  TKeyCombination ClickKey() const;
+  // A key chosen as the thing clicked but none captured yet.
+  bool ClickKeyMissing() const;
+  void chkClickKeyClick();
+  void TranslateKeyControls();
+  // The list entry of a macro: its name, marked when it holds keys.
+  void ShowMacroItem(int ARow);
+
   const TPlatform& Platform() const { return FPlatform; }
 
  protected:
@@ -213,6 +225,10 @@ class TFrmMain : public QWidget {
  private:
   void CreateControls();   // app/MainFormLayout.cpp
   void CreateTargetControls();  // app/MainFormTargets.cpp
+  void CreateKeyControls();     // app/MainFormKeys.cpp
+  // ALine, and that keys are recorded when they are: a keyboard recording
+  // may hold a password.
+  QString WithKeysNote(const QString& ALine) const;  // app/MainFormKeys.cpp
   // Mirrors every control's place left to right, for a change of direction.
   void MirrorControls();   // app/MainFormLayout.cpp
   void FormCloseQuery();
@@ -315,6 +331,10 @@ class TFrmMain : public QWidget {
   QPushButton* btnPick = nullptr;
   QPushButton* btnNewMacro = nullptr;
   QPushButton* btnEditMacro = nullptr;
+  // The keyboard (app/MainFormKeys.cpp).
+  QCheckBox* chkRecordKeys = nullptr;
+  QCheckBox* chkClickKey = nullptr;
+  THotkeyField* edtClickKey = nullptr;
 
  private:
   // The engine.
