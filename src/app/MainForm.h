@@ -73,6 +73,7 @@ class TFrmMain : public QWidget {
   const std::vector<std::unique_ptr<TRecordedMacro>>& Macros() const { return FLibrary.Macros(); }
   const TClickSession& Session() const { return *FSession; }
   const TMacroPlayer& Player() const { return *FPlayer; }
+  const TMacroRecorder& Recorder() const { return *FRecorder; }
   // The last recording's events while not saved anywhere.
   const std::vector<TMacroMouseEvent>& UnsavedRecording() const { return FRecorder->Events(); }
   const TFailsafeOptions& FailsafeOptions() const { return FFailsafeOptions; }

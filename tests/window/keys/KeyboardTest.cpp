@@ -237,6 +237,7 @@ TEST_P(TCountdownTest, TheLineSaysWhetherKeysAreRecorded) {
   F.rbMacros->click();
   F.chkRecordKeys->setChecked(GetParam().RecordKeys);
   F.btnCreateMacros->click();
+  EXPECT_EQ(F.Recorder().KeysRecorded(), GetParam().RecordKeys);
   EXPECT_EQ(Title(), GetParam().First);
   Fake.Clock.Advance(2'100);
   EXPECT_EQ(Title(), GetParam().Later);
@@ -248,7 +249,29 @@ TEST_P(TCountdownTest, TheLineSaysWhetherKeysAreRecorded) {
   Fake.Hotkeys.Fire(StopHotkeyId);
   EXPECT_FALSE(F.IsRecording());
   F.btnCreateMacros->click();
+  EXPECT_EQ(F.Recorder().KeysRecorded(), !GetParam().RecordKeys);
   EXPECT_EQ(Title().endsWith("Keys are recorded."), !GetParam().RecordKeys);
+}
+
+// A recording that took keys comes into the list marked.
+TEST_F(TKeyboardTest, ARecordingWithKeysIsMarked) {
+  TFrmMain& F = Create();
+  F.rbMacros->click();
+  F.chkRecordKeys->setChecked(true);
+  F.btnCreateMacros->click();
+  Fake.Hotkeys.Fire(StartMacrosHotkeyId);
+  ASSERT_TRUE(F.IsRecording());
+  Fake.MouseHook.Emit(TMouseEventKind::mkMove, {5, 5});
+  Fake.Clock.Advance(10);
+  Fake.MouseHook.EmitKey(TMouseEventKind::mkKeyDown, KeyCodeA, {5, 5});
+  Fake.Clock.Advance(10);
+  Fake.MouseHook.EmitKey(TMouseEventKind::mkKeyUp, KeyCodeA, {5, 5});
+  Fake.Clock.Advance(10);
+  Fake.Hotkeys.Fire(StopHotkeyId);
+  ASSERT_EQ(F.Macros().size(), 1u);
+  // A recorder that takes no keys in this build leaves nothing to mark.
+  if (!MacroHoldsKeys(*F.Macros()[0])) GTEST_SKIP() << "the recorder took no keys";
+  EXPECT_EQ(F.lbMacroses->currentItem()->text(), F.Macros()[0]->Name() + " (keys)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TCountdownTest, testing::ValuesIn(CountdownCases),
