@@ -213,6 +213,9 @@ class TFrmMain : public QWidget {
   TKeyCombination ClickKey() const;
   // A key chosen as the thing clicked but none captured yet.
   bool ClickKeyMissing() const;
+  // The key chosen is one of the hotkeys: pressed by the session, it would
+  // reach our own hotkey and end or restart the session.
+  bool ClickKeyIsHotkey() const;
   void chkClickKeyClick();
   void TranslateKeyControls();
   // The list entry of a macro: its name, marked when it holds keys.

@@ -45,6 +45,16 @@ bool TFrmMain::ClickKeyMissing() const {
   return chkClickKey->isChecked() && ClickKey().Key == TKey::keyNone;
 }
 
+bool TFrmMain::ClickKeyIsHotkey() const {
+  const TKeyCombination Key = ClickKey();
+  if (Key.Key == TKey::keyNone) return false;
+  for (const THotkeyData* Hotkey : {&FStartHK, &FStpHK, &FStartMacrosHK})
+    if (Hotkey->Vk != 0 &&
+        Key == TKeyCombination{KeyFromVk(Hotkey->Vk), ModifiersFromHotkeyFlags(Hotkey->Modifiers)})
+      return true;
+  return false;
+}
+
 void TFrmMain::chkClickKeyClick() {
   const bool ClickMode = !rbMacros->isChecked();
   const bool Key = chkClickKey->isChecked();

@@ -96,6 +96,12 @@ void TFrmMain::StartClicking() {
         TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
     return;
   }
+  if (!rbMacros->isChecked() && ClickKeyIsHotkey()) {
+    FPlatform.Dialogs.MessageDlg(
+        Translate(QStringLiteral("The key to press is one of the hotkeys: choose another key.")),
+        TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+    return;
+  }
   if (AwaitInputAccess()) return;
   btnStart->setEnabled(false);
   btnStop->setEnabled(true);

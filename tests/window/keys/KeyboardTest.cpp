@@ -209,6 +209,39 @@ TEST_F(TKeyboardTest, AKeyChosenButNotCapturedStartsNothing) {
   EXPECT_EQ(Fake.Dialogs.Shown.size(), 1u);
 }
 
+// Pressed by the session, a hotkey's combination would reach our own hotkey
+// and stop (or restart) the session at its first click.
+TEST_F(TKeyboardTest, AKeyThatIsAHotkeyStartsNothing) {
+  const struct {
+    const char* Keyboard;
+    bool Starts;
+  } Cases[] = {
+      {"[Keyboard]\nclickKey=1\nvk=88\nmod=6\n", false},  // the stop hotkey
+      {"[Keyboard]\nclickKey=1\nvk=83\nmod=6\n", false},  // the start hotkey
+      {"[Keyboard]\nclickKey=1\nvk=82\nmod=6\n", false},  // the record hotkey
+      {"[Keyboard]\nclickKey=1\nvk=88\nmod=2\n", true},   // Ctrl+X: none of them
+      // A cleared hotkey matches no key.
+      {"[HotkeyStop]\nvk=0\nmod=0\n[Keyboard]\nclickKey=1\nvk=88\nmod=6\n", true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Keyboard);
+    Fake.Dialogs.Shown.clear();
+    TFrmMain& F = CreateWith(Case.Keyboard);
+    F.show();
+    F.btnStart->click();
+    EXPECT_EQ(F.IsRunning(), Case.Starts);
+    if (!Case.Starts) {
+      ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+      EXPECT_EQ(Fake.Dialogs.Shown[0].Text,
+                "The key to press is one of the hotkeys: choose another key.");
+    } else {
+      EXPECT_TRUE(Fake.Dialogs.Shown.empty());
+    }
+    Form.reset();
+    QFile::remove(AppData.SettingsFile());
+  }
+}
+
 // --- Recording: the box reaches the recorder, the countdown line says it ---
 
 struct TCountdownCase {
