@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "app/MainForm.h"
@@ -27,6 +28,10 @@ void TFrmMain::CreateKeyControls() {
   edtClickKey->setObjectName(QStringLiteral("edtClickKey"));
   edtClickKey->setGeometry(140, 56, 126, 24);
   edtClickKey->setEnabled(false);
+  // Tab reaches each where it stands, not after everything made before.
+  setTabOrder(bRename, chkRecordKeys);
+  setTabOrder(cbClickType, chkClickKey);
+  setTabOrder(chkClickKey, edtClickKey);
 
   connect(chkClickKey, &QCheckBox::toggled, this,
           [this](bool) { RunGuarded([this] { chkClickKeyClick(); }); });

@@ -18,6 +18,7 @@
 
 #include "app/MainForm.h"
 #include "app/THotkeyField.h"
+#include "app/TSpinEdit.h"
 #include "app/TMacroStepTable.h"
 #include "app/TfrmMacroEditor.h"
 #include "i18n/Translation.h"
@@ -144,6 +145,25 @@ TEST_F(TKeyboardTest, TheNewControlsAreNamedInTheLanguageShown) {
   EXPECT_EQ(AnnouncedName(F.chkRecordKeys), QString::fromUtf8("Tastatur aufzeichnen"));
   EXPECT_EQ(AnnouncedName(F.edtClickKey), QString::fromUtf8("Zu drückende Taste"));
   EXPECT_EQ(F.edtClickKey->text(), Translate(QStringLiteral("None")));
+}
+
+// The next control Tab gives the focus to, or one of its parts.
+QWidget* NextTabStop(QWidget* AFrom) {
+  QWidget* Next = AFrom->nextInFocusChain();
+  while (Next != AFrom && !(Next->focusPolicy() & Qt::TabFocus)) Next = Next->nextInFocusChain();
+  return Next;
+}
+
+bool IsOrHolds(QWidget* AControl, QWidget* AWidget) {
+  return AControl == AWidget || AControl->isAncestorOf(AWidget);
+}
+
+TEST_F(TKeyboardTest, TabReachesTheNewControlsWhereTheyStand) {
+  TFrmMain& F = Create();
+  EXPECT_TRUE(IsOrHolds(F.chkRecordKeys, NextTabStop(F.bRename)));
+  EXPECT_TRUE(IsOrHolds(F.chkClickKey, NextTabStop(F.cbClickType)));
+  EXPECT_TRUE(IsOrHolds(F.edtClickKey, NextTabStop(F.chkClickKey)));
+  EXPECT_TRUE(IsOrHolds(F.seHoldMs, NextTabStop(F.edtClickKey)));
 }
 
 // --- Key capture ---
