@@ -91,22 +91,22 @@ void TFrmMain::ConnectEngine() {
       };
       switch (AStep) {
         case TCountdownStep::csFirst:
-          EnterCompactUi(Text("Recording starts in %d..."));
+          EnterCompactUi(WithKeysNote(Text("Recording starts in %d...")));
           break;
         case TCountdownStep::csBlank:
           // A short blank makes each new number noticeable.
           SetCompactUiText(QString());
           break;
         case TCountdownStep::csNumber:
-          SetCompactUiText(Text("Recording starts in %d ..."));
+          SetCompactUiText(WithKeysNote(Text("Recording starts in %d ...")));
           break;
       }
     });
   };
   FRecorder->OnRecordingBegun = [this] {
     RunGuarded([this] {
-      EnterCompactUi(FormatText(Translate(QStringLiteral("Recording... Press %s to stop")),
-                                {StopTriggerText()}));
+      EnterCompactUi(WithKeysNote(FormatText(
+          Translate(QStringLiteral("Recording... Press %s to stop")), {StopTriggerText()})));
       // Through XWayland the hook sees the pointer over X11 windows alone.
       SetStatus(FPlatform.X11Reach == TX11Reach::xrX11Windows
                     ? Translate(QStringLiteral("Recording macro... In a Wayland session only "

@@ -38,6 +38,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSystemTrayIcon;
+class THotkeyField;
 class TPlaybackSpeedBox;
 class TSpinEdit;
 class TTrayMenu;
@@ -72,6 +73,7 @@ class TFrmMain : public QWidget {
   const std::vector<std::unique_ptr<TRecordedMacro>>& Macros() const { return FLibrary.Macros(); }
   const TClickSession& Session() const { return *FSession; }
   const TMacroPlayer& Player() const { return *FPlayer; }
+  const TMacroRecorder& Recorder() const { return *FRecorder; }
   // The last recording's events while not saved anywhere.
   const std::vector<TMacroMouseEvent>& UnsavedRecording() const { return FRecorder->Events(); }
   const TFailsafeOptions& FailsafeOptions() const { return FFailsafeOptions; }
@@ -205,6 +207,20 @@ class TFrmMain : public QWidget {
   // The editor while it is open, or null.
   TfrmMacroEditor* MacroEditor() const { return FEditor.get(); }
 
+  // --- The keyboard (app/MainFormKeys.cpp) ---
+  // The key the session presses instead of the mouse button; keyNone while
+  // the mouse button is used.
+  TKeyCombination ClickKey() const;
+  // A key chosen as the thing clicked but none captured yet.
+  bool ClickKeyMissing() const;
+  // The key chosen is one of the hotkeys: pressed by the session, it would
+  // reach our own hotkey and end or restart the session.
+  bool ClickKeyIsHotkey() const;
+  void chkClickKeyClick();
+  void TranslateKeyControls();
+  // The list entry of a macro: its name, marked when it holds keys.
+  void ShowMacroItem(int ARow);
+
   const TPlatform& Platform() const { return FPlatform; }
 
  protected:
@@ -213,6 +229,10 @@ class TFrmMain : public QWidget {
  private:
   void CreateControls();   // app/MainFormLayout.cpp
   void CreateTargetControls();  // app/MainFormTargets.cpp
+  void CreateKeyControls();     // app/MainFormKeys.cpp
+  // ALine, and that keys are recorded when they are: a keyboard recording
+  // may hold a password.
+  QString WithKeysNote(const QString& ALine) const;  // app/MainFormKeys.cpp
   // Mirrors every control's place left to right, for a change of direction.
   void MirrorControls();   // app/MainFormLayout.cpp
   void FormCloseQuery();
@@ -315,6 +335,10 @@ class TFrmMain : public QWidget {
   QPushButton* btnPick = nullptr;
   QPushButton* btnNewMacro = nullptr;
   QPushButton* btnEditMacro = nullptr;
+  // The keyboard (app/MainFormKeys.cpp).
+  QCheckBox* chkRecordKeys = nullptr;
+  QCheckBox* chkClickKey = nullptr;
+  THotkeyField* edtClickKey = nullptr;
 
  private:
   // The engine.

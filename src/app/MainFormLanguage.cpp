@@ -144,5 +144,6 @@ void TFrmMain::TranslateInterface() {
   seRepeat->setAccessibleName(rbRepeatCount->text());
   lbMacroses->setAccessibleName(rbMacros->text());
   TranslateTargetControls();
+  TranslateKeyControls();
   TrayMenu->Refresh();
 }

@@ -133,8 +133,9 @@ void TFrmMain::CreateControls() {
   bRemove = MakeButton(GroupBox1, "bRemove", QStringLiteral("Remove"), {94, 188, 80, 27});
   bRename = MakeButton(GroupBox1, "bRename", QStringLiteral("Rename"), {178, 188, 80, 27});
   for (QPushButton* Button : {btnCreateMacros, bRemove, bRename}) Button->setEnabled(false);
-  // Between the buttons and the list: the editor's buttons and the speed.
-  lbMacroses = Make<QListWidget>(GroupBox1, "lbMacroses", {10, 284, 248, 138});
+  // Between the buttons and the list: the keyboard check box, the editor's
+  // buttons and the speed.
+  lbMacroses = Make<QListWidget>(GroupBox1, "lbMacroses", {10, 304, 248, 118});
   lbMacroses->setSelectionMode(QAbstractItemView::SingleSelection);
   lbMacroses->setUniformItemSizes(true);
   lbMacroses->setEnabled(false);
@@ -149,7 +150,7 @@ void TFrmMain::CreateControls() {
   const int Right = 284;
   const int RightWidth = ClientWidth - Right - 8;
   grpInterval =
-      MakeGroup(this, "grpInterval", QStringLiteral("Click Interval"), {Right, 8, RightWidth, 120});
+      MakeGroup(this, "grpInterval", QStringLiteral("Click Interval"), {Right, 8, RightWidth, 112});
   lblH = MakeLabel(grpInterval, "lblH", QStringLiteral("Hours"), {8, 22, 60, 17});
   lblM = MakeLabel(grpInterval, "lblM", QStringLiteral("Minutes"), {70, 22, 60, 17});
   lblS = MakeLabel(grpInterval, "lblS", QStringLiteral("Seconds"), {132, 22, 60, 17});
@@ -167,28 +168,31 @@ void TFrmMain::CreateControls() {
 
   // Click type.
   grpClickType =
-      MakeGroup(this, "grpClickType", QStringLiteral("Click Type"), {Right, 136, RightWidth, 100});
+      MakeGroup(this, "grpClickType", QStringLiteral("Click Type"), {Right, 128, RightWidth, 116});
   cbButton = Make<QComboBox>(grpClickType, "cbButton", {8, 24, 126, 24});
   cbClickType = Make<QComboBox>(grpClickType, "cbClickType", {140, 24, 126, 24});
   for (QComboBox* Combo : {cbButton, cbClickType}) Combo->setEditable(false);
   cbButton->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Middle")});
   cbClickType->addItems(
       {QStringLiteral("Single"), QStringLiteral("Double"), QStringLiteral("Hold")});
-  lblHold = MakeLabel(grpClickType, "lblHold", QStringLiteral("Hold time (ms)"), {8, 56, 126, 36});
+  lblHold = MakeLabel(grpClickType, "lblHold", QStringLiteral("Hold time (ms)"), {8, 84, 126, 30});
   lblHold->setWordWrap(true);
   lblHold->setEnabled(false);
-  seHoldMs = MakeSpin(grpClickType, "seHoldMs", {140, 62, 80, 23}, siHoldMs, lblHold);
+  seHoldMs = MakeSpin(grpClickType, "seHoldMs", {140, 86, 80, 23}, siHoldMs, lblHold);
   seHoldMs->setEnabled(false);
+  // The key row between the boxes and the hold time, the record-keyboard
+  // box under Create.
+  CreateKeyControls();
 
   // Start delay.
   grpDelay =
-      MakeGroup(this, "grpDelay", QStringLiteral("Start Delay"), {Right, 244, RightWidth, 60});
+      MakeGroup(this, "grpDelay", QStringLiteral("Start Delay"), {Right, 252, RightWidth, 56});
   lblDelayMs = MakeLabel(grpDelay, "lblDelayMs", QStringLiteral("Delay (s)"), {8, 26, 126, 23});
   seStartDelaySS =
       MakeSpin(grpDelay, "seStartDelaySS", {140, 26, 80, 23}, siStartDelayS, lblDelayMs);
 
   // Repeat.
-  grpClicks = MakeGroup(this, "grpClicks", QStringLiteral("Repeat"), {Right, 312, RightWidth, 84});
+  grpClicks = MakeGroup(this, "grpClicks", QStringLiteral("Repeat"), {Right, 316, RightWidth, 80});
   rbUntilStopped = Make<QRadioButton>(grpClicks, "rbUntilStopped", {8, 24, 258, 20});
   rbUntilStopped->setText(QStringLiteral("Repeat until stopped"));
   rbUntilStopped->setChecked(true);

@@ -9,9 +9,10 @@
 
 namespace {
 
+// By the plain name: the text shown may carry a mark.
 void SelectByName(QListWidget* AList, const QString& AName) {
   for (int I = 0; I < AList->count(); ++I)
-    if (AList->item(I)->text().compare(AName, Qt::CaseInsensitive) == 0) {
+    if (AList->item(I)->data(Qt::UserRole).toString().compare(AName, Qt::CaseInsensitive) == 0) {
       AList->setCurrentRow(I);
       return;
     }
@@ -38,10 +39,13 @@ void TFrmMain::LoadMacroList() {
 void TFrmMain::RefreshMacroList() {
   const QListWidgetItem* Current =
       lbMacroses->currentRow() >= 0 ? lbMacroses->currentItem() : nullptr;
-  const QString Remembered = Current ? Current->text() : QString();
+  const QString Remembered = Current ? Current->data(Qt::UserRole).toString() : QString();
   lbMacroses->setUpdatesEnabled(false);
   lbMacroses->clear();
-  for (const auto& Macro : FLibrary.Macros()) lbMacroses->addItem(Macro->Name());
+  for (int Row = 0; Row < int(FLibrary.Macros().size()); ++Row) {
+    lbMacroses->addItem(QString());
+    ShowMacroItem(Row);
+  }
   lbMacroses->setUpdatesEnabled(true);
   if (Remembered.isEmpty())
     lbMacroses->setCurrentRow(-1);

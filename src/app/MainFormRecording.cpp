@@ -1,6 +1,7 @@
 // Macro recording as the window shows it: the countdown and the recording
 // in the compact window, the new macro in the list.
 #include <QDateTime>
+#include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
 
@@ -12,10 +13,15 @@ void TFrmMain::btnCreateMacrosClick() { StartRecordCountdown(); }
 
 void TFrmMain::StartRecordCountdown() {
   if (FSession->IsRunning()) return;
+  // Taken afresh for each recording; the countdown says so.
+  if (FRecorder->State() == TRecorderState::rsIdle)
+    FRecorder->SetKeysRecorded(chkRecordKeys->isChecked());
   if (FRecorder->StartCountdown() == TMacroRecorder::srHookFailed) ReportHookFailure();
 }
 
 void TFrmMain::BeginRecording() {
+  if (FRecorder->State() == TRecorderState::rsIdle)
+    FRecorder->SetKeysRecorded(chkRecordKeys->isChecked());
   if (FRecorder->BeginRecording() == TMacroRecorder::srHookFailed) ReportHookFailure();
 }
 

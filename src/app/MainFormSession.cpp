@@ -54,6 +54,7 @@ TClickOptions TFrmMain::ReadClickOptions() const {
   Options.IntervalMs = GetIntervalMs();
   Options.JitterMs = chkJitter->isChecked() ? seJitterMs->Value() : 0;
   Options.Button = ButtonOfIndex(cbButton->currentIndex());
+  Options.Key = ClickKey();
   Options.Kind = KindOfIndex(cbClickType->currentIndex());
   Options.HoldMs = seHoldMs->Value();
   if (rbCurrentCursorPosition->isChecked())
@@ -85,6 +86,20 @@ void TFrmMain::StartClicking() {
   if (rbMacros->isChecked() && SelectedMacro() == nullptr) {
     FPlatform.Dialogs.MessageDlg(Translate(QStringLiteral("Please select a macro to play back.")),
                                  TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+    return;
+  }
+  // A key chosen but not captured: a click of the mouse button instead
+  // would be a surprise.
+  if (!rbMacros->isChecked() && ClickKeyMissing()) {
+    FPlatform.Dialogs.MessageDlg(
+        Translate(QStringLiteral("Please choose the key to press first.")),
+        TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+    return;
+  }
+  if (!rbMacros->isChecked() && ClickKeyIsHotkey()) {
+    FPlatform.Dialogs.MessageDlg(
+        Translate(QStringLiteral("The key to press is one of the hotkeys: choose another key.")),
+        TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
     return;
   }
   if (AwaitInputAccess()) return;

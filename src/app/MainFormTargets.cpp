@@ -67,9 +67,9 @@ void TFrmMain::CreateTargetControls() {
   chkSpreadMoves = MakeIn<QCheckBox>(GroupBox1, "chkSpreadMoves", {110, 134, 150, 20});
   chkSpreadMoves->setText(QStringLiteral("Moves too"));
 
-  // The editor's buttons, under the library's.
-  btnNewMacro = MakeIn<QPushButton>(GroupBox1, "btnNewMacro", {10, 220, 80, 27});
-  btnEditMacro = MakeIn<QPushButton>(GroupBox1, "btnEditMacro", {94, 220, 80, 27});
+  // The editor's buttons, under the library's and the record-keyboard box.
+  btnNewMacro = MakeIn<QPushButton>(GroupBox1, "btnNewMacro", {10, 242, 80, 27});
+  btnEditMacro = MakeIn<QPushButton>(GroupBox1, "btnEditMacro", {94, 242, 80, 27});
   for (QPushButton* Button : {btnNewMacro, btnEditMacro}) {
     Button->setAutoDefault(false);
     Button->setEnabled(false);
@@ -80,9 +80,9 @@ void TFrmMain::CreateTargetControls() {
           [this] { RunGuarded([this] { btnEditMacroClick(); }); });
 
   // The speed, just above the macro list.
-  lblSpeed = MakeIn<QLabel>(GroupBox1, "lblSpeed", {10, 254, 110, 20});
+  lblSpeed = MakeIn<QLabel>(GroupBox1, "lblSpeed", {10, 276, 110, 20});
   lblSpeed->setText(QStringLiteral("Playback speed"));
-  cbSpeed = MakeIn<TPlaybackSpeedBox>(GroupBox1, "cbSpeed", {120, 252, 80, 24});
+  cbSpeed = MakeIn<TPlaybackSpeedBox>(GroupBox1, "cbSpeed", {120, 274, 80, 24});
   lblSpeed->setBuddy(cbSpeed);
 
   for (QWidget* Control : std::initializer_list<QWidget*>{lblSpread, seSpread, chkSpreadMoves,
@@ -125,6 +125,7 @@ void TFrmMain::OpenMacroEditor(const TRecordedMacro& AMacro,
   FPick->Cancel();
   FEditor = std::make_unique<TfrmMacroEditor>(FPlatform.Pointer, FPlatform.Clock, this);
   FEditor->setWindowModality(Qt::WindowModal);
+  FEditor->SetKeyNames(&FPlatform.KeyNames);
   FEditor->OnSave = std::move(ASave);
   FEditor->OnError = [this](const QString& AText) { FPlatform.Dialogs.ShowError(AText); };
   FEditor->Edit(AMacro);
@@ -145,6 +146,8 @@ void TFrmMain::btnEditMacroClick() {
     AEdited.SaveToFile(Macro->FileName());
     Macro->Events() = std::move(AEdited.Events());
     Macro->SetDurationMs(AEdited.DurationMs());
+    // Its keys may have been removed: the mark follows.
+    RefreshMacroList();
     SetStatus(Translate(QStringLiteral("Macro saved.")));
   });
 }

@@ -42,7 +42,8 @@ static void ApplyTargetRule(TFrmMain& AForm, TTargetRule ARule) {
   AForm.seJitterMs->setEnabled(ClickMode && AForm.chkJitter->isChecked());
 
   AForm.grpClickType->setEnabled(ClickMode);
-  AForm.cbButton->setEnabled(ClickMode);
+  AForm.chkClickKey->setEnabled(ClickMode);
+  AForm.chkClickKeyClick();  // the button box or the key field
   AForm.cbClickType->setEnabled(ClickMode);
   const bool Hold = ClickMode && AForm.cbClickType->currentIndex() == ClickTypeHold;
   AForm.seHoldMs->setEnabled(Hold);
@@ -53,6 +54,7 @@ static void ApplyTargetRule(TFrmMain& AForm, TTargetRule ARule) {
   AForm.edtCoordY->setEnabled(Coordinates);
 
   AForm.btnCreateMacros->setEnabled(Macros);
+  AForm.chkRecordKeys->setEnabled(Macros);
   AForm.bRemove->setEnabled(Macros);
   AForm.bRename->setEnabled(Macros);
   AForm.lbMacroses->setEnabled(Macros);

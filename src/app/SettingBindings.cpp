@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/MainForm.h"
+#include "app/THotkeyField.h"
 #include "app/TPlaybackSpeedBox.h"
 #include "app/TSpinEdit.h"
 
@@ -53,6 +54,21 @@ TSettingBinding Hotkey(TSettingId AId, THotkeyData TFrmMain::*AField,
         (A.*AField).*APart = static_cast<std::uint32_t>(V);
       },
       nullptr};
+}
+
+// A part of the key pressed instead of the mouse button, as the hotkeys
+// store theirs.
+TSettingBinding ClickKeyPart(TSettingId AId, std::uint32_t THotkeyData::*APart) {
+  return {AId,
+          [APart](const TFrmMain& A) {
+            return static_cast<std::int32_t>(A.edtClickKey->Hotkey().*APart);
+          },
+          [APart](TFrmMain& A, std::int32_t V) {
+            THotkeyData Key = A.edtClickKey->Hotkey();
+            Key.*APart = static_cast<std::uint32_t>(V);
+            A.edtClickKey->SetHotkey(Key);
+          },
+          nullptr};
 }
 
 // A field of the failsafe options, as stored.
@@ -133,6 +149,10 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
                       [](const F& A) { return std::int32_t{A.FStartMode}; },
                       [](F& A, std::int32_t V) { A.FStartMode = static_cast<THotkeyMode>(V); },
                       nullptr},
+      Check(siRecordKeys, &F::chkRecordKeys),
+      Check(siClickKeyOn, &F::chkClickKey, &F::chkClickKeyClick),
+      ClickKeyPart(siClickKeyVk, &THotkeyData::Vk),
+      ClickKeyPart(siClickKeyMod, &THotkeyData::Modifiers),
   };
   return Table;
 }

@@ -3,7 +3,21 @@
 #include <QComboBox>
 #include <algorithm>
 
+#include "hotkeys/HotkeyText.h"
 #include "i18n/Translation.h"
+#include "platform/TKeyNames.h"
+#include "platform/keycodes/KeyPlaces.h"
+#include "platform/keycodes/VirtualKeyCodes.h"
+
+namespace {
+
+// For a table without the layout's names: the fixed names, else none.
+class TNoKeyNames : public TKeyNames {
+ public:
+  QString KeyName(TKey) override { return {}; }
+};
+
+}  // namespace
 
 TMacroStepTable::TMacroStepTable(TMacroSteps& ASteps, QObject* AParent)
     : QAbstractTableModel(AParent), FSteps(ASteps) {
@@ -79,8 +93,19 @@ QString TMacroStepTable::KindText(const TMacroStep& AStep) {
     case TStepKind::skWait:
       return Translate(QStringLiteral("Wait"));
     case TStepKind::skOther:
-      return FormatText(Translate(QStringLiteral("Unknown event %s")),
-                        {QString::number(AStep.OtherKind)});
+      switch (AStep.OtherKind) {
+        case mekKeyDown:
+          return Translate(QStringLiteral("Key down"));
+        case mekKeyUp:
+          return Translate(QStringLiteral("Key up"));
+        case mekWheel:
+          return Translate(QStringLiteral("Wheel"));
+        case mekHWheel:
+          return Translate(QStringLiteral("Horizontal wheel"));
+        default:
+          return FormatText(Translate(QStringLiteral("Unknown event %s")),
+                            {QString::number(AStep.OtherKind)});
+      }
   }
   return {};
 }
@@ -98,6 +123,34 @@ QString TMacroStepTable::ButtonText(std::int32_t AButton) {
   }
 }
 
+QString TMacroStepTable::EventText(const TMacroStep& AStep, TKeyNames* AKeyNames) {
+  if (AStep.Kind != TStepKind::skOther) return {};
+  switch (AStep.OtherKind) {
+    case mekKeyDown:
+    case mekKeyUp: {
+      const TKey Key = AStep.Button >= 0 && AStep.Button <= 0xFFFF
+                           ? KeyFromKeyCode(TKeyCode(AStep.Button))
+                           : TKey::keyNone;
+      TNoKeyNames NoNames;
+      const QString Name =
+          Key == TKey::keyNone ? QString()
+                               : HotkeyToText(VkFromKey(Key), 0, AKeyNames ? *AKeyNames : NoNames);
+      // A place with no name of ours: its number, so the step still says
+      // which key it is.
+      return Name.isEmpty() ? FormatText(Translate(QStringLiteral("Key %s")),
+                                         {QString::number(AStep.Button)})
+                            : Name;
+    }
+    case mekWheel:
+    case mekHWheel:
+      // In 1/120 of a notch; the sign says the way (up or right positive).
+      return AStep.Button > 0 ? QStringLiteral("+") + QString::number(AStep.Button)
+                              : QString::number(AStep.Button);
+    default:
+      return {};
+  }
+}
+
 QVariant TMacroStepTable::data(const QModelIndex& AIndex, int ARole) const {
   if (!AIndex.isValid() || std::size_t(AIndex.row()) >= FSteps.Count()) return {};
   const TMacroStep& Step = FSteps.At(std::size_t(AIndex.row()));
@@ -111,6 +164,7 @@ QVariant TMacroStepTable::data(const QModelIndex& AIndex, int ARole) const {
     case tcStep:
       return KindText(Step);
     case tcButton:
+      if (Step.Kind == TStepKind::skOther) return Edit ? QVariant() : EventText(Step, FKeyNames);
       if (!HasButton(Step.Kind)) return {};
       return Edit ? QVariant(Step.Button) : QVariant(ButtonText(Step.Button));
     case tcX:

@@ -3,6 +3,8 @@
 
 #include "macros/TMacroSteps.h"
 
+class TKeyNames;
+
 // The macro editor's list: one row per step of a TMacroSteps, read straight
 // from it (no copy per row, so a large recording opens at once), and edits
 // of its cells made as undoable edits of the steps.
@@ -27,11 +29,18 @@ class TMacroStepTable : public QAbstractTableModel {
   static bool HasButton(TStepKind AKind);
   static QString KindText(const TMacroStep& AStep);
   static QString ButtonText(std::int32_t AButton);
+  // The button column of an event the editor shows but does not edit: a
+  // key's name (AKeyNames for keys outside the fixed names) or a wheel's
+  // amount; empty for any other step.
+  static QString EventText(const TMacroStep& AStep, TKeyNames* AKeyNames);
+  // Names of keys for the button column; none: the fixed names only.
+  void SetKeyNames(TKeyNames* AKeyNames) { FKeyNames = AKeyNames; }
   // The kinds offered in the step column's editor, in its order.
   static const std::vector<TStepKind>& EditableKinds();
 
  private:
   TMacroSteps& FSteps;
+  TKeyNames* FKeyNames = nullptr;
 };
 
 #include <QStyledItemDelegate>

@@ -54,6 +54,8 @@ TfrmMacroEditor::~TfrmMacroEditor() {
   delete FTable;
 }
 
+void TfrmMacroEditor::SetKeyNames(TKeyNames* AKeyNames) { FTable->SetKeyNames(AKeyNames); }
+
 void TfrmMacroEditor::CreateControls() {
   resize(620, 520);
   auto* Layout = new QVBoxLayout(this);

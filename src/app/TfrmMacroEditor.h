@@ -12,6 +12,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class TKeyNames;
 class TMacroStepTable;
 class TSpinEdit;
 
@@ -29,6 +30,8 @@ class TfrmMacroEditor : public QDialog {
   // macro with no file for a new one.
   void Edit(const TRecordedMacro& AMacro);
   TMacroSteps& Steps() { return FSteps; }
+  // The keyboard layout's names of recorded keys outside the fixed names.
+  void SetKeyNames(TKeyNames* AKeyNames);
   bool IsPicking() const { return FPick->IsCounting(); }
   // The pick hotkey: the pointer at once, for the pick under way (or for
   // a new point).

@@ -57,6 +57,13 @@ constexpr std::array<TSetting, std::size_t(siCount)> Rows = {{
     {siFailsafeTimeLimitS, "Failsafe", "timeLimitS", Int, 3600, TSettingRange{1, 86399}},
     // 0 press to start, 1 toggle, 2 hold to click.
     {siStartHotkeyMode, "Activation", "startMode", Int, 0, TSettingRange{0, 2}},
+    // The keyboard: recorded only when asked for (it may carry a password),
+    // and a key pressed instead of the mouse button, in the hotkeys' codes.
+    // Click/button keeps the mouse button meanwhile.
+    {siRecordKeys, "Keyboard", "record", Bool, 0, Any},
+    {siClickKeyOn, "Keyboard", "clickKey", Bool, 0, Any},
+    {siClickKeyVk, "Keyboard", "vk", Int, 0, Any},
+    {siClickKeyMod, "Keyboard", "mod", Int, 0, Any},
 }};
 
 constexpr bool IdsAreIndexes() {

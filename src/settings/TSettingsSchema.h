@@ -51,6 +51,10 @@ enum class TSettingId {
   siFailsafeTimeLimited,
   siFailsafeTimeLimitS,
   siStartHotkeyMode,
+  siRecordKeys,
+  siClickKeyOn,
+  siClickKeyVk,
+  siClickKeyMod,
   siCount
 };
 

@@ -190,7 +190,11 @@ TEST_F(TClickerE2E, StartHotkeyClicksTheRepeatCountAtTheCoordinatesAndExitSavesE
                                 "Failsafe/corner",
                                 "Failsafe/timeLimit",
                                 "Failsafe/timeLimitS",
-                                "Activation/startMode"};
+                                "Activation/startMode",
+                                "Keyboard/record",
+                                "Keyboard/clickKey",
+                                "Keyboard/vk",
+                                "Keyboard/mod"};
   // The keys stand in their sections; the file given to the program had
   // its own section order, which the program keeps.
   QStringList Sorted = Keys, ExpectedSorted = Expected;

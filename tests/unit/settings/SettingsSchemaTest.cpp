@@ -55,6 +55,10 @@ const TRow Stored[] = {
     {"Failsafe", "timeLimit", Bool, 0, std::nullopt},
     {"Failsafe", "timeLimitS", Int, 3600, TSettingRange{1, 86399}},
     {"Activation", "startMode", Int, 0, TSettingRange{0, 2}},
+    {"Keyboard", "record", Bool, 0, std::nullopt},
+    {"Keyboard", "clickKey", Bool, 0, std::nullopt},
+    {"Keyboard", "vk", Int, 0, std::nullopt},
+    {"Keyboard", "mod", Int, 0, std::nullopt},
 };
 
 TEST(TSettingsSchema, EveryStoredKeyInTheWrittenOrder) {

@@ -155,7 +155,8 @@ KIVO_TEST(program, StartHotkeyClicksTheRepeatCountAndCloseSavesEveryKey) {
       "Coords/x",            "Coords/y",              "Macros/selected",
       "Playback/speedPercent", "Spread/px",           "Spread/movesToo",
       "Failsafe/mouseMoved", "Failsafe/corner",       "Failsafe/timeLimit",
-      "Failsafe/timeLimitS", "Activation/startMode"};
+      "Failsafe/timeLimitS", "Activation/startMode",  "Keyboard/record",
+      "Keyboard/clickKey",   "Keyboard/vk",           "Keyboard/mod"};
   std::sort(Keys.begin(), Keys.end());
   std::sort(ExpectedKeys.begin(), ExpectedKeys.end());
   KIVO_CHECK(Keys == ExpectedKeys, Keys);

@@ -170,7 +170,8 @@ const TRoundTripCase RoundTripCases[] = {
      "[Playback]\nspeedPercent=250\n"
      "[Spread]\npx=12\nmovesToo=1\n"
      "[Failsafe]\nmouseMoved=0\ncorner=4\ntimeLimit=1\ntimeLimitS=86399\n"
-     "[Activation]\nstartMode=2\n"},
+     "[Activation]\nstartMode=2\n"
+     "[Keyboard]\nrecord=1\nclickKey=1\nvk=65\nmod=6\n"},
     {"MacrosMinimize",
      "[Target]\nmode=2\n"
      "[Interval]\nh=23\nm=59\ns=59\nms=999\njitterEnabled=0\njitterMs=999\n"
@@ -186,7 +187,8 @@ const TRoundTripCase RoundTripCases[] = {
      "[Playback]\nspeedPercent=10\n"
      "[Spread]\npx=500\nmovesToo=0\n"
      "[Failsafe]\nmouseMoved=1\ncorner=1\ntimeLimit=0\ntimeLimitS=1\n"
-     "[Activation]\nstartMode=1\n"},
+     "[Activation]\nstartMode=1\n"
+     "[Keyboard]\nrecord=0\nclickKey=0\nvk=112\nmod=0\n"},
 };
 
 class TRoundTripTest : public TSettingsTest, public testing::WithParamInterface<TRoundTripCase> {};

@@ -32,4 +32,5 @@ inline const char* const StartSettings =
     "[Playback]\nspeedPercent=100\n"
     "[Spread]\npx=0\nmovesToo=0\n"
     "[Failsafe]\nmouseMoved=1\ncorner=0\ntimeLimit=0\ntimeLimitS=3600\n"
-    "[Activation]\nstartMode=0\n";
+    "[Activation]\nstartMode=0\n"
+    "[Keyboard]\nrecord=0\nclickKey=0\nvk=0\nmod=0\n";
