@@ -51,9 +51,7 @@ class THeldKeyReleaseTest : public TWindowTest, public testing::WithParamInterfa
   // Ends as the case says; the key pressed before must be let go after.
   void ExpectReleasedByTheEnd(TKeyCode AKey) {
     const std::size_t Pressed = IndexOf(TSentInput::PressKey(AKey));
-    // The player or the session presses no keys in this build: nothing to
-    // let go.
-    if (Pressed == std::string::npos) GTEST_SKIP() << "no key was pressed";
+    ASSERT_NE(Pressed, std::string::npos) << "no key was pressed";
     ASSERT_EQ(IndexOf(TSentInput::ReleaseKey(AKey)), std::string::npos)
         << "let go before the end";
     GetParam().End(Fake, Form);

@@ -322,8 +322,7 @@ TEST_F(TKeyboardTest, ARecordingWithKeysIsMarked) {
   Fake.Clock.Advance(10);
   Fake.Hotkeys.Fire(StopHotkeyId);
   ASSERT_EQ(F.Macros().size(), 1u);
-  // A recorder that takes no keys in this build leaves nothing to mark.
-  if (!MacroHoldsKeys(*F.Macros()[0])) GTEST_SKIP() << "the recorder took no keys";
+  ASSERT_TRUE(MacroHoldsKeys(*F.Macros()[0]));
   EXPECT_EQ(F.lbMacroses->currentItem()->text(), F.Macros()[0]->Name() + " (keys)");
 }
 

@@ -1,9 +1,6 @@
 // A macro with keys and the wheel played on the X11 runner thread, into a
 // focused X client that logs key codes and buttons 4-7; and a stop while a
 // key is held lets it go.
-//
-// DISABLED_ until the player plays the key and wheel kinds (the player's own
-// change); drop the prefix with it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -84,7 +81,7 @@ class TX11KeyPlayback : public ::testing::Test {
   std::unique_ptr<TThreadRunner> FRunner;
 };
 
-TEST_F(TX11KeyPlayback, DISABLED_KeysAndTheWheelArriveInTheirOrder) {
+TEST_F(TX11KeyPlayback, KeysAndTheWheelArriveInTheirOrder) {
   // Half notches add up; the horizontal wheel turns left when negative.
   const char File[] =
       "\xEF\xBB\xBFName=Keys\r\nDurationMs=700\r\n"
@@ -134,7 +131,7 @@ TEST_F(TX11KeyPlayback, DISABLED_KeysAndTheWheelArriveInTheirOrder) {
   EXPECT_TRUE(FKeyboard->KeysDown().empty());
 }
 
-TEST_F(TX11KeyPlayback, DISABLED_AStopWhileKeysAreHeldLetsThemGo) {
+TEST_F(TX11KeyPlayback, AStopWhileKeysAreHeldLetsThemGo) {
   const char File[] =
       "\xEF\xBB\xBFName=Held\r\nDurationMs=60000\r\n"
       "E=100|3|400|300|29\r\n"

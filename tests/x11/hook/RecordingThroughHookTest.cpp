@@ -157,9 +157,8 @@ TEST_F(TX11RecordingTest, EventsReadInOneBatchKeepTheirOwnTimes) {
 
 // Typed and scrolled by another client while recording, then played back
 // on the runner thread into a focused client of our own: the same keys and
-// notches in the same order. DISABLED_ until the recorder and the player
-// carry keys and the wheel (their own change); drop the prefix with it.
-TEST_F(TX11RecordingTest, DISABLED_KeysAndTheWheelRecordedPlayBackTheSame) {
+// notches in the same order.
+TEST_F(TX11RecordingTest, KeysAndTheWheelRecordedPlayBackTheSame) {
   Begin({{1280, 1024}}, {400, 300}, true);
   TXKeyboard Keyboard(FServer->Display());
   ASSERT_TRUE(Keyboard.IsOpen());
