@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/NativePlatform.h"
 #include "app/TKivoApplication.h"
@@ -21,6 +20,7 @@
 #include "platform/EKivoError.h"
 #include "platform/qt/TQtDialogs.h"
 #include "platform/qt/TQtHttpClient.h"
+#include "settings/DataFolder.h"
 #include "update/NewVersionCheck.h"
 #include "update/TfrmNewVersion.h"
 
