@@ -13,8 +13,8 @@
 
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
-#include "platform/qt/TSteadyClock.h"
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TSteadyClock.h"
+#include "platform/linux/TThreadRunner.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
 #include "platform/x11/TX11MouseHook.h"

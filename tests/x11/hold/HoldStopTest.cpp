@@ -13,7 +13,7 @@
 
 #include "app/MainForm.h"
 #include "app/TSpinEdit.h"
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
 #include "platform/x11/TX11Pointer.h"

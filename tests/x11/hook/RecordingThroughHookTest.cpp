@@ -13,7 +13,7 @@
 
 #include "macros/TMacroLibrary.h"
 #include "macros/TMacroRecorder.h"
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11MouseHook.h"
 #include "platform/x11/TX11Pointer.h"
