@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "app/MainForm.h"
-#include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
+#include "widgets/TWebLinkLabel.h"
 
 namespace {
 

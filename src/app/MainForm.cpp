@@ -8,12 +8,12 @@
 #include <QRadioButton>
 #include <exception>
 
-#include "app/TSpinEdit.h"
-#include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "platform/TEventLoopRunner.h"
 #include "vendorconfig/TVendorConfig.h"
+#include "widgets/TSpinEdit.h"
+#include "widgets/TWebLinkLabel.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     : QWidget(AParent),

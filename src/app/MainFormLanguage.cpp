@@ -13,8 +13,8 @@
 
 #include "app/MainForm.h"
 #include "app/TTrayMenu.h"
-#include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

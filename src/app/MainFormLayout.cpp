@@ -17,12 +17,12 @@
 #include <QSystemTrayIcon>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "app/TTrayMenu.h"
-#include "app/TWebLinkLabel.h"
 #include "settings/TSettingsSchema.h"
 #include "widgets/FixedDialogFrame.h"
 #include "widgets/ImageResources.h"
+#include "widgets/TSpinEdit.h"
+#include "widgets/TWebLinkLabel.h"
 
 static void InitKivoResources() { Q_INIT_RESOURCE(kivo); }
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "engine/ClickTiming.h"
 #include "i18n/Translation.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/MainForm.h"
 #include "app/TPlaybackSpeedBox.h"
-#include "app/TSpinEdit.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

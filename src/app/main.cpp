@@ -15,7 +15,6 @@
 #include "app/MainForm.h"
 #include "app/NativePlatform.h"
 #include "app/TKivoApplication.h"
-#include "app/TStyleManager.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "platform/qt/TQtDialogs.h"
@@ -23,6 +22,7 @@
 #include "settings/DataFolder.h"
 #include "update/NewVersionCheck.h"
 #include "update/TfrmNewVersion.h"
+#include "widgets/TStyleManager.h"
 
 namespace {
 

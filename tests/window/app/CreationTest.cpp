@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/WindowTest.h"
-#include "app/TSpinEdit.h"
-#include "app/TWebLinkLabel.h"
+#include "widgets/TSpinEdit.h"
+#include "widgets/TWebLinkLabel.h"
 
 namespace {
 

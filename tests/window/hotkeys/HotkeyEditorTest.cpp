@@ -20,8 +20,8 @@
 #include "app/MainForm.h"
 #include "app/THotkeyEditor.h"
 #include "app/THotkeyField.h"
-#include "app/TSpinEdit.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 
