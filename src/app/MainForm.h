@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/TIntentController.h"
 #include "app/TPickAction.h"
 #include "app/TfrmMacroEditor.h"
 #include "engine/TClickOptions.h"
@@ -42,10 +43,6 @@ class TPlaybackSpeedBox;
 class TSpinEdit;
 class TTrayMenu;
 class TWebLinkLabel;
-
-inline constexpr int StartHotkeyId = 1001;
-inline constexpr int StopHotkeyId = 1002;
-inline constexpr int StartMacrosHotkeyId = 1003;
 
 class TFrmMain : public QWidget {
   Q_OBJECT
@@ -162,7 +159,7 @@ class TFrmMain : public QWidget {
   QString HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) const;
   // A hotkey press with its identifier.
   void WMHotKey(int AId);
-  // A command of the remote control, acted on as the hotkeys act.
+  // A command of the remote control: the same intents as the hotkeys.
   void RemoteCommand(TRemoteCommand ACommand);
   QString HotkeyLineText() const;
   // Opens the hotkey editor.
@@ -177,6 +174,10 @@ class TFrmMain : public QWidget {
   // What the hotkey backend says of itself when the desktop assigns the
   // keys; nullptr for a backend that grabs them.
   THotkeyStatus* HotkeyStatus() const;
+  // The window's state as the hotkeys and remote commands see it.
+  TIntentState IntentState() const;
+  // Does what a hotkey or a remote command asked for.
+  void CarryOut(TIntent AIntent);
 
   // --- Language (app/MainFormLanguage.cpp) ---
   void UpdateLanguageMenu();
@@ -356,7 +357,7 @@ class TFrmMain : public QWidget {
   std::int32_t FStartMacrosHotkeyID = 0;
   THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
   THotkeyMode FStartMode = hmPress;  // stored
-  bool FStartedByHold = false;       // the running session ends with the key
+  TIntentController FIntents;  // hotkeys and remote commands to intents
   bool FWaitingForInput = false;  // the desktop is asked to allow input
   std::uint32_t FInputWaitId = 0;  // which wait an answer belongs to
 

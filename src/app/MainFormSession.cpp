@@ -106,7 +106,7 @@ void TFrmMain::StopClicking(const QString& AText) {
   if (CancelInputWait()) return;
   if (!FSession->IsRunning()) return;
   FFailsafe->Disarm();
-  FStartedByHold = false;
+  FIntents.SetHeld(false);
   FPlayer->Stop();
   FSession->Stop();
   btnStart->setEnabled(true);

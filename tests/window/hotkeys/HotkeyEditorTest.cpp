@@ -344,6 +344,19 @@ TEST_F(TActivationModeTest, AReleaseStopsNothingItDidNotStart) {
   EXPECT_TRUE(F.IsRunning());
 }
 
+// A remote command is no key press: a toggle that starts in hold mode is
+// held by no key, so the start key's press and release leave it running.
+TEST_F(TActivationModeTest, ARemoteStartIsHeldByNoKey) {
+  TFrmMain& F = CreateWithMode(hmHold);
+  F.RemoteCommand(TRemoteCommand::rcToggle);
+  ASSERT_TRUE(F.IsRunning());
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Hotkeys.FireRelease(StartHotkeyId);
+  EXPECT_TRUE(F.IsRunning());
+  F.RemoteCommand(TRemoteCommand::rcToggle);
+  EXPECT_FALSE(F.IsRunning());
+}
+
 // Where the hotkeys report no release, holding is not offered, and a
 // stored hold mode acts as a press so that nothing runs on unstopped.
 TEST_F(THotkeyEditorTest, HoldIsNotOfferedWithoutReleases) {
