@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <exception>
 
+#include "app/TTray.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "platform/TEventLoopRunner.h"
@@ -205,3 +206,9 @@ void TFrmMain::FormDestroy() {
 }
 
 void TFrmMain::SetStatus(const QString& AText) { Label1->setText(AText); }
+
+void TFrmMain::HideToTray() { FTray->HideWindow(); }
+
+void TFrmMain::RestoreFromTray() { FTray->RestoreWindow(); }
+
+void TFrmMain::TrayIcon1Click() { RestoreFromTray(); }

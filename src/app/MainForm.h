@@ -38,10 +38,9 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QSystemTrayIcon;
 class TPlaybackSpeedBox;
 class TSpinEdit;
-class TTrayMenu;
+class TTray;
 class TWebLinkLabel;
 
 class TFrmMain : public QWidget {
@@ -74,7 +73,7 @@ class TFrmMain : public QWidget {
   const TFailsafeOptions& FailsafeOptions() const { return FFailsafeOptions; }
   bool IsFailsafeArmed() const { return FFailsafe->IsArmed(); }
 
-  // --- Lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
+  // --- Lifecycle (app/MainForm.cpp; the tray is app/TTray.cpp) ---
   void FormCreate();
   void FormDestroy();
   void HideToTray();
@@ -304,8 +303,6 @@ class TFrmMain : public QWidget {
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
   TWebLinkLabel* Label2 = nullptr;
-  QSystemTrayIcon* TrayIcon1 = nullptr;
-  TTrayMenu* TrayMenu = nullptr;  // the icon's context menu
   QMenu* PopupMenuLang = nullptr;
   // Targets (app/MainFormTargets.cpp).
   QLabel* lblSpeed = nullptr;
@@ -337,6 +334,9 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TMacroRecorder> FRecorder;
   std::unique_ptr<TFailsafe> FFailsafe;
   TFailsafeOptions FFailsafeOptions;  // stored; the next start takes them
+
+  // The parts.
+  std::unique_ptr<TTray> FTray;  // icon TrayIcon1, menu PopupMenuTray
 
   // Lifecycle and compact status window.
   std::int32_t FPendingSelectedMacroIndex = -1;

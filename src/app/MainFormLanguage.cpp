@@ -12,7 +12,7 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
-#include "app/TTrayMenu.h"
+#include "app/TTray.h"
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 
@@ -144,5 +144,5 @@ void TFrmMain::TranslateInterface() {
   seRepeat->setAccessibleName(rbRepeatCount->text());
   lbMacroses->setAccessibleName(rbMacros->text());
   TranslateTargetControls();
-  TrayMenu->Refresh();
+  FTray->Refresh();
 }
