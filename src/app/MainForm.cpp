@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <exception>
 
+#include "app/TCompactStrip.h"
 #include "app/TTray.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
@@ -32,6 +33,11 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
       FFailsafe(std::make_unique<TFailsafe>(APlatform.MouseHook, APlatform.Pointer,
                                             APlatform.Screens, APlatform.Clock, *FInputTap)) {
   CreateControls();
+  FCompact = std::make_unique<TCompactStrip>(
+      *this, *Panel1, FPlatform.Screens, FPlatform.Placement,
+      TCompactStripHost{[this] { return chkTopMost->isChecked(); },
+                        [this](bool AChosen) { chkTopMost->setChecked(AChosen); },
+                        [this](bool ATopMost) { ApplyTopMost(ATopMost); }});
   ConnectEngine();
   try {
     FormCreate();
@@ -161,7 +167,6 @@ void TFrmMain::FormCreate() {
   // Every stored option, the hotkeys among them, starts at its default.
   ApplySettingDefaults();
   FHiddenForMacroPlayback = false;
-  FRecUiActive = false;
 
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
   FPlatform.Hotkeys.OnHotkeyReleased = [this](int AId) {
@@ -212,3 +217,11 @@ void TFrmMain::HideToTray() { FTray->HideWindow(); }
 void TFrmMain::RestoreFromTray() { FTray->RestoreWindow(); }
 
 void TFrmMain::TrayIcon1Click() { RestoreFromTray(); }
+
+bool TFrmMain::IsCompactUiActive() const { return FCompact->IsActive(); }
+
+void TFrmMain::EnterCompactUi(const QString& AText) { FCompact->Enter(AText); }
+
+void TFrmMain::SetCompactUiText(const QString& AText) { FCompact->SetText(AText); }
+
+void TFrmMain::LeaveCompactUi() { FCompact->Leave(); }

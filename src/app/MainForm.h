@@ -39,6 +39,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class TPlaybackSpeedBox;
+class TCompactStrip;
 class TSpinEdit;
 class TTray;
 class TWebLinkLabel;
@@ -61,7 +62,7 @@ class TFrmMain : public QWidget {
   bool IsWaitingForRecordStart() const {
     return FRecorder->State() == TRecorderState::rsCountdown;
   }
-  bool IsCompactUiActive() const { return FRecUiActive; }
+  bool IsCompactUiActive() const;
   const THotkeyData& StartHotkey() const { return FStartHK; }
   const THotkeyData& StopHotkey() const { return FStpHK; }
   const THotkeyData& StartMacrosHotkey() const { return FStartMacrosHK; }
@@ -108,7 +109,7 @@ class TFrmMain : public QWidget {
   void Label2MouseEnter();
   void Label2MouseLeave();
 
-  // --- Compact status window (app/CompactUi.cpp) ---
+  // --- Compact status window (app/MainForm.cpp; the strip is app/TCompactStrip.cpp) ---
   void EnterCompactUi(const QString& AText);
   void SetCompactUiText(const QString& AText);
   void LeaveCompactUi();
@@ -337,14 +338,11 @@ class TFrmMain : public QWidget {
 
   // The parts.
   std::unique_ptr<TTray> FTray;  // icon TrayIcon1, menu PopupMenuTray
+  std::unique_ptr<TCompactStrip> FCompact;
 
-  // Lifecycle and compact status window.
+  // Lifecycle.
   std::int32_t FPendingSelectedMacroIndex = -1;
   bool FHiddenForMacroPlayback = false;
-  bool FRecUiActive = false;
-  TRect FRecUiSavedBounds;
-  QString FRecUiSavedCaption;
-  bool FRecUiSavedTopMost = false;
   bool FTopMostApplied = false;  // what the window placement was last told
   QString FWebsiteUrl;  // the vendor's site, read once at creation
 

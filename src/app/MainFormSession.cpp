@@ -112,7 +112,7 @@ void TFrmMain::StopClicking(const QString& AText) {
   btnStart->setEnabled(true);
   btnStop->setEnabled(false);
   SetStatus(AText);
-  if (FRecUiActive && FRecorder->State() == TRecorderState::rsIdle) LeaveCompactUi();
+  if (IsCompactUiActive() && FRecorder->State() == TRecorderState::rsIdle) LeaveCompactUi();
   FHiddenForMacroPlayback = false;
   // A window the tray fallback only minimised counts as hidden too.
   if (!isVisible() || isMinimized()) RestoreFromTray();
