@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <exception>
 
+#include "app/TAboutBox.h"
 #include "app/TCompactStrip.h"
 #include "app/TTray.h"
 #include "i18n/Translation.h"
@@ -38,6 +39,7 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
       TCompactStripHost{[this] { return chkTopMost->isChecked(); },
                         [this](bool AChosen) { chkTopMost->setChecked(AChosen); },
                         [this](bool ATopMost) { ApplyTopMost(ATopMost); }});
+  FAbout = std::make_unique<TAboutBox>(FPlatform, *Label2);
   ConnectEngine();
   try {
     FormCreate();
@@ -154,8 +156,7 @@ void TFrmMain::RunGuarded(const std::function<void()>& AHandler) {
 
 void TFrmMain::FormCreate() {
   setWindowTitle(QStringLiteral("  ") + ApplicationTitle + " " + VersionText);
-  FWebsiteUrl = LoadVendorConfig().WebsiteUrl;
-  Label2->setText(FWebsiteUrl);
+  FAbout->SetWebsite(LoadVendorConfig().WebsiteUrl);
   // Qt paints every widget double-buffered already.
 
   cbButton->clear();
@@ -225,3 +226,11 @@ void TFrmMain::EnterCompactUi(const QString& AText) { FCompact->Enter(AText); }
 void TFrmMain::SetCompactUiText(const QString& AText) { FCompact->SetText(AText); }
 
 void TFrmMain::LeaveCompactUi() { FCompact->Leave(); }
+
+void TFrmMain::Button1Click() { FAbout->Show(); }
+
+void TFrmMain::Label2Click() { FAbout->OpenWebsite(); }
+
+void TFrmMain::Label2MouseEnter() { FAbout->Hover(true); }
+
+void TFrmMain::Label2MouseLeave() { FAbout->Hover(false); }

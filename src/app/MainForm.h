@@ -39,6 +39,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class TPlaybackSpeedBox;
+class TAboutBox;
 class TCompactStrip;
 class TSpinEdit;
 class TTray;
@@ -103,7 +104,7 @@ class TFrmMain : public QWidget {
   void chkMinimizeToTrayOnStartClick();
   void chkTopMostClick();
 
-  // --- About box and web link (app/AboutBox.cpp) ---
+  // --- About box and web link (app/MainForm.cpp; the box is app/TAboutBox.cpp) ---
   void Button1Click();
   void Label2Click();
   void Label2MouseEnter();
@@ -339,12 +340,12 @@ class TFrmMain : public QWidget {
   // The parts.
   std::unique_ptr<TTray> FTray;  // icon TrayIcon1, menu PopupMenuTray
   std::unique_ptr<TCompactStrip> FCompact;
+  std::unique_ptr<TAboutBox> FAbout;  // with the vendor's site, read once at creation
 
   // Lifecycle.
   std::int32_t FPendingSelectedMacroIndex = -1;
   bool FHiddenForMacroPlayback = false;
   bool FTopMostApplied = false;  // what the window placement was last told
-  QString FWebsiteUrl;  // the vendor's site, read once at creation
 
   // Hotkeys.
   THotkeyData FStartHK;
