@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "engine/TTimer.h"
-#include "platform/qt/TSteadyClock.h"
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TSteadyClock.h"
+#include "platform/linux/TThreadRunner.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "QtApp.h"
 #include "eis/TTestDesktop.h"
 #include "platform/eis/TEisInputSink.h"
-#include "platform/qt/TTimerFd.h"
+#include "platform/linux/TTimerFd.h"
 
 namespace {
 

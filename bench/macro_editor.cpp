@@ -19,7 +19,7 @@
 #include "macros/TMacroPlayer.h"
 #include "macros/TMacroSteps.h"
 #include "platform/TEventLoopRunner.h"
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 
 namespace {
 

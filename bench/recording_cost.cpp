@@ -18,7 +18,7 @@
 #include "PeakMemory.h"
 #include "macros/TMacroLibrary.h"
 #include "macros/TMacroRecorder.h"
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11MouseHook.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/ini/TIniFile.h"
+#include "settings/TIniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   const QByteArray Text(reinterpret_cast<const char*>(AData), static_cast<qsizetype>(ASize));

@@ -8,12 +8,15 @@
 #include <QRadioButton>
 #include <exception>
 
-#include "app/TSpinEdit.h"
-#include "app/TWebLinkLabel.h"
+#include "app/TAboutBox.h"
+#include "app/TCompactStrip.h"
+#include "app/TTray.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "platform/TEventLoopRunner.h"
 #include "vendorconfig/TVendorConfig.h"
+#include "widgets/TSpinEdit.h"
+#include "widgets/TWebLinkLabel.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
     : QWidget(AParent),
@@ -31,6 +34,12 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
       FFailsafe(std::make_unique<TFailsafe>(APlatform.MouseHook, APlatform.Pointer,
                                             APlatform.Screens, APlatform.Clock, *FInputTap)) {
   CreateControls();
+  FCompact = std::make_unique<TCompactStrip>(
+      *this, *Panel1, FPlatform.Screens, FPlatform.Placement,
+      TCompactStripHost{[this] { return chkTopMost->isChecked(); },
+                        [this](bool AChosen) { chkTopMost->setChecked(AChosen); },
+                        [this](bool ATopMost) { ApplyTopMost(ATopMost); }});
+  FAbout = std::make_unique<TAboutBox>(FPlatform, *Label2);
   ConnectEngine();
   try {
     FormCreate();
@@ -147,8 +156,7 @@ void TFrmMain::RunGuarded(const std::function<void()>& AHandler) {
 
 void TFrmMain::FormCreate() {
   setWindowTitle(QStringLiteral("  ") + ApplicationTitle + " " + VersionText);
-  FWebsiteUrl = LoadVendorConfig().WebsiteUrl;
-  Label2->setText(FWebsiteUrl);
+  FAbout->SetWebsite(LoadVendorConfig().WebsiteUrl);
   // Qt paints every widget double-buffered already.
 
   cbButton->clear();
@@ -160,7 +168,6 @@ void TFrmMain::FormCreate() {
   // Every stored option, the hotkeys among them, starts at its default.
   ApplySettingDefaults();
   FHiddenForMacroPlayback = false;
-  FRecUiActive = false;
 
   FPlatform.Hotkeys.OnHotkey = [this](int AId) { RunGuarded([this, AId] { WMHotKey(AId); }); };
   FPlatform.Hotkeys.OnHotkeyReleased = [this](int AId) {
@@ -205,3 +212,25 @@ void TFrmMain::FormDestroy() {
 }
 
 void TFrmMain::SetStatus(const QString& AText) { Label1->setText(AText); }
+
+void TFrmMain::HideToTray() { FTray->HideWindow(); }
+
+void TFrmMain::RestoreFromTray() { FTray->RestoreWindow(); }
+
+void TFrmMain::TrayIcon1Click() { RestoreFromTray(); }
+
+bool TFrmMain::IsCompactUiActive() const { return FCompact->IsActive(); }
+
+void TFrmMain::EnterCompactUi(const QString& AText) { FCompact->Enter(AText); }
+
+void TFrmMain::SetCompactUiText(const QString& AText) { FCompact->SetText(AText); }
+
+void TFrmMain::LeaveCompactUi() { FCompact->Leave(); }
+
+void TFrmMain::Button1Click() { FAbout->Show(); }
+
+void TFrmMain::Label2Click() { FAbout->OpenWebsite(); }
+
+void TFrmMain::Label2MouseEnter() { FAbout->Hover(true); }
+
+void TFrmMain::Label2MouseLeave() { FAbout->Hover(false); }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/TIntentController.h"
 #include "app/TPickAction.h"
 #include "app/TfrmMacroEditor.h"
 #include "engine/TClickOptions.h"
@@ -37,16 +38,13 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QSystemTrayIcon;
 class THotkeyField;
 class TPlaybackSpeedBox;
+class TAboutBox;
+class TCompactStrip;
 class TSpinEdit;
-class TTrayMenu;
+class TTray;
 class TWebLinkLabel;
-
-inline constexpr int StartHotkeyId = 1001;
-inline constexpr int StopHotkeyId = 1002;
-inline constexpr int StartMacrosHotkeyId = 1003;
 
 class TFrmMain : public QWidget {
   Q_OBJECT
@@ -66,7 +64,7 @@ class TFrmMain : public QWidget {
   bool IsWaitingForRecordStart() const {
     return FRecorder->State() == TRecorderState::rsCountdown;
   }
-  bool IsCompactUiActive() const { return FRecUiActive; }
+  bool IsCompactUiActive() const;
   const THotkeyData& StartHotkey() const { return FStartHK; }
   const THotkeyData& StopHotkey() const { return FStpHK; }
   const THotkeyData& StartMacrosHotkey() const { return FStartMacrosHK; }
@@ -79,7 +77,7 @@ class TFrmMain : public QWidget {
   const TFailsafeOptions& FailsafeOptions() const { return FFailsafeOptions; }
   bool IsFailsafeArmed() const { return FFailsafe->IsArmed(); }
 
-  // --- Lifecycle (app/MainForm.cpp, app/Tray.cpp) ---
+  // --- Lifecycle (app/MainForm.cpp; the tray is app/TTray.cpp) ---
   void FormCreate();
   void FormDestroy();
   void HideToTray();
@@ -108,13 +106,13 @@ class TFrmMain : public QWidget {
   void chkMinimizeToTrayOnStartClick();
   void chkTopMostClick();
 
-  // --- About box and web link (app/AboutBox.cpp) ---
+  // --- About box and web link (app/MainForm.cpp; the box is app/TAboutBox.cpp) ---
   void Button1Click();
   void Label2Click();
   void Label2MouseEnter();
   void Label2MouseLeave();
 
-  // --- Compact status window (app/CompactUi.cpp) ---
+  // --- Compact status window (app/MainForm.cpp; the strip is app/TCompactStrip.cpp) ---
   void EnterCompactUi(const QString& AText);
   void SetCompactUiText(const QString& AText);
   void LeaveCompactUi();
@@ -164,7 +162,7 @@ class TFrmMain : public QWidget {
   QString HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) const;
   // A hotkey press with its identifier.
   void WMHotKey(int AId);
-  // A command of the remote control, acted on as the hotkeys act.
+  // A command of the remote control: the same intents as the hotkeys.
   void RemoteCommand(TRemoteCommand ACommand);
   QString HotkeyLineText() const;
   // Opens the hotkey editor.
@@ -179,6 +177,10 @@ class TFrmMain : public QWidget {
   // What the hotkey backend says of itself when the desktop assigns the
   // keys; nullptr for a backend that grabs them.
   THotkeyStatus* HotkeyStatus() const;
+  // The window's state as the hotkeys and remote commands see it.
+  TIntentState IntentState() const;
+  // Does what a hotkey or a remote command asked for.
+  void CarryOut(TIntent AIntent);
 
   // --- Language (app/MainFormLanguage.cpp) ---
   void UpdateLanguageMenu();
@@ -323,8 +325,6 @@ class TFrmMain : public QWidget {
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
   TWebLinkLabel* Label2 = nullptr;
-  QSystemTrayIcon* TrayIcon1 = nullptr;
-  TTrayMenu* TrayMenu = nullptr;  // the icon's context menu
   QMenu* PopupMenuLang = nullptr;
   // Targets (app/MainFormTargets.cpp).
   QLabel* lblSpeed = nullptr;
@@ -361,15 +361,15 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TFailsafe> FFailsafe;
   TFailsafeOptions FFailsafeOptions;  // stored; the next start takes them
 
-  // Lifecycle and compact status window.
+  // The parts.
+  std::unique_ptr<TTray> FTray;  // icon TrayIcon1, menu PopupMenuTray
+  std::unique_ptr<TCompactStrip> FCompact;
+  std::unique_ptr<TAboutBox> FAbout;  // with the vendor's site, read once at creation
+
+  // Lifecycle.
   std::int32_t FPendingSelectedMacroIndex = -1;
   bool FHiddenForMacroPlayback = false;
-  bool FRecUiActive = false;
-  TRect FRecUiSavedBounds;
-  QString FRecUiSavedCaption;
-  bool FRecUiSavedTopMost = false;
   bool FTopMostApplied = false;  // what the window placement was last told
-  QString FWebsiteUrl;  // the vendor's site, read once at creation
 
   // Hotkeys.
   THotkeyData FStartHK;
@@ -380,7 +380,7 @@ class TFrmMain : public QWidget {
   std::int32_t FStartMacrosHotkeyID = 0;
   THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
   THotkeyMode FStartMode = hmPress;  // stored
-  bool FStartedByHold = false;       // the running session ends with the key
+  TIntentController FIntents;  // hotkeys and remote commands to intents
   bool FWaitingForInput = false;  // the desktop is asked to allow input
   std::uint32_t FInputWaitId = 0;  // which wait an answer belongs to
 

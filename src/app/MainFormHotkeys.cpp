@@ -1,5 +1,6 @@
 // The three global hotkeys: their registration from the stored codes, and
-// what each one does.
+// carrying out what they and the remote commands ask for (the intents that
+// app/TIntentController.cpp decides).
 #include <QLabel>
 #include <QRadioButton>
 
@@ -101,63 +102,59 @@ QString TFrmMain::HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) cons
   return ::HotkeyToText(AVk, AModifiers, FPlatform.KeyNames);
 }
 
-void TFrmMain::WMHotKey(int AId) {
-  if (AId == FStartHotkeyID && FStartMode == hmToggle && IsRunning()) {
-    WMHotKey(FStpHotkeyID);
-  } else if (AId == FStartHotkeyID) {
-    if (IsRecording() || IsRunning()) return;
-    StartClicking();
-    // Without releases a held key could never stop it: then it is a press.
-    FStartedByHold = IsRunning() && FStartMode == hmHold && FPlatform.Hotkeys.ReportsReleases();
-  } else if (AId == FStpHotkeyID) {
-    // A pick counting down never comes with a session or a recording.
-    if (IsPicking()) FPick->Cancel();
-    if (IsRecording())
-      StopRecording(Translate(QStringLiteral("Recording stopped by hotkey.")));
-    else if (rbMacros->isChecked())
-      StopClicking(Translate(QStringLiteral("Stopped by hotkey. Runs done: ")) +
-                   QString::number(ClicksDone()));
-    else
-      StopClicking(Translate(QStringLiteral("Stopped by hotkey. Clicks done: ")) +
-                   QString::number(ClicksDone()));
-  } else if (AId == FStartMacrosHotkeyID) {
-    if (IsWaitingForRecordStart()) BeginRecording();
-  }
-}
+void TFrmMain::WMHotKey(int AId) { CarryOut(FIntents.HotkeyPressed(AId, IntentState())); }
 
-void TFrmMain::HotkeyReleased(int AId) {
-  if (AId != FStartHotkeyID || !FStartedByHold) return;
-  FStartedByHold = false;
-  // The session this key started, not one started some other way since.
-  if (IsRunning()) WMHotKey(FStpHotkeyID);
-}
+void TFrmMain::HotkeyReleased(int AId) { CarryOut(FIntents.HotkeyReleased(AId, IntentState())); }
 
 void TFrmMain::RemoteCommand(TRemoteCommand ACommand) {
-  RunGuarded([this, ACommand] {
-    switch (ACommand) {
-      case TRemoteCommand::rcStart:
-        // A start, whatever the start hotkey's mode.
-        if (!IsRecording()) StartClicking();
-        break;
-      case TRemoteCommand::rcStop:
-        WMHotKey(FStpHotkeyID);
-        break;
-      case TRemoteCommand::rcToggle:
-        // One desktop shortcut may be all a user binds: it also ends a
-        // recording.
-        WMHotKey(IsRunning() || IsWaitingForInput() || IsRecording() ? FStpHotkeyID
-                                                                     : FStartHotkeyID);
-        break;
-      case TRemoteCommand::rcRecord:
-        // Create, then at once the record-start hotkey.
-        if (!IsWaitingForRecordStart() && !IsRunning() && !IsRecording()) btnCreateMacrosClick();
-        WMHotKey(FStartMacrosHotkeyID);
-        break;
-      case TRemoteCommand::rcActivate:
-        RestoreFromTray();
-        break;
-    }
-  });
+  RunGuarded([this, ACommand] { CarryOut(FIntents.Command(ACommand, IntentState())); });
+}
+
+TIntentState TFrmMain::IntentState() const {
+  TIntentState State;
+  State.Running = IsRunning();
+  State.WaitingForInput = IsWaitingForInput();
+  State.Recording = IsRecording();
+  State.RecordCountdown = IsWaitingForRecordStart();
+  State.StartMode = FStartMode;
+  State.ReportsReleases = FPlatform.Hotkeys.ReportsReleases();
+  return State;
+}
+
+void TFrmMain::CarryOut(TIntent AIntent) {
+  switch (AIntent) {
+    case TIntent::inNone:
+      break;
+    case TIntent::inStart:
+    case TIntent::inStartHeld:
+      StartClicking();
+      // Held only when it started: a start waiting for consent holds nothing.
+      FIntents.SetHeld(AIntent == TIntent::inStartHeld && IsRunning());
+      break;
+    case TIntent::inStop:
+      // A pick counting down never comes with a session or a recording.
+      if (IsPicking()) FPick->Cancel();
+      if (IsRecording())
+        StopRecording(Translate(QStringLiteral("Recording stopped by hotkey.")));
+      else if (rbMacros->isChecked())
+        StopClicking(Translate(QStringLiteral("Stopped by hotkey. Runs done: ")) +
+                     QString::number(ClicksDone()));
+      else
+        StopClicking(Translate(QStringLiteral("Stopped by hotkey. Clicks done: ")) +
+                     QString::number(ClicksDone()));
+      break;
+    case TIntent::inBeginRecording:
+      BeginRecording();
+      break;
+    case TIntent::inRecordNow:
+      // Create, then at once what the record-start hotkey does.
+      btnCreateMacrosClick();
+      if (IsWaitingForRecordStart()) BeginRecording();
+      break;
+    case TIntent::inActivate:
+      RestoreFromTray();
+      break;
+  }
 }
 
 THotkeyStatus* TFrmMain::HotkeyStatus() const {

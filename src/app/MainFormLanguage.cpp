@@ -12,9 +12,9 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
-#include "app/TTrayMenu.h"
-#include "app/TSpinEdit.h"
+#include "app/TTray.h"
 #include "i18n/Translation.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 
@@ -145,5 +145,5 @@ void TFrmMain::TranslateInterface() {
   lbMacroses->setAccessibleName(rbMacros->text());
   TranslateTargetControls();
   TranslateKeyControls();
-  TrayMenu->Refresh();
+  FTray->Refresh();
 }

@@ -14,15 +14,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSystemTrayIcon>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
-#include "app/TTrayMenu.h"
-#include "app/TWebLinkLabel.h"
+#include "app/TTray.h"
 #include "settings/TSettingsSchema.h"
 #include "widgets/FixedDialogFrame.h"
 #include "widgets/ImageResources.h"
+#include "widgets/TSpinEdit.h"
+#include "widgets/TWebLinkLabel.h"
 
 static void InitKivoResources() { Q_INIT_RESOURCE(kivo); }
 
@@ -239,22 +238,22 @@ void TFrmMain::CreateControls() {
   Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   // Tray icon, shown for the whole life of the window.
-  TrayIcon1 = new QSystemTrayIcon(TwoStateIcon(QStringLiteral("play")), this);
-  TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-  TrayIcon1->setToolTip(QString::fromLatin1(ApplicationTitle));
-  TrayIcon1->show();
   auto Guarded = [this](void (TFrmMain::*AHandler)()) {
     return [this, AHandler] { RunGuarded([this, AHandler] { (this->*AHandler)(); }); };
   };
-  TrayMenu = new TTrayMenu(
-      TrayIcon1,
-      {[this] { return IsRunning(); },
-       [this] { return !IsRecording() && !IsWaitingForRecordStart(); },
-       Guarded(&TFrmMain::btnStartClick), Guarded(&TFrmMain::btnStopClick),
-       Guarded(&TFrmMain::RestoreFromTray),
-       // The close box's way: a running session stops, the settings are written.
-       [this] { close(); }},
-      this);
+  FTray = std::make_unique<TTray>(
+      *this, FPlatform.Placement, TwoStateIcon(QStringLiteral("play")),
+      TTrayActions{[this] { return IsRunning(); },
+                   [this] { return !IsRecording() && !IsWaitingForRecordStart(); },
+                   Guarded(&TFrmMain::btnStartClick), Guarded(&TFrmMain::btnStopClick),
+                   Guarded(&TFrmMain::RestoreFromTray),
+                   // The close box's way: a running session stops, the settings are written.
+                   [this] { close(); }},
+      // A window manager forgets the stacking state of a window it unmapped.
+      [this] {
+        if (FTopMostApplied) ApplyTopMost(true);
+      },
+      Guarded(&TFrmMain::TrayIcon1Click));
 
   PopupMenuLang = new QMenu(this);
   PopupMenuLang->setObjectName(QStringLiteral("PopupMenuLang"));
@@ -302,11 +301,6 @@ void TFrmMain::CreateControls() {
           [this] { RunGuarded([this] { Label2MouseEnter(); }); });
   connect(Label2, &TWebLinkLabel::MouseLeft, this,
           [this] { RunGuarded([this] { Label2MouseLeave(); }); });
-
-  connect(TrayIcon1, &QSystemTrayIcon::activated, this,
-          [this](QSystemTrayIcon::ActivationReason AReason) {
-            if (AReason == QSystemTrayIcon::Trigger) RunGuarded([this] { TrayIcon1Click(); });
-          });
 
   // Centred on the screen.
   if (QScreen* Screen = QGuiApplication::primaryScreen()) {

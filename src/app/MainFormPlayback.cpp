@@ -4,8 +4,8 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
+#include "widgets/TSpinEdit.h"
 
 void TFrmMain::StartMacroPlayback() {
   std::uint32_t LeadInMs = 0;

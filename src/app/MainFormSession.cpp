@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "engine/ClickTiming.h"
 #include "i18n/Translation.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 
@@ -121,13 +121,13 @@ void TFrmMain::StopClicking(const QString& AText) {
   if (CancelInputWait()) return;
   if (!FSession->IsRunning()) return;
   FFailsafe->Disarm();
-  FStartedByHold = false;
+  FIntents.SetHeld(false);
   FPlayer->Stop();
   FSession->Stop();
   btnStart->setEnabled(true);
   btnStop->setEnabled(false);
   SetStatus(AText);
-  if (FRecUiActive && FRecorder->State() == TRecorderState::rsIdle) LeaveCompactUi();
+  if (IsCompactUiActive() && FRecorder->State() == TRecorderState::rsIdle) LeaveCompactUi();
   FHiddenForMacroPlayback = false;
   // A window the tray fallback only minimised counts as hidden too.
   if (!isVisible() || isMinimized()) RestoreFromTray();

@@ -14,9 +14,9 @@
 #include "macros/MacroNames.h"
 #include "platform/EKivoError.h"
 #include "app/TPlaybackSpeedBox.h"
-#include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
 #include "settings/TSettingsSchema.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

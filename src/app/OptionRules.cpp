@@ -10,8 +10,8 @@
 
 #include "app/MainForm.h"
 #include "app/TPlaybackSpeedBox.h"
-#include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

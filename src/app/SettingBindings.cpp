@@ -9,7 +9,7 @@
 #include "app/MainForm.h"
 #include "app/THotkeyField.h"
 #include "app/TPlaybackSpeedBox.h"
-#include "app/TSpinEdit.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

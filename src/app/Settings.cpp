@@ -5,10 +5,10 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/SettingBindings.h"
-#include "platform/ini/TMemIniFile.h"
+#include "settings/DataFolder.h"
+#include "settings/TMemIniFile.h"
 
 QString TFrmMain::GetSettingsFile() {
   const QString Folder = DataFolder();

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "hotkeys/HotkeyActions.h"
 #include "hotkeys/HotkeyText.h"
 
 class QComboBox;
@@ -14,17 +15,6 @@ class QLabel;
 class QToolButton;
 class THotkeyField;
 class TKeyNames;
-
-// The editable hotkeys, in the order of their rows.
-enum THotkeyAction : std::uint8_t { haStart, haStop, haRecord, haCount };
-using THotkeySet = std::array<THotkeyData, haCount>;
-
-// What the start hotkey does; the stored values.
-enum THotkeyMode : std::uint8_t {
-  hmPress,   // starts; the stop hotkey stops
-  hmToggle,  // starts, and stops a running session
-  hmHold,    // runs only while held
-};
 
 class THotkeyEditor : public QDialog {
  public:

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "app/TMacroStepTable.h"
-#include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

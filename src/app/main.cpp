@@ -12,17 +12,17 @@
 #include <optional>
 #include <vector>
 
-#include "app/DataFolder.h"
 #include "app/MainForm.h"
 #include "app/NativePlatform.h"
 #include "app/TKivoApplication.h"
-#include "app/TStyleManager.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "platform/qt/TQtDialogs.h"
 #include "platform/qt/TQtHttpClient.h"
+#include "settings/DataFolder.h"
 #include "update/NewVersionCheck.h"
 #include "update/TfrmNewVersion.h"
+#include "widgets/TStyleManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "platform/files/WholeFile.h"
-#include "platform/ini/TIniFile.h"
+#include "settings/TIniFile.h"
 
 #ifndef KIVO_WEBSITE_URL
 #define KIVO_WEBSITE_URL "https://www.kivo-autoclicker.example"

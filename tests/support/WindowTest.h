@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "app/MainForm.h"
 #include "i18n/Translation.h"
@@ -33,6 +35,15 @@ class TWindowTest : public ::testing::Test {
   TFrmMain& Create() {
     Form = std::make_unique<TFrmMain>(Fake.Platform());
     return *Form;
+  }
+
+  // A control of the window by its object name, wherever in the window's
+  // parts it lives; a missing one fails the test.
+  template <class T>
+  T& Control(const char* AName) const {
+    T* Found = Form->findChild<T*>(QString::fromLatin1(AName));
+    if (!Found) throw std::runtime_error(std::string("no control named ") + AName);
+    return *Found;
   }
 
   TTempAppData AppData;

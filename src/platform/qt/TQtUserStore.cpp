@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 
 #include "platform/EKivoError.h"
-#include "platform/ini/TMemIniFile.h"
+#include "settings/TMemIniFile.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/qt/TDisplayLoss.h"
+#include "platform/linux/TDisplayLoss.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"

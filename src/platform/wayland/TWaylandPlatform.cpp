@@ -1,6 +1,6 @@
 #include "platform/wayland/TWaylandPlatform.h"
 
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TThreadRunner.h"
 #include "platform/wayland/TWaylandConnection.h"
 #include "platform/wayland/TWaylandInputSink.h"
 #include "platform/wayland/TWaylandScreenMetrics.h"

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "platform/qt/TDisplayLoss.h"
+#include "platform/linux/TDisplayLoss.h"
 #include "platform/x11/TX11ErrorTrap.h"
 
 // X11 last: its macros (None, Bool, Status) break Qt headers.

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TThreadRunner.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11Hotkeys.h"
 #include "platform/x11/TX11InputSink.h"

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "eis/TEisHarness.h"
 #include "i18n/Translation.h"
 #include "support/TempAppData.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 #include "support/QtApp.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "TIniFolderTest.h"
 #include "platform/EKivoError.h"
-#include "platform/ini/TIniFile.h"
+#include "settings/TIniFile.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "platform/files/TWriteFaults.h"
-#include "platform/ini/TIniFile.h"
-#include "platform/ini/TMemIniFile.h"
+#include "settings/TIniFile.h"
+#include "settings/TMemIniFile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "TIniFolderTest.h"
 #include "platform/EKivoError.h"
 #include "platform/files/TWriteFaults.h"
-#include "platform/ini/TMemIniFile.h"
+#include "settings/TMemIniFile.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "engine/TClickSession.h"
 #include "macros/TMacroPlayer.h"
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TThreadRunner.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"
 

@@ -38,7 +38,7 @@ const TIndirectCall IndirectCalls[] = {
     {"src/app/TfrmMacroEditor.cpp", "QString::fromUtf8(AText)", "T", {}},
     // The countdown's two texts through a local lambda.
     {"src/app/MainForm.cpp", "QString::fromUtf8(AFormat)", "Text", {}},
-    {"src/app/AboutBox.cpp",
+    {"src/app/TAboutBox.cpp",
      "QString::fromLatin1(Line)",
      nullptr,
      {"Kivo Auto Clicker is free to use.", "It is provided as is, without warranty of any kind.",

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "TSwaySession.h"
-#include "platform/qt/TDisplayLoss.h"
+#include "platform/linux/TDisplayLoss.h"
 #include "support/QtApp.h"
 
 TEST(WaylandConnection, TheEventLoopKeepsTheLayoutCurrent) {

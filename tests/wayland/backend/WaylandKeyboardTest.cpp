@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "TSwaySession.h"
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TThreadRunner.h"
 #include "platform/wayland/TWaylandKeymap.h"
 #include "platform/wayland/TWaylandPlatform.h"
 #include "platform/wayland/TWaylandVirtualKeyboard.h"

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "TSwaySession.h"
-#include "platform/qt/TDisplayLoss.h"
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TDisplayLoss.h"
+#include "platform/linux/TThreadRunner.h"
 #include "platform/wayland/TWaylandPlatform.h"
 #include "support/QtApp.h"
 

@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/TSpinEdit.h"
 #include "platform/none/TNoHotkeys.h"
 #include "platform/none/TNoKeyNames.h"
 #include "platform/none/TNoMouseHook.h"
 #include "platform/none/TNoPointer.h"
 #include "platform/none/TNoWindowPlacement.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
-#include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
+#include "widgets/TWebLinkLabel.h"
 
 // Readable failures.
 static void PrintTo(const QString& AText, std::ostream* AOut) {

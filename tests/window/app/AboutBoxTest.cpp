@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
 #include "support/WindowTest.h"
+#include "widgets/TWebLinkLabel.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "support/WindowTest.h"
-#include "app/TSpinEdit.h"
-#include "app/TWebLinkLabel.h"
+#include "widgets/TSpinEdit.h"
+#include "widgets/TWebLinkLabel.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ TEST_F(TCreationTest, ControlsCarryTheirNames) {
       {F.Panel1, "Panel1"},
       {F.Label1, "Label1"},
       {F.Label2, "Label2"},
-      {F.TrayIcon1, "TrayIcon1"},
+      {&Control<QSystemTrayIcon>("TrayIcon1"), "TrayIcon1"},
       {F.PopupMenuLang, "PopupMenuLang"},
   };
   for (const auto& [Object, Name] : Cases) {
@@ -194,8 +194,9 @@ TEST_F(TCreationTest, IdleEngineAndTrayAtCreation) {
   TFrmMain& F = Create();
   EXPECT_EQ(F.Session().State(), TSessionState::ssIdle);
   EXPECT_FALSE(F.Player().IsPlaying());
-  EXPECT_TRUE(F.TrayIcon1->isVisible());
-  EXPECT_FALSE(F.TrayIcon1->icon().isNull());
+  const auto& TrayIcon = Control<QSystemTrayIcon>("TrayIcon1");
+  EXPECT_TRUE(TrayIcon.isVisible());
+  EXPECT_FALSE(TrayIcon.icon().isNull());
   EXPECT_TRUE(F.PopupMenuLang->actions().size() >= 0);
   EXPECT_EQ(F.StartHotkey(), (THotkeyData{0x53, 6}));
   EXPECT_EQ(F.StopHotkey(), (THotkeyData{0x58, 6}));

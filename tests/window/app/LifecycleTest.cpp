@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "support/WindowTest.h"
-#include "app/TSpinEdit.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

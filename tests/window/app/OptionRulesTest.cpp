@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <vector>
 
-#include "app/TSpinEdit.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

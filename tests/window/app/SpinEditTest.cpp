@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/WindowTest.h"
-#include "app/TSpinEdit.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -7,19 +7,25 @@
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 
-#include "app/TTrayMenu.h"
-
 #include "support/WindowTest.h"
 
 namespace {
 
-using TTrayTest = TWindowTest;
+// The icon and its menu, by their object names.
+class TTrayTest : public TWindowTest {
+ protected:
+  QSystemTrayIcon* TrayIcon() const { return &Control<QSystemTrayIcon>("TrayIcon1"); }
+  QMenu* TrayMenu() const { return &Control<QMenu>("PopupMenuTray"); }
+  QAction* StartStop() const { return &Control<QAction>("actTrayStartStop"); }
+  QAction* ShowWindow() const { return &Control<QAction>("actTrayShow"); }
+  QAction* Quit() const { return &Control<QAction>("actTrayQuit"); }
+};
 
 TEST_F(TTrayTest, TrayClickBringsAShownWindowToTheFrontWithoutHidingIt) {
   TFrmMain& F = Create();
   F.show();
   Fake.Placement.Calls.clear();
-  emit F.TrayIcon1->activated(QSystemTrayIcon::Trigger);
+  emit TrayIcon()->activated(QSystemTrayIcon::Trigger);
   EXPECT_TRUE(F.isVisible());
   ASSERT_FALSE(Fake.Placement.Calls.empty());
   EXPECT_EQ(Fake.Placement.Calls.back().first, "front");
@@ -34,8 +40,8 @@ TEST_F(TTrayTest, TrayClickRestoresAHiddenOrMinimisedWindow) {
     EXPECT_FALSE(F.isVisible());
   else
     EXPECT_TRUE(F.isMinimized());
-  EXPECT_TRUE(F.TrayIcon1->isVisible());
-  emit F.TrayIcon1->activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(TrayIcon()->isVisible());
+  emit TrayIcon()->activated(QSystemTrayIcon::Trigger);
   EXPECT_TRUE(F.isVisible());
   EXPECT_FALSE(F.isMinimized());
 
@@ -47,7 +53,7 @@ TEST_F(TTrayTest, TrayClickRestoresAHiddenOrMinimisedWindow) {
 TEST_F(TTrayTest, OtherTrayActivationsDoNothing) {
   TFrmMain& F = Create();
   F.hide();
-  emit F.TrayIcon1->activated(QSystemTrayIcon::Context);
+  emit TrayIcon()->activated(QSystemTrayIcon::Context);
   EXPECT_FALSE(F.isVisible());
 }
 
@@ -69,19 +75,19 @@ TEST_F(TTrayTest, ComingBackFromHiddenReassertsAlwaysOnTop) {
 TEST_F(TTrayTest, MenuStartsAndStopsAsTheButtonsDo) {
   TFrmMain& F = Create();
   F.show();
-  ASSERT_EQ(F.TrayIcon1->contextMenu(), F.TrayMenu->Menu());
-  emit F.TrayMenu->Menu()->aboutToShow();
-  EXPECT_EQ(F.TrayMenu->actStartStop->text(), "Start");
-  EXPECT_TRUE(F.TrayMenu->actStartStop->isEnabled());
+  ASSERT_EQ(TrayIcon()->contextMenu(), TrayMenu());
+  emit TrayMenu()->aboutToShow();
+  EXPECT_EQ(StartStop()->text(), "Start");
+  EXPECT_TRUE(StartStop()->isEnabled());
 
-  F.TrayMenu->actStartStop->trigger();
+  StartStop()->trigger();
   EXPECT_TRUE(F.IsRunning());
   EXPECT_EQ(F.Label1->text(), "Started");
   Fake.Clock.Advance(250);
-  emit F.TrayMenu->Menu()->aboutToShow();
-  EXPECT_EQ(F.TrayMenu->actStartStop->text(), "Stop");
+  emit TrayMenu()->aboutToShow();
+  EXPECT_EQ(StartStop()->text(), "Stop");
 
-  F.TrayMenu->actStartStop->trigger();
+  StartStop()->trigger();
   EXPECT_FALSE(F.IsRunning());
   EXPECT_EQ(F.Label1->text(), "Stopped by button. Clicks done: 2");
   EXPECT_TRUE(F.btnStart->isEnabled());
@@ -92,10 +98,10 @@ TEST_F(TTrayTest, MenuStartsAndStopsAsTheButtonsDo) {
 TEST_F(TTrayTest, MenuItemActsOnTheStateWhenChosen) {
   TFrmMain& F = Create();
   F.btnStart->click();
-  emit F.TrayMenu->Menu()->aboutToShow();
-  ASSERT_EQ(F.TrayMenu->actStartStop->text(), "Stop");
+  emit TrayMenu()->aboutToShow();
+  ASSERT_EQ(StartStop()->text(), "Stop");
   F.btnStop->click();
-  F.TrayMenu->actStartStop->trigger();
+  StartStop()->trigger();
   EXPECT_TRUE(F.IsRunning());  // nothing ran: it started, as the item now says
 }
 
@@ -104,16 +110,16 @@ TEST_F(TTrayTest, MenuCannotStartWhileARecordingWaitsOrRuns) {
   F.rbMacros->click();
   F.btnCreateMacros->click();
   ASSERT_TRUE(F.IsWaitingForRecordStart());
-  emit F.TrayMenu->Menu()->aboutToShow();
-  EXPECT_FALSE(F.TrayMenu->actStartStop->isEnabled());
-  F.TrayMenu->actStartStop->trigger();
+  emit TrayMenu()->aboutToShow();
+  EXPECT_FALSE(StartStop()->isEnabled());
+  StartStop()->trigger();
   EXPECT_FALSE(F.IsRunning());
 }
 
 TEST_F(TTrayTest, MenuShowWindowBringsAHiddenWindowBack) {
   TFrmMain& F = Create();
   F.hide();
-  F.TrayMenu->actShow->trigger();
+  ShowWindow()->trigger();
   EXPECT_TRUE(F.isVisible());
   ASSERT_FALSE(Fake.Placement.Calls.empty());
   EXPECT_EQ(Fake.Placement.Calls.back().first, "front");
@@ -137,7 +143,7 @@ TEST_F(TTrayTest, MenuQuitClosesThroughTheNormalPath) {
     }
   } Counter(Closes);
   F.installEventFilter(&Counter);
-  F.TrayMenu->actQuit->trigger();
+  Quit()->trigger();
   F.removeEventFilter(&Counter);
   EXPECT_EQ(Closes, 1);
   EXPECT_FALSE(F.IsRunning());
@@ -150,9 +156,9 @@ TEST_F(TTrayTest, MenuTextsFollowTheLanguage) {
   TranslationTable = {{"English", "en", "Start", "Show window", "Quit"},
                       {"Deutsch", "de", "Starten", "Fenster zeigen", "Beenden"}};
   F.MItemClick(1);
-  EXPECT_EQ(F.TrayMenu->actStartStop->text(), "Starten");
-  EXPECT_EQ(F.TrayMenu->actShow->text(), "Fenster zeigen");
-  EXPECT_EQ(F.TrayMenu->actQuit->text(), "Beenden");
+  EXPECT_EQ(StartStop()->text(), "Starten");
+  EXPECT_EQ(ShowWindow()->text(), "Fenster zeigen");
+  EXPECT_EQ(Quit()->text(), "Beenden");
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 #include "app/MainForm.h"
 #include "app/THotkeyEditor.h"
 #include "app/THotkeyField.h"
-#include "app/TSpinEdit.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 
@@ -342,6 +342,19 @@ TEST_F(TActivationModeTest, AReleaseStopsNothingItDidNotStart) {
   F.btnStart->click();
   Fake.Hotkeys.FireRelease(StartHotkeyId);
   EXPECT_TRUE(F.IsRunning());
+}
+
+// A remote command is no key press: a toggle that starts in hold mode is
+// held by no key, so the start key's press and release leave it running.
+TEST_F(TActivationModeTest, ARemoteStartIsHeldByNoKey) {
+  TFrmMain& F = CreateWithMode(hmHold);
+  F.RemoteCommand(TRemoteCommand::rcToggle);
+  ASSERT_TRUE(F.IsRunning());
+  Fake.Hotkeys.Fire(StartHotkeyId);
+  Fake.Hotkeys.FireRelease(StartHotkeyId);
+  EXPECT_TRUE(F.IsRunning());
+  F.RemoteCommand(TRemoteCommand::rcToggle);
+  EXPECT_FALSE(F.IsRunning());
 }
 
 // Where the hotkeys report no release, holding is not offered, and a

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

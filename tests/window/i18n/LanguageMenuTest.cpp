@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
 #include "support/WindowTest.h"
+#include "widgets/TWebLinkLabel.h"
 
 // Readable failure messages.
 void PrintTo(const QString& AText, std::ostream* AOut) {

@@ -12,7 +12,7 @@
 
 #include "app/MainForm.h"
 #include "app/THotkeyField.h"
-#include "app/TSpinEdit.h"
+#include "widgets/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
 #include "platform/keycodes/KeyPlaces.h"
 #include "support/WindowTest.h"

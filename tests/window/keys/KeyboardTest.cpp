@@ -18,7 +18,7 @@
 
 #include "app/MainForm.h"
 #include "app/THotkeyField.h"
-#include "app/TSpinEdit.h"
+#include "widgets/TSpinEdit.h"
 #include "app/TMacroStepTable.h"
 #include "app/TfrmMacroEditor.h"
 #include "i18n/Translation.h"

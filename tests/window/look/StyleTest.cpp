@@ -14,9 +14,9 @@
 #include <QPushButton>
 
 #include "app/MainForm.h"
-#include "app/TStyleManager.h"
-#include "app/TWebLinkLabel.h"
 #include "support/WindowTest.h"
+#include "widgets/TStyleManager.h"
+#include "widgets/TWebLinkLabel.h"
 
 namespace {
 

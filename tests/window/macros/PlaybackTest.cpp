@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "MacroFixture.h"
-#include "app/TSpinEdit.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

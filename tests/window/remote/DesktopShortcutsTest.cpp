@@ -16,12 +16,12 @@
 #include "app/THotkeyEditor.h"
 #include "app/THotkeyField.h"
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "platform/portal/TPortalHotkeys.h"
 #include "support/EventWait.h"
 #include "support/TFakePortal.h"
 #include "support/TPrivateBus.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

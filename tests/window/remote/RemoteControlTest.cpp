@@ -9,13 +9,13 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "remote/RemoteNames.h"
 #include "remote/TRemoteClient.h"
 #include "remote/TRemoteService.h"
 #include "support/EventWait.h"
 #include "support/TPrivateBus.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 
 #include "app/MainForm.h"
 #include "app/TPlaybackSpeedBox.h"
-#include "app/TSpinEdit.h"
-#include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
+#include "widgets/TSpinEdit.h"
+#include "widgets/TWebLinkLabel.h"
 
 #include "support/WindowTest.h"
 

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "i18n/Translation.h"
 #include "platform/TInputAccess.h"
 #include "support/EventWait.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 class TSessionTest : public TWindowTest {
  protected:

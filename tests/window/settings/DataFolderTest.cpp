@@ -1,7 +1,7 @@
 // Where the data folder is, from the environment.
 #include <gtest/gtest.h>
 
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 
 namespace {
 

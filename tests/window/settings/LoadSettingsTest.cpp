@@ -10,8 +10,8 @@
 #include <QRadioButton>
 
 #include "SettingsFixture.h"
-#include "app/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "SettingsFixture.h"
 #include "app/SettingBindings.h"
-#include "app/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
 #include "platform/files/TWriteFaults.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

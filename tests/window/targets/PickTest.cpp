@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/TSpinEdit.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

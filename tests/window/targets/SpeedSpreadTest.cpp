@@ -11,9 +11,9 @@
 #include <QRadioButton>
 
 #include "app/TPlaybackSpeedBox.h"
-#include "app/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "TX11HotkeysWindowTest.h"
 #include "app/THotkeyEditor.h"
 #include "app/THotkeyField.h"
-#include "app/TSpinEdit.h"
 #include "support/TXKeyboard.h"
 #include "support/TXvfb.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TThreadRunner.h"
 #include "platform/x11/TX11InputSink.h"
 #include "support/TXKeyboard.h"
 #include "support/TXWatcher.h"

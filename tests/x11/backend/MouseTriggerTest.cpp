@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "TX11HotkeysWindowTest.h"
-#include "app/TSpinEdit.h"
 #include "support/TXvfb.h"
+#include "widgets/TSpinEdit.h"
 
 // X11 last: its macros break Qt headers.
 #include <X11/Xlib.h>

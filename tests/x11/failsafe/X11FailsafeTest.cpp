@@ -12,9 +12,8 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
-#include "platform/qt/TSteadyClock.h"
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TSteadyClock.h"
+#include "platform/linux/TThreadRunner.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
 #include "platform/x11/TX11MouseHook.h"
@@ -25,6 +24,7 @@
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
+#include "widgets/TSpinEdit.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

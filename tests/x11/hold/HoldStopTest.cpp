@@ -12,8 +12,7 @@
 #include <functional>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
 #include "platform/x11/TX11Pointer.h"
@@ -23,6 +22,7 @@
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

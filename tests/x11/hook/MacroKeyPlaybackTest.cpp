@@ -12,7 +12,7 @@
 
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TThreadRunner.h"
 #include "platform/x11/TX11InputSink.h"
 #include "support/QtApp.h"
 #include "support/TXKeyboard.h"

@@ -11,7 +11,7 @@
 #include "platform/TEventLoopRunner.h"
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11InputSink.h"
 #include "support/QtApp.h"
 #include "support/TXWatcher.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11MouseHook.h"
 #include "support/QtApp.h"
 #include "support/TXKeyboard.h"

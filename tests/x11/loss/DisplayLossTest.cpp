@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/TDisplayLoss.h"
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TDisplayLoss.h"
+#include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11Hotkeys.h"
 #include "platform/x11/TX11InputSink.h"

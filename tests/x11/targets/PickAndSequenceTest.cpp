@@ -13,9 +13,8 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
-#include "app/TSpinEdit.h"
 #include "app/TfrmMacroEditor.h"
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
 #include "platform/x11/TX11Pointer.h"
@@ -25,6 +24,7 @@
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
+#include "widgets/TSpinEdit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/TThreadRunner.h"
+#include "platform/linux/TThreadRunner.h"
 
 #ifdef __linux__
 #include <sys/prctl.h>

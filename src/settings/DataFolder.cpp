@@ -1,9 +1,9 @@
-#include "app/DataFolder.h"
+#include "settings/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
-#include "app/MainForm.h"
+#include "kivo/Version.h"
 #include "platform/files/StaleTempFiles.h"
 
 namespace {

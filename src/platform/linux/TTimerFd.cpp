@@ -1,4 +1,4 @@
-#include "platform/qt/TTimerFd.h"
+#include "platform/linux/TTimerFd.h"
 
 #include <sys/timerfd.h>
 #include <unistd.h>

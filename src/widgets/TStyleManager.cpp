@@ -1,4 +1,4 @@
-#include "app/TStyleManager.h"
+#include "widgets/TStyleManager.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/qt/TDisplayLoss.h"
+#include "platform/linux/TDisplayLoss.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>

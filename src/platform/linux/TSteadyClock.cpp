@@ -1,8 +1,8 @@
-#include "platform/qt/TSteadyClock.h"
+#include "platform/linux/TSteadyClock.h"
 
 #include <ctime>
 
-#include "platform/qt/TTimerFd.h"
+#include "platform/linux/TTimerFd.h"
 
 std::uint32_t TSteadyClock::GetTickCount() { return static_cast<std::uint32_t>(NowUs() / 1000); }
 

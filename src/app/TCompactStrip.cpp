@@ -1,6 +1,3 @@
-// The compact status window: the main window itself, shrunk to a strip in
-// the bottom-right corner of the work area with a status caption.
-//
 // How the bounds map to Qt: the bounds are the outer rectangle of the
 // window, frame and title bar included, in device pixels, as the screen
 // metrics report them. Qt places a top-level window by its frame (move) and
@@ -9,13 +6,14 @@
 // offscreen platform, or before the window manager has framed the window)
 // outer and client rectangles coincide and the numbers hold exactly. Device
 // pixels are turned into Qt's logical pixels by the window's pixel ratio.
-#include <QCheckBox>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QWindow>
+#include "app/TCompactStrip.h"
+
+#include <QWidget>
+#include <algorithm>
 #include <cmath>
 
-#include "app/MainForm.h"
+#include "platform/TScreenMetrics.h"
+#include "platform/TWindowPlacement.h"
 
 namespace {
 
@@ -25,9 +23,7 @@ constexpr int CompactMargin = 16;
 int ToDevice(double ALogical, double ARatio) { return int(std::lround(ALogical * ARatio)); }
 int ToLogical(int ADevice, double ARatio) { return int(std::lround(ADevice / ARatio)); }
 
-}  // namespace
-
-static TRect OuterBounds(const QWidget& AWindow) {
+TRect OuterBounds(const QWidget& AWindow) {
   const double Ratio = AWindow.devicePixelRatioF();
   const QRect Frame = AWindow.frameGeometry();
   TRect Result;
@@ -38,7 +34,7 @@ static TRect OuterBounds(const QWidget& AWindow) {
   return Result;
 }
 
-static void SetOuterBounds(QWidget& AWindow, const TRect& ABounds) {
+void SetOuterBounds(QWidget& AWindow, const TRect& ABounds) {
   const double Ratio = AWindow.devicePixelRatioF();
   const QRect Frame = AWindow.frameGeometry();
   const QRect Client = AWindow.geometry();
@@ -51,50 +47,60 @@ static void SetOuterBounds(QWidget& AWindow, const TRect& ABounds) {
   AWindow.move(ToLogical(ABounds.Left, Ratio), ToLogical(ABounds.Top, Ratio));
 }
 
-void TFrmMain::EnterCompactUi(const QString& AText) {
-  if (!FRecUiActive) {
-    FRecUiSavedBounds = OuterBounds(*this);
-    FRecUiSavedCaption = windowTitle();
-    FRecUiSavedTopMost = chkTopMost->isChecked();
-    FRecUiActive = true;
+}  // namespace
+
+TCompactStrip::TCompactStrip(QWidget& AWindow, QWidget& AStatusBar, TScreenMetrics& AScreens,
+                             TWindowPlacement& APlacement, TCompactStripHost AHost)
+    : FWindow(AWindow),
+      FStatusBar(AStatusBar),
+      FScreens(AScreens),
+      FPlacement(APlacement),
+      FHost(std::move(AHost)) {}
+
+void TCompactStrip::Enter(const QString& AText) {
+  if (!FActive) {
+    FSavedBounds = OuterBounds(FWindow);
+    FSavedCaption = FWindow.windowTitle();
+    FSavedTopMost = FHost.TopMostChosen();
+    FActive = true;
   }
-  const int Height = FPlatform.Screens.CaptionHeight() + 2 * FPlatform.Screens.FrameHeight();
-  const int Width = std::max(CompactMinWidth, FRecUiSavedBounds.Width() / 2);
-  const TRect WorkArea = FPlatform.Screens.PrimaryWorkArea();
-  Panel1->hide();
+  const int Height = FScreens.CaptionHeight() + 2 * FScreens.FrameHeight();
+  const int Width = std::max(CompactMinWidth, FSavedBounds.Width() / 2);
+  const TRect WorkArea = FScreens.PrimaryWorkArea();
+  FStatusBar.hide();
   // The border stays the fixed dialog border the window always has.
   TRect Bounds;
   Bounds.Left = WorkArea.Right - Width - CompactMargin;
   Bounds.Top = WorkArea.Bottom - Height - CompactMargin;
   Bounds.Right = Bounds.Left + Width;
   Bounds.Bottom = Bounds.Top + Height;
-  SetOuterBounds(*this, Bounds);
-  setWindowTitle(QStringLiteral("  ") + AText);
-  show();
-  raise();
-  ApplyTopMost(true);
+  SetOuterBounds(FWindow, Bounds);
+  FWindow.setWindowTitle(QStringLiteral("  ") + AText);
+  FWindow.show();
+  FWindow.raise();
+  FHost.ApplyTopMost(true);
 }
 
-void TFrmMain::SetCompactUiText(const QString& AText) {
-  if (!FRecUiActive) return;
-  setWindowTitle(QStringLiteral("  ") + AText);
+void TCompactStrip::SetText(const QString& AText) {
+  if (!FActive) return;
+  FWindow.setWindowTitle(QStringLiteral("  ") + AText);
 }
 
-void TFrmMain::LeaveCompactUi() {
-  if (!FRecUiActive) return;
-  ApplyTopMost(false);
-  SetOuterBounds(*this, FRecUiSavedBounds);
-  setWindowTitle(FRecUiSavedCaption);
-  Panel1->show();
-  if (FRecUiSavedTopMost) {
-    chkTopMost->setChecked(true);
-    ApplyTopMost(true);
+void TCompactStrip::Leave() {
+  if (!FActive) return;
+  FHost.ApplyTopMost(false);
+  SetOuterBounds(FWindow, FSavedBounds);
+  FWindow.setWindowTitle(FSavedCaption);
+  FStatusBar.show();
+  if (FSavedTopMost) {
+    FHost.ChooseTopMost(true);
+    FHost.ApplyTopMost(true);
   } else {
-    chkTopMost->setChecked(false);
-    ApplyTopMost(false);
+    FHost.ChooseTopMost(false);
+    FHost.ApplyTopMost(false);
   }
-  FRecUiActive = false;
-  show();
-  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-  FPlatform.Placement.BringToFront(this);
+  FActive = false;
+  FWindow.show();
+  if (FWindow.isMinimized()) FWindow.setWindowState(FWindow.windowState() & ~Qt::WindowMinimized);
+  FPlacement.BringToFront(&FWindow);
 }

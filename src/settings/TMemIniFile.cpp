@@ -1,12 +1,12 @@
-#include "platform/ini/TMemIniFile.h"
+#include "settings/TMemIniFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include "platform/EKivoError.h"
 #include "platform/files/WholeFile.h"
-#include "platform/ini/IniDocument.h"
-#include "platform/ini/TIniFile.h"
+#include "settings/IniDocument.h"
+#include "settings/TIniFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/TSpinEdit.h"
+#include "widgets/TSpinEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>

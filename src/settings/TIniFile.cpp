@@ -1,8 +1,8 @@
-#include "platform/ini/TIniFile.h"
+#include "settings/TIniFile.h"
 
 #include "platform/EKivoError.h"
-#include "platform/ini/IniDocument.h"
-#include "platform/ini/TMemIniFile.h"
+#include "settings/IniDocument.h"
+#include "settings/TMemIniFile.h"
 
 namespace {
 

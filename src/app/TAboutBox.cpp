@@ -1,10 +1,12 @@
-// The About box and the web link of the status bar.
+#include "app/TAboutBox.h"
+
 #include <QFont>
 #include <QStringList>
 
-#include "app/MainForm.h"
-#include "app/TWebLinkLabel.h"
 #include "i18n/Translation.h"
+#include "kivo/Version.h"
+#include "platform/TPlatform.h"
+#include "widgets/TWebLinkLabel.h"
 
 namespace {
 
@@ -43,7 +45,15 @@ QString InputLineText(const TPlatform& APlatform) {
 
 }  // namespace
 
-void TFrmMain::Button1Click() {
+TAboutBox::TAboutBox(const TPlatform& APlatform, TWebLinkLabel& ALink)
+    : FPlatform(APlatform), FLink(ALink) {}
+
+void TAboutBox::SetWebsite(const QString& AUrl) {
+  FWebsiteUrl = AUrl;
+  FLink.setText(AUrl);
+}
+
+void TAboutBox::Show() const {
   QStringList Lines;
   Lines << QString::fromLatin1(ApplicationTitle)
         << Translate(QStringLiteral("Version: ")) + VersionText << QString()
@@ -59,16 +69,10 @@ void TFrmMain::Button1Click() {
   FPlatform.Dialogs.MessageDlg(Lines.join('\n'), TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
 }
 
-void TFrmMain::Label2Click() { FPlatform.Shell.OpenUrl(FWebsiteUrl); }
+void TAboutBox::OpenWebsite() const { FPlatform.Shell.OpenUrl(FWebsiteUrl); }
 
-void TFrmMain::Label2MouseEnter() {
-  QFont Font = Label2->font();
-  Font.setUnderline(true);
-  Label2->setFont(Font);
-}
-
-void TFrmMain::Label2MouseLeave() {
-  QFont Font = Label2->font();
-  Font.setUnderline(false);
-  Label2->setFont(Font);
+void TAboutBox::Hover(bool AOver) {
+  QFont Font = FLink.font();
+  Font.setUnderline(AOver);
+  FLink.setFont(Font);
 }

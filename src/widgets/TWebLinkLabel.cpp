@@ -1,4 +1,4 @@
-#include "app/TWebLinkLabel.h"
+#include "widgets/TWebLinkLabel.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
