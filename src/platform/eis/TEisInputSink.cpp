@@ -1,6 +1,7 @@
 #include "platform/eis/TEisInputSink.h"
 
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/eis/TEisSender.h"
 #include "platform/eis/TRemoteDesktopPortal.h"
@@ -117,6 +118,10 @@ void TEisInputSink::ReleaseHeld() {
     for (TMouseButton B : {TMouseButton::mbLeft, TMouseButton::mbRight, TMouseButton::mbMiddle})
       if (FHeld & Bit(B)) FSender->Button(B, false);
   FHeld = 0;
+  // The last pressed first, as fingers would let go.
+  if (FSender && FSender->IsReady())
+    for (auto It = FHeldKeys.rbegin(); It != FHeldKeys.rend(); ++It) FSender->Key(*It, false);
+  FHeldKeys.clear();
 }
 
 void TEisInputSink::DropSender() {
@@ -169,4 +174,21 @@ void TEisInputSink::Release(TMouseButton AButton) {
 
 std::vector<TRect> TEisInputSink::Regions() const {
   return IsReady() ? FSender->Regions() : std::vector<TRect>{};
+}
+
+void TEisInputSink::PressKey(TKeyCode AKey) {
+  if (!IsReady() || !FSender->Key(AKey, true)) return;
+  if (std::find(FHeldKeys.begin(), FHeldKeys.end(), AKey) == FHeldKeys.end())
+    FHeldKeys.push_back(AKey);
+}
+
+void TEisInputSink::ReleaseKey(TKeyCode AKey) {
+  if (IsReady() && FSender->Key(AKey, false)) std::erase(FHeldKeys, AKey);
+}
+
+void TEisInputSink::Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
+  // As a press: after a refused move it would turn whatever lies under the
+  // pointer.
+  if (FPositionRefused) return;
+  if (IsReady()) FSender->Scroll(AAxis, AAmount);
 }

@@ -15,9 +15,10 @@ class TEisSender;
 class TRemoteDesktopPortal;
 struct TPortalOutcome;
 
-// Mouse input on GNOME, KDE and other desktops whose compositor speaks EIS:
-// the RemoteDesktop portal asks the user's consent and hands over a libei
-// connection, on which moves and buttons go out.
+// Mouse and keyboard input on GNOME, KDE and other desktops whose compositor
+// speaks EIS: the RemoteDesktop portal asks the user's consent and hands over
+// a libei connection, on which moves, buttons, the wheel and keys go out.
+// Where the desktop grants the pointer alone, keys are dropped unsent.
 //
 // For whoever wires the program:
 // - Nothing is asked at construction. Before a click session or a playback
@@ -32,8 +33,8 @@ struct TPortalOutcome;
 // - OnFailure reports, while ready, a move outside every screen (nothing is
 //   sent, nor any press until a move is taken; the sink stays ready) and
 //   the loss of the session or connection:
-//   stop the session then; held buttons were already released where that
-//   was still possible. The next Prepare asks again.
+//   stop the session then; held buttons and keys were already released
+//   where that was still possible (so were they at Shutdown). The next Prepare asks again.
 // - Desktop pixels here are the compositor's own logical coordinates, those
 //   of its regions; TEisScreenMetrics reports the same space.
 // - RemoteDesktopPortalAvailable (TPortalProbe.h) tells whether to choose
@@ -63,6 +64,9 @@ class TEisInputSink : public QObject, public TInputSink, public TInputAccess {
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;
+  void PressKey(TKeyCode AKey) override;
+  void ReleaseKey(TKeyCode AKey) override;
+  void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
 
   // The screens the compositor lets us address; empty until ready.
   std::vector<TRect> Regions() const;
@@ -84,6 +88,7 @@ class TEisInputSink : public QObject, public TInputSink, public TInputAccess {
   TState FState = TState::stIdle;
   std::vector<TPrepared> FWaiting;
   std::uint8_t FHeld = 0;  // bits by TMouseButton
+  std::vector<TKeyCode> FHeldKeys;  // in the order pressed
   bool FPositionRefused = false;  // the last move was refused
   int FDeviceTimeoutMs = DefaultDeviceTimeoutMs;
 };

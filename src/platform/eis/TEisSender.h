@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/TGeometry.h"
+#include "platform/TKeyCode.h"
 #include "platform/TMouseButton.h"
 
 struct ei;
@@ -15,9 +16,12 @@ struct ei_event;
 class QSocketNotifier;
 
 // A libei sender on a socket of the compositor's EIS server: binds the
-// pointer capabilities of the first seat that has them, and sends absolute
-// motion and buttons through the devices the server adds, each event in a
-// frame of its own. Driven by the event loop of the thread that made it.
+// pointer, scroll and keyboard capabilities of the first seat with an
+// absolute pointer, and sends absolute motion, buttons, the wheel and keys
+// through the devices the server adds, each event in a frame of its own.
+// Every device is started before the first event, so that the first goes
+// out as promptly as the rest. Driven by the event loop of the thread that
+// made it.
 class TEisSender : public QObject {
   Q_OBJECT
  public:
@@ -39,6 +43,14 @@ class TEisSender : public QObject {
   // False when nothing could be sent (not ready, or outside every region).
   bool MoveTo(TPoint APoint);
   bool Button(TMouseButton AButton, bool APress);
+  // False when the desktop gave no keyboard (a portal that grants the
+  // pointer alone) or it is paused.
+  bool Key(TKeyCode AKey, bool APress);
+  // AAmount in 1/120 of a notch, positive up or right. Whole notches go as
+  // wheel steps, anything finer as a smooth scroll of ScrollPixelsPerNotch.
+  bool Scroll(TScrollAxis AAxis, std::int32_t AAmount);
+  // What a notch scrolls by on GNOME and in libinput's wheel emulation.
+  static constexpr double ScrollPixelsPerNotch = 10.0;
   // The server went away, or disconnected us, after Connect succeeded.
   std::function<void(const QString& AReason)> OnLost;
 
@@ -55,6 +67,8 @@ class TEisSender : public QObject {
   TDevice* Find(ei_device* ADevice);
   TDevice* MotionDevice();
   TDevice* ButtonDevice();
+  TDevice* KeyboardDevice();
+  TDevice* ScrollDevice();
   bool Emulate(TDevice* ADevice);
 
   ei* FEi = nullptr;
@@ -63,6 +77,7 @@ class TEisSender : public QObject {
   TConnected FDone;
   bool FConnected = false;
   bool FGone = false;
+  bool FDevicesChanged = false;  // since the last look, in this dispatch
   std::vector<std::unique_ptr<TDevice>> FDevices;
   std::vector<TRect> FRegions;
   std::uint32_t FSequence = 0;
