@@ -26,6 +26,10 @@ TEisSender::TEisSender() {
   FTimeout.setSingleShot(true);
   connect(&FTimeout, &QTimer::timeout, this,
           [this] { Finish(false, QStringLiteral("The desktop offered no pointer for input.")); });
+  FKeyboardGrace.setSingleShot(true);
+  connect(&FKeyboardGrace, &QTimer::timeout, this, [this] {
+    if (FDone && IsReady()) Finish(true, QString());
+  });
 }
 
 TEisSender::~TEisSender() {
@@ -90,10 +94,12 @@ void TEisSender::Handle(ei_event* AEvent) {
       // need the absolute one and buttons. The wheel and the keyboard come
       // where the seat has them (a capability it lacks binds nothing).
       if (ei_seat_has_capability(Seat, EI_DEVICE_CAP_POINTER_ABSOLUTE) &&
-          ei_seat_has_capability(Seat, EI_DEVICE_CAP_BUTTON))
+          ei_seat_has_capability(Seat, EI_DEVICE_CAP_BUTTON)) {
+        FSeatKeyboard = FSeatKeyboard || ei_seat_has_capability(Seat, EI_DEVICE_CAP_KEYBOARD);
         ei_seat_bind_capabilities(Seat, EI_DEVICE_CAP_POINTER, EI_DEVICE_CAP_POINTER_ABSOLUTE,
                                   EI_DEVICE_CAP_BUTTON, EI_DEVICE_CAP_SCROLL,
                                   EI_DEVICE_CAP_KEYBOARD, nullptr);
+      }
       break;
     }
     case EI_EVENT_DEVICE_ADDED:
@@ -199,13 +205,22 @@ bool TEisSender::IsReady() const {
 void TEisSender::CheckReady() {
   TDevice* Motion = MotionDevice();
   FRegions = Motion ? Motion->Regions : std::vector<TRect>{};
+  if (OnChanged) OnChanged();
   if (!IsReady()) return;
   // Before the first event, and again for devices that replace others.
   Emulate(Motion);
   Emulate(ButtonDevice());
   Emulate(ScrollDevice());
-  Emulate(KeyboardDevice());
-  if (FDone) Finish(true, QString());
+  TDevice* Keyboard = KeyboardDevice();
+  Emulate(Keyboard);
+  if (!FDone) return;
+  // The keyboard often comes a moment after the pointer: a key sent at
+  // once must not find none.
+  if (FSeatKeyboard && !(Keyboard && Keyboard->Resumed)) {
+    if (!FKeyboardGrace.isActive()) FKeyboardGrace.start(KeyboardGraceMs);
+    return;
+  }
+  Finish(true, QString());
 }
 
 bool TEisSender::Emulate(TDevice* ADevice) {
@@ -278,6 +293,7 @@ bool TEisSender::Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
 
 void TEisSender::Finish(bool AOk, const QString& AReason) {
   FTimeout.stop();
+  FKeyboardGrace.stop();
   TConnected Done = std::move(FDone);
   FDone = nullptr;
   if (Done) Done(AOk, AReason);
@@ -288,6 +304,7 @@ void TEisSender::Disconnected(const QString& AReason) {
   FGone = true;
   FConnected = false;
   if (FNotifier) FNotifier->setEnabled(false);
+  if (OnChanged) OnChanged();
   if (FDone) {
     Finish(false, AReason);
     return;

@@ -33,7 +33,9 @@ class TEisSender : public QObject {
 
   // Works on a duplicate of AFd (the caller keeps AFd). ADone runs once from
   // the event loop: when an absolute pointer with regions and a device with
-  // buttons are resumed, or on failure (disconnect, none within ATimeoutMs).
+  // buttons are resumed, and the keyboard too where the seat has one (or
+  // KeyboardGraceMs after the pointer), or on failure (disconnect, no
+  // pointer within ATimeoutMs).
   void Connect(int AFd, int ATimeoutMs, TConnected ADone);
   // Ready to send: connected, with resumed devices.
   bool IsReady() const;
@@ -49,10 +51,16 @@ class TEisSender : public QObject {
   // AAmount in 1/120 of a notch, positive up or right. Whole notches go as
   // wheel steps, anything finer as a smooth scroll of ScrollPixelsPerNotch.
   bool Scroll(TScrollAxis AAxis, std::int32_t AAmount);
+  // How long a seat with a keyboard may keep it back once the pointer is
+  // there; after that the pointer alone is used.
+  static constexpr int KeyboardGraceMs = 1000;
   // What a notch scrolls by on GNOME and in libinput's wheel emulation.
   static constexpr double ScrollPixelsPerNotch = 10.0;
   // The server went away, or disconnected us, after Connect succeeded.
   std::function<void(const QString& AReason)> OnLost;
+  // Readiness or the regions may have changed: after the events at hand,
+  // before ADone, and at a disconnect.
+  std::function<void()> OnChanged;
 
  private:
   struct TDevice;
@@ -74,6 +82,8 @@ class TEisSender : public QObject {
   ei* FEi = nullptr;
   std::unique_ptr<QSocketNotifier> FNotifier;
   QTimer FTimeout;
+  QTimer FKeyboardGrace;
+  bool FSeatKeyboard = false;  // a seat bound has a keyboard
   TConnected FDone;
   bool FConnected = false;
   bool FGone = false;

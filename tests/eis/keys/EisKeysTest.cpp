@@ -145,6 +145,17 @@ TEST(EisKeysPointerOnly, APortalWithThePointerAloneIsAskedForItAndKeysAreDropped
   EXPECT_TRUE(H.Sink->IsReady());
 }
 
+TEST(EisKeysPointerOnly, ASeatThatNamesAKeyboardButGivesNoneIsUsedForThePointer) {
+  TEisServerConfig Server;
+  Server.KeyboardDevice = false;
+  TEisHarness H({}, Server);
+  // After a grace for the keyboard.
+  ASSERT_TRUE(H.Prepare());
+  H.Sink->PressKey(KEY_A);
+  H.Sink->Press(TMouseButton::mbLeft);
+  EXPECT_EQ(H.EventsAfter(2), (TLines{"start", "272 down"}));
+}
+
 TEST(EisKeysNoWheel, ADesktopWithoutTheWheelStillTakesKeysAndButtons) {
   TEisServerConfig Server;
   Server.Scroll = false;

@@ -249,7 +249,7 @@ void TTestEisServer::AddDevices(TClient& AClient) {
     eis_device_resume(Rel);
     AClient.Devices.push_back(Rel);
   }
-  if (!FConfig.Keyboard) return;
+  if (!FConfig.Keyboard || !FConfig.KeyboardDevice) return;
   eis_device* Kbd = eis_seat_new_device(AClient.Seat);
   eis_device_configure_name(Kbd, KeyboardName);
   eis_device_configure_type(Kbd, EIS_DEVICE_TYPE_VIRTUAL);

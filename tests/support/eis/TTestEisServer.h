@@ -54,6 +54,8 @@ struct TEisServerConfig {
   // A keyboard of its own with a keymap, as GNOME and KDE give it where the
   // portal granted one; false: a session with the pointer alone.
   bool Keyboard = true;
+  // False: the seat names a keyboard but none ever comes.
+  bool KeyboardDevice = true;
 };
 
 // An EIS server of our own on libeis, offering one seat with an absolute
