@@ -2,11 +2,14 @@
 // libeis server behind the fake portal, on a thread of its own.
 //   rate:      press/release pairs a second, from the first call to the last receipt
 //   latency:   from the sink call to the server's receipt, p50 / p99
-//   intervals: clicks on a timerfd every 1, 10 and 100 ms, spacing as received
+//   intervals: clicks every 1, 10 and 100 ms on the sink's runner (its own
+//              thread, as a click session ticks), spacing as received
 #include <time.h>
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -14,7 +17,7 @@
 #include "QtApp.h"
 #include "eis/TTestDesktop.h"
 #include "platform/eis/TEisInputSink.h"
-#include "platform/qt/TTimerFd.h"
+#include "platform/eis/TEisRunner.h"
 
 namespace {
 
@@ -80,16 +83,25 @@ void Latency(TEisInputSink& ASink, TTestEisServer& AServer) {
 void Intervals(TEisInputSink& ASink, TTestEisServer& AServer, std::uint32_t AIntervalMs,
                int AClicks) {
   const std::size_t Before = AServer.RecordCount();
-  TTimerFd Timer;
-  int Clicks = 0;
-  Timer.OnTimeout = [&] {
+  // On the sink's own runner, as a click session ticks.
+  TSessionRunner& Runner = ASink.Runner();
+  std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
+  std::atomic<int> Clicks{0};
+  Timer->OnTimeout = [&] {
     if (Clicks >= AClicks) return;
-    ASink.Press(TMouseButton::mbLeft);
-    ASink.Release(TMouseButton::mbLeft);
-    if (++Clicks == AClicks) Timer.Stop();
+    Runner.Input().Press(TMouseButton::mbLeft);
+    Runner.Input().Release(TMouseButton::mbLeft);
+    if (++Clicks == AClicks) Timer->Stop();
   };
-  Timer.Start(AIntervalMs);
+  {
+    const auto Lock = Runner.Lock();
+    Timer->Start(AIntervalMs);
+  }
   SpinUntil([&] { return Clicks >= AClicks; }, int(AIntervalMs) * AClicks + 10000);
+  {
+    const auto Lock = Runner.Lock();
+    Timer->Stop();
+  }
   SpinUntil([&] { return Presses(AServer, Before).size() >= std::size_t(AClicks); }, 5000);
   const std::vector<std::int64_t> Times = Presses(AServer, Before);
   std::vector<double> Gaps;
