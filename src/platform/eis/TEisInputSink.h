@@ -36,9 +36,9 @@ struct TPortalOutcome;
 //   if still open; a session already allowed is kept for the next Prepare.
 // - OnFailure reports, while ready, a move outside every screen (nothing is
 //   sent, nor any press until a move is taken; the sink stays ready) and
-//   the loss of the session or connection:
-//   stop the session then; held buttons and keys were already released
-//   where that was still possible (so were they at Shutdown). The next Prepare asks again.
+//   the loss of the session or connection: stop the session then; held
+//   buttons and keys were already released where that was still possible
+//   (as they are at Shutdown). The next Prepare asks again.
 // - Desktop pixels here are the compositor's own logical coordinates, those
 //   of its regions; TEisScreenMetrics reports the same space.
 // - RemoteDesktopPortalAvailable (TPortalProbe.h) tells whether to choose
