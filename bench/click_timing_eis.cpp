@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -32,6 +33,20 @@ std::vector<std::int64_t> PressTimes(TTestDesktop& ADesktop) {
     if (R.Kind == TEisRecordKind::rkButton && R.Button == BTN_LEFT && R.Press)
       Times.push_back(R.ReceivedUs);
   return Times;
+}
+
+// A first press that comes late shortens the interval after it by as much:
+// that interval's error beside the typical one.
+void PrintFirstInterval(const std::vector<std::int64_t>& ATimes, int AIntervalMs) {
+  if (ATimes.size() < 3) return;
+  std::vector<double> Rest;
+  for (std::size_t I = 2; I < ATimes.size(); ++I)
+    Rest.push_back(double(ATimes[I] - ATimes[I - 1]) - AIntervalMs * 1000.0);
+  std::sort(Rest.begin(), Rest.end());
+  const double First = double(ATimes[1] - ATimes[0]) - AIntervalMs * 1000.0;
+  std::printf("%-24s first interval %+8.1fus, median of the others %+8.1fus: first press late "
+              "by about %.1fus\n",
+              "", First, Rest[Rest.size() / 2], Rest[Rest.size() / 2] - First);
 }
 
 void MeasureProgram(const TRun& ARun) {
@@ -74,6 +89,7 @@ void MeasureProgram(const TRun& ARun) {
   // hundreds of clicks they are a small part of it.
   if (Figures.Clicks > 0) SetCpu(Figures, CpuEnd - CpuStart);
   PrintRow("kivo (eis)", ARun.IntervalMs, ARun.Clicks, Figures);
+  PrintFirstInterval(PressTimes(Desktop), ARun.IntervalMs);
   if (Figures.Clicks == 0) std::printf("no clicks; the program said:\n%s\n", Program.Output().c_str());
   Program.Signal(SIGTERM);
   Program.WaitForExit(10000);

@@ -2,11 +2,16 @@
 // libeis server behind the fake portal, on a thread of its own.
 //   rate:      press/release pairs a second, from the first call to the last receipt
 //   latency:   from the sink call to the server's receipt, p50 / p99
-//   intervals: clicks on a timerfd every 1, 10 and 100 ms, spacing as received
+//   intervals: clicks every 1, 10 and 100 ms on the sink's runner (its own
+//              thread, as a click session ticks), spacing as received
+//   first:     how late the first press of a session arrives after its
+//              deadline, beside the later ones
 #include <time.h>
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -14,7 +19,7 @@
 #include "QtApp.h"
 #include "eis/TTestDesktop.h"
 #include "platform/eis/TEisInputSink.h"
-#include "platform/linux/TTimerFd.h"
+#include "platform/eis/TEisRunner.h"
 
 namespace {
 
@@ -80,16 +85,25 @@ void Latency(TEisInputSink& ASink, TTestEisServer& AServer) {
 void Intervals(TEisInputSink& ASink, TTestEisServer& AServer, std::uint32_t AIntervalMs,
                int AClicks) {
   const std::size_t Before = AServer.RecordCount();
-  TTimerFd Timer;
-  int Clicks = 0;
-  Timer.OnTimeout = [&] {
+  // On the sink's own runner, as a click session ticks.
+  TSessionRunner& Runner = ASink.Runner();
+  std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
+  std::atomic<int> Clicks{0};
+  Timer->OnTimeout = [&] {
     if (Clicks >= AClicks) return;
-    ASink.Press(TMouseButton::mbLeft);
-    ASink.Release(TMouseButton::mbLeft);
-    if (++Clicks == AClicks) Timer.Stop();
+    Runner.Input().Press(TMouseButton::mbLeft);
+    Runner.Input().Release(TMouseButton::mbLeft);
+    if (++Clicks == AClicks) Timer->Stop();
   };
-  Timer.Start(AIntervalMs);
+  {
+    const auto Lock = Runner.Lock();
+    Timer->Start(AIntervalMs);
+  }
   SpinUntil([&] { return Clicks >= AClicks; }, int(AIntervalMs) * AClicks + 10000);
+  {
+    const auto Lock = Runner.Lock();
+    Timer->Stop();
+  }
   SpinUntil([&] { return Presses(AServer, Before).size() >= std::size_t(AClicks); }, 5000);
   const std::vector<std::int64_t> Times = Presses(AServer, Before);
   std::vector<double> Gaps;
@@ -106,6 +120,51 @@ void Intervals(TEisInputSink& ASink, TTestEisServer& AServer, std::uint32_t AInt
       Gaps.empty() ? 0 : *std::min_element(Gaps.begin(), Gaps.end()),
       Gaps.empty() ? 0 : *std::max_element(Gaps.begin(), Gaps.end()), Span,
       Span - double(AIntervalMs) * double(Gaps.size()));
+}
+
+// Sessions of ten clicks on deadlines 10 ms apart, each on a fresh timer of
+// the sink's runner as a new session has: how late the first press is seen
+// after its deadline, beside the others.
+void FirstClick(TEisInputSink& ASink, TTestEisServer& AServer) {
+  constexpr int Sessions = 20, Clicks = 10;
+  constexpr std::int64_t StepUs = 10000;
+  TSessionRunner& Runner = ASink.Runner();
+  std::vector<double> First, Rest;
+  for (int S = 0; S < Sessions; ++S) {
+    const std::size_t Before = AServer.RecordCount();
+    std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
+    std::vector<std::int64_t> Deadlines;
+    std::atomic<int> Done{0};
+    Timer->OnTimeout = [&] {
+      Runner.Input().Press(TMouseButton::mbLeft);
+      Runner.Input().Release(TMouseButton::mbLeft);
+      if (++Done < Clicks) {
+        Deadlines.push_back(Deadlines.back() + StepUs);
+        Timer->StartAt(Deadlines.back());
+      }
+    };
+    {
+      const auto Lock = Runner.Lock();
+      Deadlines.push_back(Runner.Clock().NowUs() + 2 * StepUs);
+      Timer->StartAt(Deadlines.back());
+    }
+    SpinUntil([&] { return Done >= Clicks; }, 5000);
+    SpinUntil([&] { return Presses(AServer, Before).size() >= std::size_t(Clicks); }, 5000);
+    {
+      const auto Lock = Runner.Lock();
+      Timer->Stop();
+    }
+    Timer.reset();
+    const std::vector<std::int64_t> Times = Presses(AServer, Before);
+    for (std::size_t I = 0; I < Times.size() && I < Deadlines.size(); ++I)
+      (I == 0 ? First : Rest).push_back(double(Times[I] - Deadlines[I]));
+  }
+  std::printf(
+      "first press of %d sessions, receipt after its deadline: p50 %.1f us, max %.1f us; the "
+      "others: p50 %.1f us, p99 %.1f us\n",
+      Sessions, Percentile(First, 0.5),
+      First.empty() ? 0.0 : *std::max_element(First.begin(), First.end()), Percentile(Rest, 0.5),
+      Percentile(Rest, 0.99));
 }
 
 }  // namespace
@@ -136,6 +195,7 @@ int main() {
   Intervals(Sink, Server, 1, 2000);
   Intervals(Sink, Server, 10, 300);
   Intervals(Sink, Server, 100, 50);
+  FirstClick(Sink, Server);
   Sink.Shutdown();
   return 0;
 }

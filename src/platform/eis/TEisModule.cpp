@@ -6,6 +6,7 @@
 
 #include "kivo/Version.h"
 #include "platform/eis/TEisInputSink.h"
+#include "platform/eis/TEisRunner.h"
 #include "platform/eis/TEisScreenMetrics.h"
 #include "platform/eis/TPortalProbe.h"
 
@@ -17,6 +18,7 @@ class TEisModuleServices : public TEisServices {
   TInputSink& Input() override { return FSink; }
   TScreenMetrics& Screens() override { return FScreens; }
   TInputAccess& Access() override { return FSink; }
+  TSessionRunner* Runner() override { return &FSink.Runner(); }
 
  private:
   TEisInputSink FSink;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <algorithm>
+#include <limits>
 
 #include "platform/eis/TEisRegions.h"
 
@@ -13,6 +15,8 @@ struct TEisSender::TDevice {
   ei_device* Device = nullptr;  // a reference of ours
   bool Absolute = false;
   bool Buttons = false;
+  bool Keyboard = false;
+  bool Scroll = false;
   bool Resumed = false;
   bool Emulating = false;
   std::vector<TRect> Regions;
@@ -22,6 +26,10 @@ TEisSender::TEisSender() {
   FTimeout.setSingleShot(true);
   connect(&FTimeout, &QTimer::timeout, this,
           [this] { Finish(false, QStringLiteral("The desktop offered no pointer for input.")); });
+  FKeyboardGrace.setSingleShot(true);
+  connect(&FKeyboardGrace, &QTimer::timeout, this, [this] {
+    if (FDone && IsReady()) Finish(true, QString());
+  });
 }
 
 TEisSender::~TEisSender() {
@@ -61,7 +69,13 @@ void TEisSender::Dispatch() {
   while (ei_event* Event = ei_get_event(FEi)) {
     Handle(Event);
     ei_event_unref(Event);
-    if (FGone) break;
+    if (FGone) return;
+  }
+  // Once every event at hand is in: a keyboard added beside the pointer is
+  // known before the sender reports itself ready.
+  if (FDevicesChanged) {
+    FDevicesChanged = false;
+    CheckReady();
   }
 }
 
@@ -77,11 +91,15 @@ void TEisSender::Handle(ei_event* AEvent) {
     case EI_EVENT_SEAT_ADDED: {
       ei_seat* Seat = ei_event_get_seat(AEvent);
       // GNOME and KDE put relative and absolute devices in one seat; we
-      // need the absolute one and buttons.
+      // need the absolute one and buttons. The wheel and the keyboard come
+      // where the seat has them (a capability it lacks binds nothing).
       if (ei_seat_has_capability(Seat, EI_DEVICE_CAP_POINTER_ABSOLUTE) &&
-          ei_seat_has_capability(Seat, EI_DEVICE_CAP_BUTTON))
+          ei_seat_has_capability(Seat, EI_DEVICE_CAP_BUTTON)) {
+        FSeatKeyboard = FSeatKeyboard || ei_seat_has_capability(Seat, EI_DEVICE_CAP_KEYBOARD);
         ei_seat_bind_capabilities(Seat, EI_DEVICE_CAP_POINTER, EI_DEVICE_CAP_POINTER_ABSOLUTE,
-                                  EI_DEVICE_CAP_BUTTON, nullptr);
+                                  EI_DEVICE_CAP_BUTTON, EI_DEVICE_CAP_SCROLL,
+                                  EI_DEVICE_CAP_KEYBOARD, nullptr);
+      }
       break;
     }
     case EI_EVENT_DEVICE_ADDED:
@@ -105,7 +123,11 @@ void TEisSender::DeviceAdded(ei_device* ADevice) {
   auto D = std::make_unique<TDevice>();
   D->Absolute = ei_device_has_capability(ADevice, EI_DEVICE_CAP_POINTER_ABSOLUTE);
   D->Buttons = ei_device_has_capability(ADevice, EI_DEVICE_CAP_BUTTON);
-  if (!D->Absolute && !D->Buttons) return;
+  // Key codes go as they are: they name places, as the server's keymap
+  // does, so the keymap is not needed to send them.
+  D->Keyboard = ei_device_has_capability(ADevice, EI_DEVICE_CAP_KEYBOARD);
+  D->Scroll = ei_device_has_capability(ADevice, EI_DEVICE_CAP_SCROLL);
+  if (!D->Absolute && !D->Buttons && !D->Keyboard && !D->Scroll) return;
   for (std::size_t I = 0;; ++I) {
     ei_region* Region = ei_device_get_region(ADevice, I);
     if (!Region) break;
@@ -116,7 +138,7 @@ void TEisSender::DeviceAdded(ei_device* ADevice) {
   }
   D->Device = ei_device_ref(ADevice);
   FDevices.push_back(std::move(D));
-  CheckReady();
+  FDevicesChanged = true;
 }
 
 void TEisSender::DeviceRemoved(ei_device* ADevice) {
@@ -126,7 +148,7 @@ void TEisSender::DeviceRemoved(ei_device* ADevice) {
       FDevices.erase(It);
       break;
     }
-  CheckReady();
+  FDevicesChanged = true;
 }
 
 void TEisSender::DeviceResumed(ei_device* ADevice, bool AResumed) {
@@ -135,7 +157,7 @@ void TEisSender::DeviceResumed(ei_device* ADevice, bool AResumed) {
   D->Resumed = AResumed;
   // A pause ends the emulation; a resumed device must be started again.
   if (!AResumed) D->Emulating = false;
-  CheckReady();
+  FDevicesChanged = true;
 }
 
 TEisSender::TDevice* TEisSender::Find(ei_device* ADevice) {
@@ -158,6 +180,21 @@ TEisSender::TDevice* TEisSender::ButtonDevice() {
   return nullptr;
 }
 
+TEisSender::TDevice* TEisSender::KeyboardDevice() {
+  for (auto& D : FDevices)
+    if (D->Keyboard) return D.get();
+  return nullptr;
+}
+
+TEisSender::TDevice* TEisSender::ScrollDevice() {
+  // Beside the pointer that moves, so the wheel turns where it points.
+  TDevice* Motion = MotionDevice();
+  if (Motion && Motion->Scroll) return Motion;
+  for (auto& D : FDevices)
+    if (D->Scroll) return D.get();
+  return nullptr;
+}
+
 bool TEisSender::IsReady() const {
   auto* Self = const_cast<TEisSender*>(this);
   TDevice* Motion = Self->MotionDevice();
@@ -168,11 +205,22 @@ bool TEisSender::IsReady() const {
 void TEisSender::CheckReady() {
   TDevice* Motion = MotionDevice();
   FRegions = Motion ? Motion->Regions : std::vector<TRect>{};
+  if (OnChanged) OnChanged();
   if (!IsReady()) return;
   // Before the first event, and again for devices that replace others.
   Emulate(Motion);
   Emulate(ButtonDevice());
-  if (FDone) Finish(true, QString());
+  Emulate(ScrollDevice());
+  TDevice* Keyboard = KeyboardDevice();
+  Emulate(Keyboard);
+  if (!FDone) return;
+  // The keyboard often comes a moment after the pointer: a key sent at
+  // once must not find none.
+  if (FSeatKeyboard && !(Keyboard && Keyboard->Resumed)) {
+    if (!FKeyboardGrace.isActive()) FKeyboardGrace.start(KeyboardGraceMs);
+    return;
+  }
+  Finish(true, QString());
 }
 
 bool TEisSender::Emulate(TDevice* ADevice) {
@@ -214,8 +262,38 @@ bool TEisSender::Button(TMouseButton AButton, bool APress) {
   return true;
 }
 
+bool TEisSender::Key(TKeyCode AKey, bool APress) {
+  if (!IsReady() || AKey == 0) return false;
+  TDevice* D = KeyboardDevice();
+  if (!Emulate(D)) return false;
+  ei_device_keyboard_key(D->Device, AKey, APress);
+  ei_device_frame(D->Device, ei_now(FEi));
+  return true;
+}
+
+bool TEisSender::Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
+  if (!IsReady() || AAmount == 0) return false;
+  // Its negation would not fit.
+  AAmount = std::max(AAmount, -std::numeric_limits<std::int32_t>::max());
+  TDevice* D = ScrollDevice();
+  if (!Emulate(D)) return false;
+  // libei counts down and right as positive, in 1/120 of a notch as we do.
+  const bool Vertical = AAxis == TScrollAxis::saVertical;
+  const std::int32_t Steps = Vertical ? -AAmount : AAmount;
+  if (Steps % WheelNotch == 0) {
+    ei_device_scroll_discrete(D->Device, Vertical ? 0 : Steps, Vertical ? Steps : 0);
+  } else {
+    // Compositors drop parts of a wheel step; a smooth scroll keeps them.
+    const double Pixels = double(Steps) * ScrollPixelsPerNotch / WheelNotch;
+    ei_device_scroll_delta(D->Device, Vertical ? 0.0 : Pixels, Vertical ? Pixels : 0.0);
+  }
+  ei_device_frame(D->Device, ei_now(FEi));
+  return true;
+}
+
 void TEisSender::Finish(bool AOk, const QString& AReason) {
   FTimeout.stop();
+  FKeyboardGrace.stop();
   TConnected Done = std::move(FDone);
   FDone = nullptr;
   if (Done) Done(AOk, AReason);
@@ -226,6 +304,7 @@ void TEisSender::Disconnected(const QString& AReason) {
   FGone = true;
   FConnected = false;
   if (FNotifier) FNotifier->setEnabled(false);
+  if (OnChanged) OnChanged();
   if (FDone) {
     Finish(false, AReason);
     return;

@@ -12,6 +12,7 @@
 namespace {
 
 // Device types and persist modes of the RemoteDesktop interface.
+constexpr uint DeviceKeyboard = 1;
 constexpr uint DevicePointer = 2;
 constexpr uint PersistUntilRevoked = 2;
 
@@ -90,6 +91,21 @@ void TRemoteDesktopPortal::VersionKnown(const QDBusMessage& AReply) {
              .arg(MinRemoteDesktopVersion));
     return;
   }
+  QDBusMessage Get = QDBusMessage::createMethodCall(FPortal, PortalObject,
+                                                    "org.freedesktop.DBus.Properties", "Get");
+  Get << QString(RemoteDesktopInterface) << QStringLiteral("AvailableDeviceTypes");
+  Call(Get, [this](const QDBusMessage& AReply) { DeviceTypesKnown(AReply); });
+}
+
+void TRemoteDesktopPortal::DeviceTypesKnown(const QDBusMessage& AReply) {
+  // The keyboard only where it is offered, so that a portal with a pointer
+  // alone is not asked for more than it has; older portals leave the
+  // property out and are asked for both.
+  FDeviceTypes = DevicePointer | DeviceKeyboard;
+  if (AReply.type() == QDBusMessage::ReplyMessage && AReply.signature() == "v") {
+    const QVariant Types = AReply.arguments().at(0).value<QDBusVariant>().variant();
+    if (Types.typeId() == QMetaType::UInt) FDeviceTypes = DevicePointer | (Types.toUInt() & DeviceKeyboard);
+  }
   CreateSession();
 }
 
@@ -164,7 +180,7 @@ void TRemoteDesktopPortal::CreateSession() {
 
 void TRemoteDesktopPortal::SelectDevices() {
   QVariantMap Options;
-  Options.insert("types", QVariant::fromValue(DevicePointer));
+  Options.insert("types", QVariant::fromValue(FDeviceTypes));
   Options.insert("persist_mode", QVariant::fromValue(PersistUntilRevoked));
   if (!FRestoreToken.isEmpty()) Options.insert("restore_token", FRestoreToken);
   Ask("SelectDevices", {QVariant::fromValue(QDBusObjectPath(FSession))}, Options,

@@ -23,7 +23,8 @@ struct TPortalOutcome {
   QString RestoreToken;         // for the next session, when the portal gave one
 };
 
-// A RemoteDesktop portal session for a pointer: CreateSession, SelectDevices
+// A RemoteDesktop portal session for a pointer, and the keyboard where the
+// portal offers one: CreateSession, SelectDevices
 // (persistent, with a restore token when we have one), Start (the consent
 // dialog) and ConnectToEIS. All calls are asynchronous; every answer is
 // checked to come from the portal's unique name and to have the expected
@@ -60,6 +61,7 @@ class TRemoteDesktopPortal : public QObject {
            TAnswered AAnswered);
   void NameOwnerKnown(const QDBusMessage& AReply);
   void VersionKnown(const QDBusMessage& AReply);
+  void DeviceTypesKnown(const QDBusMessage& AReply);
   void CreateSession();
   void SelectDevices();
   void StartSession();
@@ -76,6 +78,7 @@ class TRemoteDesktopPortal : public QObject {
   QString FRestoreToken;  // sent with SelectDevices
   QString FNewToken;      // from Start
   bool FStarted = false;
+  uint FDeviceTypes = 0;  // asked for in SelectDevices
   QPointer<TPortalRequest> FRequest;
   TOpened FDone;
   unsigned FGeneration = 0;

@@ -30,7 +30,7 @@ TEST(EisConsent, FirstStartAsksOnceAndTheTokenLetsTheNextRunIn) {
     const auto Select = CallsOf(H, "SelectDevices");
     ASSERT_EQ(Select.size(), 1u);
     EXPECT_EQ(Select[0].OptionTypes.value("types"), "u");
-    EXPECT_EQ(Select[0].Options.value("types").toUInt(), 2u);
+    EXPECT_EQ(Select[0].Options.value("types").toUInt(), 3u);  // keyboard | pointer
     EXPECT_EQ(Select[0].OptionTypes.value("persist_mode"), "u");
     EXPECT_EQ(Select[0].Options.value("persist_mode").toUInt(), 2u);
     EXPECT_FALSE(Select[0].Options.contains("restore_token"));

@@ -45,14 +45,32 @@ struct TEisHarness {
     return Store.Values.value(QString(TEisInputSink::KeyPath) + "|" + TEisInputSink::TokenName);
   }
 
-  // The input events received so far, one short line each.
+  // The input events received so far, one short line each. The keyboard's
+  // start is left out: it comes with every pointer's.
   std::vector<std::string> Events(bool AWithFrames = false) {
     std::vector<std::string> Lines;
     for (const TEisRecord& R : Desktop.Server().Records()) {
       const bool Abs = R.Device == TTestEisServer::AbsoluteName;
+      const std::string On = Abs ? "" : " on " + R.Device;
       switch (R.Kind) {
         case TEisRecordKind::rkStartEmulating:
-          Lines.push_back(Abs ? "start" : "start " + R.Device);
+          if (R.Device != TTestEisServer::KeyboardName)
+            Lines.push_back(Abs ? "start" : "start " + R.Device);
+          break;
+        case TEisRecordKind::rkKey:
+          Lines.push_back("key " + std::to_string(R.Button) + (R.Press ? " down" : " up") +
+                          (R.Device == TTestEisServer::KeyboardName ? "" : " on " + R.Device));
+          break;
+        case TEisRecordKind::rkScrollDiscrete:
+          Lines.push_back("wheel " + std::to_string(R.DiscreteX) + "," +
+                          std::to_string(R.DiscreteY) + On);
+          break;
+        case TEisRecordKind::rkScrollDelta:
+          Lines.push_back("smooth " + QString::number(R.X).toStdString() + "," +
+                          QString::number(R.Y).toStdString() + On);
+          break;
+        case TEisRecordKind::rkScrollStop:
+          Lines.push_back("scroll stop" + On);
           break;
         case TEisRecordKind::rkMotionAbsolute:
           Lines.push_back("abs " + std::to_string(int(R.X)) + "," + std::to_string(int(R.Y)) +

@@ -249,6 +249,14 @@ void TFakePortal::HandlePortal(const QDBusMessage& AMessage) {
       Refuse(AMessage, "handle_token (s) is needed");
       return;
     }
+    // Strict, as a portal may be: only types it offers.
+    const uint Types = Call.Options.contains("types") ? Call.Options.value("types").toUInt()
+                                                      : FConfig.AvailableDeviceTypes;
+    if (Types & ~FConfig.AvailableDeviceTypes) {
+      Refuse(AMessage, "Unsupported device type");
+      return;
+    }
+    S->Types = Types;
     S->RestoreToken = Call.Options.value("restore_token").toString();
     S->PersistMode = Call.Options.value("persist_mode").toUInt();
     S->Selected = true;
@@ -307,7 +315,7 @@ void TFakePortal::HandlePortal(const QDBusMessage& AMessage) {
 
 QVariantMap TFakePortal::Grant(TSession& ASession) {
   ASession.Started = true;
-  QVariantMap Results{{"devices", Pointer}};
+  QVariantMap Results{{"devices", ASession.Types}};
   // Each token lets one later session in; using it gives the next one.
   if (ASession.PersistMode == 2 && FConfig.IssuesTokens) {
     FCurrentToken = QStringLiteral("restore-%1").arg(++FTokens);

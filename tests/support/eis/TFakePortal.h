@@ -82,6 +82,7 @@ class TFakePortal : public QDBusVirtualObject {
     QString Owner;
     QString RestoreToken;
     uint PersistMode = 0;
+    uint Types = 0;  // device types selected
     bool Selected = false;
     bool Started = false;
   };

@@ -1,7 +1,9 @@
 #include "eis/TTestEisServer.h"
 
 #include <libeis.h>
+#include <sys/mman.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QSocketNotifier>
 #include <stdexcept>
@@ -127,6 +129,8 @@ void TTestEisServer::Handle(eis_event* AEvent) {
       eis_seat_configure_capability(C->Seat, EIS_DEVICE_CAP_POINTER);
       eis_seat_configure_capability(C->Seat, EIS_DEVICE_CAP_POINTER_ABSOLUTE);
       eis_seat_configure_capability(C->Seat, EIS_DEVICE_CAP_BUTTON);
+      if (FConfig.Scroll) eis_seat_configure_capability(C->Seat, EIS_DEVICE_CAP_SCROLL);
+      if (FConfig.Keyboard) eis_seat_configure_capability(C->Seat, EIS_DEVICE_CAP_KEYBOARD);
       eis_seat_add(C->Seat);
       FClients.push_back(std::move(C));
       R.Kind = TEisRecordKind::rkConnected;
@@ -192,6 +196,25 @@ void TTestEisServer::Handle(eis_event* AEvent) {
     case EIS_EVENT_FRAME:
       R.Kind = TEisRecordKind::rkFrame;
       break;
+    case EIS_EVENT_KEYBOARD_KEY:
+      R.Kind = TEisRecordKind::rkKey;
+      R.Button = eis_event_keyboard_get_key(AEvent);
+      R.Press = eis_event_keyboard_get_key_is_press(AEvent);
+      break;
+    case EIS_EVENT_SCROLL_DISCRETE:
+      R.Kind = TEisRecordKind::rkScrollDiscrete;
+      R.DiscreteX = eis_event_scroll_get_discrete_dx(AEvent);
+      R.DiscreteY = eis_event_scroll_get_discrete_dy(AEvent);
+      break;
+    case EIS_EVENT_SCROLL_DELTA:
+      R.Kind = TEisRecordKind::rkScrollDelta;
+      R.X = eis_event_scroll_get_dx(AEvent);
+      R.Y = eis_event_scroll_get_dy(AEvent);
+      break;
+    case EIS_EVENT_SCROLL_STOP:
+    case EIS_EVENT_SCROLL_CANCEL:
+      R.Kind = TEisRecordKind::rkScrollStop;
+      break;
     default:
       return;
   }
@@ -204,6 +227,7 @@ void TTestEisServer::AddDevices(TClient& AClient) {
   eis_device_configure_type(Abs, EIS_DEVICE_TYPE_VIRTUAL);
   eis_device_configure_capability(Abs, EIS_DEVICE_CAP_POINTER_ABSOLUTE);
   eis_device_configure_capability(Abs, EIS_DEVICE_CAP_BUTTON);
+  if (FConfig.Scroll) eis_device_configure_capability(Abs, EIS_DEVICE_CAP_SCROLL);
   for (const TRect& Rect : FConfig.Regions) {
     eis_region* Region = eis_device_new_region(Abs);
     eis_region_set_offset(Region, std::uint32_t(Rect.Left), std::uint32_t(Rect.Top));
@@ -214,15 +238,42 @@ void TTestEisServer::AddDevices(TClient& AClient) {
   eis_device_add(Abs);
   eis_device_resume(Abs);
   AClient.Devices.push_back(Abs);
-  if (!FConfig.RelativeDevice) return;
-  eis_device* Rel = eis_seat_new_device(AClient.Seat);
-  eis_device_configure_name(Rel, RelativeName);
-  eis_device_configure_type(Rel, EIS_DEVICE_TYPE_VIRTUAL);
-  eis_device_configure_capability(Rel, EIS_DEVICE_CAP_POINTER);
-  eis_device_configure_capability(Rel, EIS_DEVICE_CAP_BUTTON);
-  eis_device_add(Rel);
-  eis_device_resume(Rel);
-  AClient.Devices.push_back(Rel);
+  if (FConfig.RelativeDevice) {
+    eis_device* Rel = eis_seat_new_device(AClient.Seat);
+    eis_device_configure_name(Rel, RelativeName);
+    eis_device_configure_type(Rel, EIS_DEVICE_TYPE_VIRTUAL);
+    eis_device_configure_capability(Rel, EIS_DEVICE_CAP_POINTER);
+    eis_device_configure_capability(Rel, EIS_DEVICE_CAP_BUTTON);
+    if (FConfig.Scroll) eis_device_configure_capability(Rel, EIS_DEVICE_CAP_SCROLL);
+    eis_device_add(Rel);
+    eis_device_resume(Rel);
+    AClient.Devices.push_back(Rel);
+  }
+  if (!FConfig.Keyboard || !FConfig.KeyboardDevice) return;
+  eis_device* Kbd = eis_seat_new_device(AClient.Seat);
+  eis_device_configure_name(Kbd, KeyboardName);
+  eis_device_configure_type(Kbd, EIS_DEVICE_TYPE_VIRTUAL);
+  eis_device_configure_capability(Kbd, EIS_DEVICE_CAP_KEYBOARD);
+  AddKeymap(Kbd);
+  eis_device_add(Kbd);
+  eis_device_resume(Kbd);
+  AClient.Devices.push_back(Kbd);
+}
+
+void TTestEisServer::AddKeymap(eis_device* ADevice) {
+  // A compositor hands over its layout; the client is free to ignore it.
+  static const char Keymap[] =
+      "xkb_keymap { xkb_keycodes { include \"evdev\" }; xkb_types { include \"complete\" }; "
+      "xkb_compat { include \"complete\" }; xkb_symbols { include \"pc+us\" }; };";
+  const int Fd = memfd_create("test-keymap", MFD_CLOEXEC);
+  if (Fd < 0) return;
+  if (write(Fd, Keymap, sizeof Keymap) == ssize_t(sizeof Keymap)) {
+    if (eis_keymap* Map = eis_device_new_keymap(ADevice, EIS_KEYMAP_TYPE_XKB, Fd, sizeof Keymap)) {
+      eis_keymap_add(Map);
+      eis_keymap_unref(Map);
+    }
+  }
+  close(Fd);
 }
 
 void TTestEisServer::RemoveDevices(TClient& AClient) {

@@ -24,6 +24,10 @@ enum class TEisRecordKind : std::uint8_t {
   rkMotionRelative,
   rkButton,
   rkFrame,
+  rkKey,
+  rkScrollDiscrete,
+  rkScrollDelta,
+  rkScrollStop,
 };
 
 // One thing the server received, with the time it was read (CLOCK_MONOTONIC µs).
@@ -31,8 +35,10 @@ struct TEisRecord {
   TEisRecordKind Kind = TEisRecordKind::rkFrame;
   std::string Device;   // the device's name, empty for client events
   double X = 0, Y = 0;  // absolute position or relative delta
-  std::uint32_t Button = 0;
+  std::uint32_t Button = 0;  // or the key
   bool Press = false;
+  // Discrete amounts (1/120 of a notch) or deltas in X and Y above.
+  std::int32_t DiscreteX = 0, DiscreteY = 0;
   std::int64_t ReceivedUs = 0;
 };
 
@@ -43,16 +49,25 @@ struct TEisServerConfig {
   bool RelativeDevice = true;
   // A slow compositor: devices come only at ReleaseDevices.
   bool HoldDevices = false;
+  // The wheel on both pointers, as GNOME and KDE give it.
+  bool Scroll = true;
+  // A keyboard of its own with a keymap, as GNOME and KDE give it where the
+  // portal granted one; false: a session with the pointer alone.
+  bool Keyboard = true;
+  // False: the seat names a keyboard but none ever comes.
+  bool KeyboardDevice = true;
 };
 
 // An EIS server of our own on libeis, offering one seat with an absolute
-// (and a relative) pointer, and recording every event its clients send.
+// (and a relative) pointer and a keyboard, and recording every event its
+// clients send.
 // Lives on the thread that made it; Records may be read from any thread.
 class TTestEisServer : public QObject {
   Q_OBJECT
  public:
   static constexpr const char* AbsoluteName = "test absolute pointer";
   static constexpr const char* RelativeName = "test relative pointer";
+  static constexpr const char* KeyboardName = "test keyboard";
   explicit TTestEisServer(TEisServerConfig AConfig = {});
   ~TTestEisServer() override;
   TTestEisServer(const TTestEisServer&) = delete;
@@ -80,6 +95,7 @@ class TTestEisServer : public QObject {
   void Handle(eis_event* AEvent);
   void AddDevices(TClient& AClient);
   void RemoveDevices(TClient& AClient);
+  void AddKeymap(eis_device* ADevice);
   TClient* Find(eis_client* AClient);
   void Record(TEisRecord ARecord);
 
