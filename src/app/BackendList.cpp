@@ -15,7 +15,7 @@
 #include "platform/eis/TEisModule.h"
 #endif
 #if KIVO_BACKEND_PORTAL
-#include "platform/portal/TPortalBackend.h"
+#include "platform/globalshortcuts/TPortalBackend.h"
 #endif
 #if KIVO_BACKEND_WIN32
 #include "platform/win32/TWin32Platform.h"

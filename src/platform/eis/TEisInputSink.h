@@ -41,7 +41,7 @@ struct TPortalOutcome;
 //   (as they are at Shutdown). The next Prepare asks again.
 // - Desktop pixels here are the compositor's own logical coordinates, those
 //   of its regions; TEisScreenMetrics reports the same space.
-// - RemoteDesktopPortalAvailable (TPortalProbe.h) tells whether to choose
+// - RemoteDesktopPortalAvailable (RemoteDesktopProbe.h) tells whether to choose
 //   this backend; KIVO_HAVE_EIS (kivo_eis_flag) whether it is built at all.
 // - The consent and the portal stay on the thread that made the sink; the
 //   libei connection lives on Runner()'s thread, where sessions tick. The

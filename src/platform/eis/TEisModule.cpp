@@ -8,7 +8,7 @@
 #include "platform/eis/TEisInputSink.h"
 #include "platform/eis/TEisRunner.h"
 #include "platform/eis/TEisScreenMetrics.h"
-#include "platform/eis/TPortalProbe.h"
+#include "platform/eis/RemoteDesktopProbe.h"
 
 namespace {
 

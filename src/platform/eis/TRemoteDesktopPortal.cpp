@@ -2,12 +2,13 @@
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusVariant>
 #include <QTimer>
 
-#include "platform/eis/TPortalNames.h"
-#include "platform/eis/TPortalProbe.h"
-#include "platform/eis/TPortalRequest.h"
+#include "platform/eis/RemoteDesktopProbe.h"
+#include "platform/portal/PortalNames.h"
+#include "platform/portal/PortalProbe.h"
+#include "platform/portal/TPortalOptions.h"
+#include "platform/portal/TPortalRequest.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ constexpr uint PersistUntilRevoked = 2;
 // Portal responses: 0 success, 1 cancelled by the user, 2 ended otherwise.
 constexpr uint ResponseSuccess = 0;
 constexpr uint ResponseCancelled = 1;
-
-QString ErrorText(const QDBusMessage& AReply) {
-  return AReply.errorMessage().isEmpty() ? AReply.errorName() : AReply.errorMessage();
-}
 
 }  // namespace
 
@@ -48,7 +45,7 @@ void TRemoteDesktopPortal::Open(const QString& ARestoreToken, TOpened ADone) {
   // Everything after this goes to, and is only taken from, the name's owner now.
   QDBusMessage Owner = QDBusMessage::createMethodCall(
       "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner");
-  Owner << QString(PortalService);
+  Owner << QString::fromLatin1(PortalService);
   Call(Owner, [this](const QDBusMessage& AReply) { NameOwnerKnown(AReply); });
 }
 
@@ -70,15 +67,13 @@ void TRemoteDesktopPortal::NameOwnerKnown(const QDBusMessage& AReply) {
     return;
   }
   FPortal = AReply.arguments().at(0).toString();
-  QDBusMessage Get = QDBusMessage::createMethodCall(FPortal, PortalObject,
-                                                    "org.freedesktop.DBus.Properties", "Get");
-  Get << QString(RemoteDesktopInterface) << QStringLiteral("version");
-  Call(Get, [this](const QDBusMessage& AReply) { VersionKnown(AReply); });
+  Call(PortalPropertyCall(FPortal, PortalRemoteDesktopInterface, "version"),
+       [this](const QDBusMessage& AReply) { VersionKnown(AReply); });
 }
 
 void TRemoteDesktopPortal::VersionKnown(const QDBusMessage& AReply) {
   uint Version = 0;
-  if (!RemoteDesktopVersion(AReply, Version)) {
+  if (!PropertyUInt(AReply, Version)) {
     Fail(TInputFailure::ifUnavailable,
          QStringLiteral("The desktop's portal has no remote desktop service."));
     return;
@@ -91,10 +86,8 @@ void TRemoteDesktopPortal::VersionKnown(const QDBusMessage& AReply) {
              .arg(MinRemoteDesktopVersion));
     return;
   }
-  QDBusMessage Get = QDBusMessage::createMethodCall(FPortal, PortalObject,
-                                                    "org.freedesktop.DBus.Properties", "Get");
-  Get << QString(RemoteDesktopInterface) << QStringLiteral("AvailableDeviceTypes");
-  Call(Get, [this](const QDBusMessage& AReply) { DeviceTypesKnown(AReply); });
+  Call(PortalPropertyCall(FPortal, PortalRemoteDesktopInterface, "AvailableDeviceTypes"),
+       [this](const QDBusMessage& AReply) { DeviceTypesKnown(AReply); });
 }
 
 void TRemoteDesktopPortal::DeviceTypesKnown(const QDBusMessage& AReply) {
@@ -102,67 +95,48 @@ void TRemoteDesktopPortal::DeviceTypesKnown(const QDBusMessage& AReply) {
   // alone is not asked for more than it has; older portals leave the
   // property out and are asked for both.
   FDeviceTypes = DevicePointer | DeviceKeyboard;
-  if (AReply.type() == QDBusMessage::ReplyMessage && AReply.signature() == "v") {
-    const QVariant Types = AReply.arguments().at(0).value<QDBusVariant>().variant();
-    if (Types.typeId() == QMetaType::UInt) FDeviceTypes = DevicePointer | (Types.toUInt() & DeviceKeyboard);
-  }
+  uint Types = 0;
+  if (PropertyUInt(AReply, Types)) FDeviceTypes = DevicePointer | (Types & DeviceKeyboard);
   CreateSession();
 }
 
 void TRemoteDesktopPortal::Ask(const QString& AMethod, const QList<QVariant>& AArgs,
-                               QVariantMap AOptions, TAnswered AAnswered) {
-  const QString Token = TPortalRequest::NewToken();
-  AOptions.insert("handle_token", Token);
+                               const TPortalOptions& AOptions, TAnswered AAnswered) {
   if (FRequest) FRequest->deleteLater();
-  // Subscribed before the call goes out: the answer may beat the reply.
-  FRequest = new TPortalRequest(
-      FBus, FPortal, Token,
+  FRequest = new TPortalRequest(FBus, FPortal, this);
+  FRequest->Send(
+      PortalRemoteDesktopInterface, AMethod, AArgs, AOptions.Map(),
       [this, Gen = FGeneration, AAnswered = std::move(AAnswered)](uint AResponse,
                                                                   const QVariantMap& AResults) {
         if (Gen == FGeneration) AAnswered(AResponse, AResults);
       },
-      this);
-  QDBusMessage Message =
-      QDBusMessage::createMethodCall(FPortal, PortalObject, RemoteDesktopInterface, AMethod);
-  QList<QVariant> Args = AArgs;
-  Args << AOptions;
-  Message.setArguments(Args);
-  Call(Message, [this, AMethod, Request = FRequest](const QDBusMessage& AReply) {
-    if (!Request || Request != FRequest || Request->IsAnswered()) return;
-    if (AReply.type() != QDBusMessage::ReplyMessage) {
-      Fail(TInputFailure::ifUnavailable,
-           QStringLiteral("The desktop's remote desktop portal failed (%1): %2")
-               .arg(AMethod, ErrorText(AReply)));
-      return;
-    }
-    if (AReply.signature() != "o" ||
-        !Request->Follow(AReply.arguments().at(0).value<QDBusObjectPath>().path()))
-      Fail(TInputFailure::ifUnavailable,
-           QStringLiteral("The desktop's remote desktop portal gave a malformed answer (%1).")
-               .arg(AMethod));
-  });
+      [this, Gen = FGeneration, AMethod](TPortalCallFailure AFailure, const QString& AError) {
+        if (Gen != FGeneration) return;
+        if (AFailure == TPortalCallFailure::pcfError)
+          Fail(TInputFailure::ifUnavailable,
+               QStringLiteral("The desktop's remote desktop portal failed (%1): %2")
+                   .arg(AMethod, AError));
+        else
+          Fail(TInputFailure::ifUnavailable,
+               QStringLiteral("The desktop's remote desktop portal gave a malformed answer (%1).")
+                   .arg(AMethod));
+      });
 }
 
 void TRemoteDesktopPortal::CreateSession() {
-  const QString SessionToken = TPortalRequest::NewToken();
+  const QString SessionToken = NewPortalToken();
   // Watched from the start: a session can end before we learn its handle.
-  FSession = TPortalRequest::PortalObjectPath(FBus, "session", SessionToken);
+  FSession = PortalObjectPath(FBus.baseService(), QStringLiteral("session"), SessionToken);
   WatchSession(FSession, true);
-  QVariantMap Options;
-  Options.insert("session_handle_token", SessionToken);
+  TPortalOptions Options;
+  Options.Set(QStringLiteral("session_handle_token"), SessionToken);
   Ask("CreateSession", {}, Options, [this](uint AResponse, const QVariantMap& AResults) {
     if (AResponse != ResponseSuccess) {
       Fail(TInputFailure::ifUnavailable,
            QStringLiteral("The desktop did not open a remote desktop session."));
       return;
     }
-    // A string in the portal's documentation; an object path in some versions.
-    const QVariant Handle = AResults.value("session_handle");
-    QString Path;
-    if (Handle.typeId() == QMetaType::QString)
-      Path = Handle.toString();
-    else if (Handle.userType() == qMetaTypeId<QDBusObjectPath>())
-      Path = Handle.value<QDBusObjectPath>().path();
+    const QString Path = PortalHandleIn(AResults.value(QStringLiteral("session_handle")));
     if (!Path.startsWith(QLatin1String(PortalObject) + "/session/") ||
         QDBusObjectPath(Path).path().isEmpty()) {
       Fail(TInputFailure::ifUnavailable,
@@ -179,10 +153,10 @@ void TRemoteDesktopPortal::CreateSession() {
 }
 
 void TRemoteDesktopPortal::SelectDevices() {
-  QVariantMap Options;
-  Options.insert("types", QVariant::fromValue(FDeviceTypes));
-  Options.insert("persist_mode", QVariant::fromValue(PersistUntilRevoked));
-  if (!FRestoreToken.isEmpty()) Options.insert("restore_token", FRestoreToken);
+  TPortalOptions Options;
+  Options.Set(QStringLiteral("types"), FDeviceTypes)
+      .Set(QStringLiteral("persist_mode"), PersistUntilRevoked);
+  if (!FRestoreToken.isEmpty()) Options.Set(QStringLiteral("restore_token"), FRestoreToken);
   Ask("SelectDevices", {QVariant::fromValue(QDBusObjectPath(FSession))}, Options,
       [this](uint AResponse, const QVariantMap&) {
         if (AResponse != ResponseSuccess) {
@@ -207,14 +181,14 @@ void TRemoteDesktopPortal::StartSession() {
                QStringLiteral("The desktop ended the request to allow input."), true);
           return;
         }
-        const QVariant Devices = AResults.value("devices");
-        if (Devices.typeId() != QMetaType::UInt || !(Devices.toUInt() & DevicePointer)) {
+        const std::optional<uint> Devices = OptionOf<uint>(AResults, QStringLiteral("devices"));
+        if (!Devices || !(*Devices & DevicePointer)) {
           Fail(TInputFailure::ifRefused,
                QStringLiteral("The desktop allowed no pointer for remote input."), true);
           return;
         }
-        const QVariant Token = AResults.value("restore_token");
-        if (Token.typeId() == QMetaType::QString) FNewToken = Token.toString();
+        if (const auto Token = OptionOf<QString>(AResults, QStringLiteral("restore_token")))
+          FNewToken = *Token;
         FStarted = true;
         ConnectToEis();
       });
@@ -222,13 +196,14 @@ void TRemoteDesktopPortal::StartSession() {
 
 void TRemoteDesktopPortal::ConnectToEis() {
   QDBusMessage Message =
-      QDBusMessage::createMethodCall(FPortal, PortalObject, RemoteDesktopInterface, "ConnectToEIS");
+      QDBusMessage::createMethodCall(FPortal, QLatin1String(PortalObject),
+                                     QLatin1String(PortalRemoteDesktopInterface), "ConnectToEIS");
   Message << QVariant::fromValue(QDBusObjectPath(FSession)) << QVariantMap();
   Call(Message, [this](const QDBusMessage& AReply) {
     if (AReply.type() != QDBusMessage::ReplyMessage || AReply.signature() != "h") {
       Fail(TInputFailure::ifUnavailable,
            QStringLiteral("The desktop did not hand over its input connection: %1")
-               .arg(ErrorText(AReply)));
+               .arg(DBusErrorText(AReply)));
       return;
     }
     TPortalOutcome Outcome;
@@ -246,16 +221,16 @@ void TRemoteDesktopPortal::ConnectToEis() {
 
 void TRemoteDesktopPortal::WatchSession(const QString& APath, bool AOn) {
   if (AOn)
-    FBus.connect(FPortal, APath, SessionInterface, "Closed", this,
+    FBus.connect(FPortal, APath, PortalSessionInterface, "Closed", this,
                  SLOT(SessionClosed(QDBusMessage)));
   else
-    FBus.disconnect(FPortal, APath, SessionInterface, "Closed", this,
+    FBus.disconnect(FPortal, APath, PortalSessionInterface, "Closed", this,
                     SLOT(SessionClosed(QDBusMessage)));
 }
 
 void TRemoteDesktopPortal::SessionClosed(const QDBusMessage& AMessage) {
   if (FSession.isEmpty() || AMessage.service() != FPortal || AMessage.path() != FSession ||
-      AMessage.interface() != SessionInterface || AMessage.member() != "Closed")
+      AMessage.interface() != PortalSessionInterface || AMessage.member() != "Closed")
     return;
   WatchSession(FSession, false);
   FSession.clear();
@@ -302,7 +277,7 @@ void TRemoteDesktopPortal::Close() {
   if (!FSession.isEmpty()) {
     WatchSession(FSession, false);
     QDBusMessage Close =
-        QDBusMessage::createMethodCall(FPortal, FSession, SessionInterface, "Close");
+        QDBusMessage::createMethodCall(FPortal, FSession, PortalSessionInterface, "Close");
     Close.setAutoStartService(false);
     FBus.send(Close);
     FSession.clear();

@@ -10,7 +10,7 @@
 
 #include "platform/TInputAccess.h"
 
-class QDBusPendingCallWatcher;
+class TPortalOptions;
 class TPortalRequest;
 
 struct TPortalOutcome {
@@ -57,7 +57,7 @@ class TRemoteDesktopPortal : public QObject {
   using TReplied = std::function<void(const QDBusMessage& AReply)>;
   using TAnswered = std::function<void(uint AResponse, const QVariantMap& AResults)>;
   void Call(QDBusMessage AMessage, TReplied AReplied);
-  void Ask(const QString& AMethod, const QList<QVariant>& AArgs, QVariantMap AOptions,
+  void Ask(const QString& AMethod, const QList<QVariant>& AArgs, const TPortalOptions& AOptions,
            TAnswered AAnswered);
   void NameOwnerKnown(const QDBusMessage& AReply);
   void VersionKnown(const QDBusMessage& AReply);

@@ -1,18 +1,40 @@
 #include "platform/portal/PortalProbe.h"
 
-#include <QDBusMessage>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusVariant>
 
-#include "platform/portal/PortalRequest.h"
+#include "platform/portal/PortalNames.h"
 
-bool PortalShortcutsAvailable(const QDBusConnection& AConnection, int ATimeoutMs) {
-  if (!AConnection.isConnected()) return false;
-  QDBusMessage Get = QDBusMessage::createMethodCall(
-      QLatin1String(PortalServiceName), QLatin1String(PortalObjectPath),
-      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-  Get << QStringLiteral("org.freedesktop.portal.GlobalShortcuts") << QStringLiteral("version");
-  const QDBusMessage Reply = AConnection.call(Get, QDBus::BlockWithGui, ATimeoutMs);
-  if (Reply.type() != QDBusMessage::ReplyMessage || Reply.arguments().isEmpty()) return false;
-  const QVariant Version = Reply.arguments().at(0).value<QDBusVariant>().variant();
-  return Version.metaType() == QMetaType::fromType<uint>() && Version.toUInt() >= 1;
+QString PortalOwner(const QDBusConnection& ABus) {
+  if (!ABus.isConnected()) return {};
+  const QDBusReply<QString> Owner = ABus.interface()->serviceOwner(QLatin1String(PortalService));
+  return Owner.isValid() && Owner.value().startsWith(u':') ? Owner.value() : QString();
+}
+
+QDBusMessage PortalPropertyCall(const QString& ADestination, const char* AInterface,
+                                const char* AName) {
+  QDBusMessage Get =
+      QDBusMessage::createMethodCall(ADestination, QLatin1String(PortalObject),
+                                     QLatin1String(PropertiesInterface), QStringLiteral("Get"));
+  Get << QString::fromLatin1(AInterface) << QString::fromLatin1(AName);
+  return Get;
+}
+
+bool PropertyUInt(const QDBusMessage& AReply, uint& AValue) {
+  if (AReply.type() != QDBusMessage::ReplyMessage || AReply.signature() != QLatin1String("v"))
+    return false;
+  const QVariant Value = AReply.arguments().at(0).value<QDBusVariant>().variant();
+  if (Value.metaType() != QMetaType::fromType<uint>()) return false;
+  AValue = Value.toUInt();
+  return true;
+}
+
+bool PortalPropertyUInt(const QDBusConnection& ABus, const QString& ADestination,
+                        const char* AInterface, const char* AName, const TPortalWait& AWait,
+                        uint& AValue) {
+  if (!ABus.isConnected()) return false;
+  QDBusMessage Get = PortalPropertyCall(ADestination, AInterface, AName);
+  Get.setAutoStartService(AWait.AutoStart);
+  return PropertyUInt(ABus.call(Get, AWait.Mode, AWait.TimeoutMs), AValue);
 }

@@ -5,7 +5,7 @@
 #include "QtApp.h"
 #include "eis/TTestDesktop.h"
 #include "platform/eis/TEisInputSink.h"
-#include "platform/eis/TPortalProbe.h"
+#include "platform/eis/RemoteDesktopProbe.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "app/THotkeyEditor.h"
 #include "app/THotkeyField.h"
 #include "app/MainForm.h"
-#include "platform/portal/TPortalHotkeys.h"
+#include "platform/globalshortcuts/TPortalHotkeys.h"
 #include "support/EventWait.h"
 #include "support/TFakePortal.h"
 #include "support/TPrivateBus.h"

@@ -1,4 +1,4 @@
-#include "platform/portal/PortalShortcutList.h"
+#include "platform/globalshortcuts/PortalShortcutList.h"
 
 #include <QDBusMetaType>
 

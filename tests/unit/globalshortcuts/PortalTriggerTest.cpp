@@ -1,9 +1,7 @@
-// The stored combinations as the portal's preferred triggers, and the
-// Request paths a call is answered on.
+// The stored combinations as the portal's preferred triggers.
 #include <gtest/gtest.h>
 
-#include "platform/portal/PortalRequest.h"
-#include "platform/portal/PortalTrigger.h"
+#include "platform/globalshortcuts/PortalTrigger.h"
 
 namespace {
 
@@ -40,28 +38,6 @@ TEST(TPortalTrigger, EveryLetterAndFunctionKeyHasItsKeysym) {
     EXPECT_EQ(KeysymNameOf(TKey(int(TKey::keyA) + I)), QString(QChar(u'a' + I)));
   for (int I = 0; I < 24; ++I)
     EXPECT_EQ(KeysymNameOf(TKey(int(TKey::keyF1) + I)), QStringLiteral("F%1").arg(I + 1));
-}
-
-TEST(TPortalRequest, RequestPathFromTheUniqueNameAndToken) {
-  struct TCase {
-    const char* Unique;
-    const char* Token;
-    const char* Path;
-  } Cases[] = {
-      {":1.42", "kivo7", "/org/freedesktop/portal/desktop/request/1_42/kivo7"},
-      {":1.1000", "t", "/org/freedesktop/portal/desktop/request/1_1000/t"},
-      {":2.3.4", "kivo1", "/org/freedesktop/portal/desktop/request/2_3_4/kivo1"},
-  };
-  for (const TCase& Case : Cases)
-    EXPECT_EQ(PortalRequestPath(Case.Unique, Case.Token).toStdString(), Case.Path);
-}
-
-TEST(TPortalRequest, TokensAreFreshAndValidInAPath) {
-  const QString First = NextPortalToken();
-  const QString Second = NextPortalToken();
-  EXPECT_NE(First, Second);
-  for (const QString& Token : {First, Second})
-    for (QChar C : Token) EXPECT_TRUE(C.isLetterOrNumber() || C == u'_') << Token.toStdString();
 }
 
 }  // namespace

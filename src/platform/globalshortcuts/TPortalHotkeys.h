@@ -9,14 +9,21 @@
 // the portal's unique name that this object talks to.
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 #include <map>
 #include <vector>
 
 #include "platform/TDesktopShortcut.h"
 #include "platform/THotkeyStatus.h"
 #include "platform/THotkeys.h"
+
+class TPortalOptions;
+class TPortalRequest;
 
 class TPortalHotkeys : public QObject, public THotkeys, public THotkeyStatus {
   Q_OBJECT
@@ -35,7 +42,6 @@ class TPortalHotkeys : public QObject, public THotkeys, public THotkeyStatus {
   bool ReportsReleases() const override { return true; }
 
  private Q_SLOTS:
-  void ReceiveResponse(const QDBusMessage& AMessage);
   void ReceiveActivated(const QDBusMessage& AMessage);
   void ReceiveDeactivated(const QDBusMessage& AMessage);
   void ReceiveShortcutsChanged(const QDBusMessage& AMessage);
@@ -46,19 +52,23 @@ class TPortalHotkeys : public QObject, public THotkeys, public THotkeyStatus {
   void ScheduleBind();
   void Bind();
   bool FindPortal();
+  // Connects (AOn) or disconnects the portal's shortcut signals; true when
+  // all connected.
+  bool ConnectSignals(bool AOn);
   void CreateSession();
   void BindShortcuts();
   void ListShortcuts();
-  // Sends ACall, whose options carry AToken as handle_token, and waits for
-  // its Response as AKind.
-  void SendRequest(TRequestKind AKind, const QString& AToken, const QDBusMessage& ACall);
-  void Expect(TRequestKind AKind, const QString& APath);
-  void StopExpecting();
-  void TakeSession(const QVariantMap& AResults);
+  // Calls AMethod as a request, whose Response comes to Answered as AKind.
+  void SendRequest(TRequestKind AKind, const char* AMethod, const QList<QVariant>& AArgs,
+                   const TPortalOptions& AOptions);
+  void Answered(TRequestKind AKind, uint ACode, const QVariantMap& AResults);
   void TakeTriggers(const QVariant& AShortcuts);
   void SetState(TState AState);
   void Notify();
   const TDesktopShortcut* ShortcutNamed(const QString& AName) const;
+  // The registered shortcut an Activated or Deactivated of the portal for
+  // this session names; null for any other message.
+  const TDesktopShortcut* RegisteredShortcutIn(const QDBusMessage& AMessage) const;
   bool FromPortal(const QDBusMessage& AMessage) const;
 
   QDBusConnection FConnection;
@@ -70,8 +80,7 @@ class TPortalHotkeys : public QObject, public THotkeys, public THotkeyStatus {
   bool FBindAgain = false;  // a registration changed while a request was out
   QString FPortalOwner;     // the portal's unique name
   bool FSignalsConnected = false;
-  QString FSession;         // the session's object path
-  TRequestKind FExpected = rkNone;
-  unsigned FRequestSerial = 0;  // the request whose call reply still counts
-  QString FExpectedPath;
+  QString FSession;                 // the session's object path
+  TRequestKind FExpected = rkNone;  // the request out, if any
+  QPointer<TPortalRequest> FRequest;
 };

@@ -1,9 +1,9 @@
-#include "platform/portal/TPortalBackend.h"
+#include "platform/globalshortcuts/TPortalBackend.h"
 
 #include <QDBusConnection>
 
-#include "platform/portal/PortalProbe.h"
-#include "platform/portal/TPortalHotkeys.h"
+#include "platform/globalshortcuts/GlobalShortcutsProbe.h"
+#include "platform/globalshortcuts/TPortalHotkeys.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/portal/PortalProbe.h"
-#include "platform/portal/TPortalHotkeys.h"
+#include "platform/globalshortcuts/GlobalShortcutsProbe.h"
+#include "platform/globalshortcuts/TPortalHotkeys.h"
 #include "support/EventWait.h"
 #include "support/QtApp.h"
 #include "support/TFakePortal.h"

@@ -1,4 +1,4 @@
-#include "platform/portal/PortalTrigger.h"
+#include "platform/globalshortcuts/PortalTrigger.h"
 
 #include <utility>
 
