@@ -7,9 +7,15 @@
 #include <chrono>
 #include <thread>
 
-void PrintTo(const TSeen& ASeen, std::ostream* AOut) {
+void PrintTo(TXEventKind AKind, std::ostream* AOut) {
   static const char* const Kinds[] = {"press", "release", "motion", "key press", "key release"};
-  *AOut << "{" << Kinds[int(ASeen.Kind)] << " " << ASeen.Code << "}";
+  *AOut << Kinds[int(AKind)];
+}
+
+void PrintTo(const TSeen& ASeen, std::ostream* AOut) {
+  *AOut << "{";
+  PrintTo(ASeen.Kind, AOut);
+  *AOut << " " << ASeen.Code << "}";
 }
 
 void TKeysDesktop::Begin() {

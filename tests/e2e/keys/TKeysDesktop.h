@@ -28,6 +28,7 @@ struct TSeen {
   int Code;  // X keycode, or X button
   bool operator==(const TSeen&) const = default;
 };
+void PrintTo(TXEventKind AKind, std::ostream* AOut);
 void PrintTo(const TSeen& ASeen, std::ostream* AOut);
 
 class TKeysDesktop {
