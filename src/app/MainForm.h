@@ -145,6 +145,8 @@ class TFrmMain : public QWidget {
   void btnCreateMacrosClick();
   void StartRecordCountdown();
   void BeginRecording();
+  // What the next recording leaves in and out: the keyboard, the stop hotkey.
+  void TakeRecordingKeys();
   // Saves the recording; a failure is shown, and another file offered,
   // until it is saved or the user gives up (the events then stay).
   void StopRecording(const QString& AReason);

@@ -8,21 +8,26 @@
 #include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
+#include "platform/keycodes/VirtualKeyCodes.h"
 
 void TFrmMain::btnCreateMacrosClick() { StartRecordCountdown(); }
 
 void TFrmMain::StartRecordCountdown() {
   if (FSession->IsRunning()) return;
   // Taken afresh for each recording; the countdown says so.
-  if (FRecorder->State() == TRecorderState::rsIdle)
-    FRecorder->SetKeysRecorded(chkRecordKeys->isChecked());
+  if (FRecorder->State() == TRecorderState::rsIdle) TakeRecordingKeys();
   if (FRecorder->StartCountdown() == TMacroRecorder::srHookFailed) ReportHookFailure();
 }
 
 void TFrmMain::BeginRecording() {
-  if (FRecorder->State() == TRecorderState::rsIdle)
-    FRecorder->SetKeysRecorded(chkRecordKeys->isChecked());
+  if (FRecorder->State() == TRecorderState::rsIdle) TakeRecordingKeys();
   if (FRecorder->BeginRecording() == TMacroRecorder::srHookFailed) ReportHookFailure();
+}
+
+void TFrmMain::TakeRecordingKeys() {
+  FRecorder->SetKeysRecorded(chkRecordKeys->isChecked());
+  // The stop hotkey never goes into the macro, however quickly it is let go.
+  FRecorder->SetStopCombination({KeyFromVk(FStpHK.Vk), ModifiersFromHotkeyFlags(FStpHK.Modifiers)});
 }
 
 void TFrmMain::ReportHookFailure() {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "macros/MacroNames.h"
+#include "platform/keycodes/KeyPlaces.h"
 
 namespace {
 
@@ -17,6 +18,26 @@ constexpr TKeyCode MaxKeyCode = 767;
 // No keyboard repeats sooner after the press than this; a release and
 // press of one time before it are a program's typing, not a repeat.
 constexpr std::uint32_t MinRepeatDelayMs = 100;
+
+// The modifier a key at ACode is, either hand's; 0 for other keys.
+TKeyModifiers ModifierOfKeyCode(TKeyCode ACode) {
+  switch (KeyFromKeyCode(ACode)) {
+    case TKey::keyControlLeft:
+    case TKey::keyControlRight:
+      return kmControl;
+    case TKey::keyShiftLeft:
+    case TKey::keyShiftRight:
+      return kmShift;
+    case TKey::keyAltLeft:
+    case TKey::keyAltRight:
+      return kmAlt;
+    case TKey::keySuperLeft:
+    case TKey::keySuperRight:
+      return kmMeta;
+    default:
+      return 0;
+  }
+}
 
 }  // namespace
 
@@ -107,7 +128,55 @@ void TMacroRecorder::EndRecording() {
   FHook.Remove();
   FHookInstalled = false;
   FState = TRecorderState::rsIdle;
+  DropStopCombination();
   DropHeldKeys();
+}
+
+void TMacroRecorder::DropStopCombination() {
+  const TKeyCode StopCode = KeyCodeFromKey(FStopCombination.Key);
+  if (StopCode == 0) return;
+  // The recorded keys played over: which are down, and where each was
+  // pressed.
+  std::vector<std::pair<TKeyCode, std::size_t>> Down;
+  std::vector<std::size_t> Dropped;
+  for (std::size_t I = 0; I < FEvents.size(); ++I) {
+    const TMacroMouseEvent& Event = FEvents[I];
+    if (Event.Kind != mekKeyDown && Event.Kind != mekKeyUp) continue;
+    const TKeyCode Code = static_cast<TKeyCode>(Event.Button);
+    const auto It = std::find_if(Down.begin(), Down.end(),
+                                 [Code](const auto& AKey) { return AKey.first == Code; });
+    if (Event.Kind == mekKeyUp) {
+      if (It != Down.end()) Down.erase(It);
+      continue;
+    }
+    if (It == Down.end()) Down.push_back({Code, I});
+    if (Code != StopCode) continue;
+    TKeyModifiers Held = 0;
+    for (const auto& [HeldCode, At] : Down) Held |= ModifierOfKeyCode(HeldCode);
+    if (Held != FStopCombination.Modifiers) continue;
+    // The stop: its key, the modifiers held, and their releases after it.
+    std::vector<TKeyCode> Keys;
+    for (const auto& [HeldCode, At] : Down)
+      if (HeldCode == StopCode || ModifierOfKeyCode(HeldCode) != 0) {
+        Keys.push_back(HeldCode);
+        Dropped.push_back(At);
+      }
+    for (std::size_t J = I + 1; J < FEvents.size() && !Keys.empty(); ++J) {
+      const auto Key =
+          std::find(Keys.begin(), Keys.end(), static_cast<TKeyCode>(FEvents[J].Button));
+      if (FEvents[J].Kind != mekKeyUp || Key == Keys.end()) continue;
+      Dropped.push_back(J);
+      Keys.erase(Key);
+    }
+    // Those still down have no release left to drop.
+    for (const TKeyCode Key : Keys)
+      FKeysDown.erase(std::remove_if(FKeysDown.begin(), FKeysDown.end(),
+                                     [Key](const THeldKey& AHeld) { return AHeld.Code == Key; }),
+                      FKeysDown.end());
+    break;
+  }
+  std::sort(Dropped.rbegin(), Dropped.rend());
+  for (const std::size_t At : Dropped) FEvents.erase(FEvents.begin() + std::ptrdiff_t(At));
 }
 
 void TMacroRecorder::DropHeldKeys() {

@@ -9,6 +9,7 @@
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroLibrary.h"
 #include "platform/TClock.h"
+#include "platform/TKey.h"
 #include "platform/TMouseHook.h"
 #include "platform/TPointer.h"
 
@@ -35,7 +36,12 @@ enum class TCountdownStep : std::uint8_t { csFirst, csBlank, csNumber };
 // - at the end every key still down is left out with its press: that is
 //   the combination that stopped the recording, modifiers included, and
 //   a hotkey must never be replayed. Only those presses go; whatever was
-//   recorded between them stays.
+//   recorded between them stays;
+// - the hook can hand over the stop combination's releases before the
+//   stop itself arrives (a quick tap, a busy window): then the first press
+//   of the stop combination's key with exactly its modifiers held is the
+//   stop, and it goes with those modifiers' presses and the releases of
+//   all of them that follow.
 // Key events a hook delivers unasked are ignored.
 class TMacroRecorder {
  public:
@@ -64,6 +70,9 @@ class TMacroRecorder {
   // taken.
   void SetKeysRecorded(bool ARecorded) { FKeysRecorded = ARecorded; }
   bool KeysRecorded() const { return FKeysRecorded; }
+  // The combination that stops a recording (the stop hotkey); none by
+  // default.
+  void SetStopCombination(const TKeyCombination& ACombination) { FStopCombination = ACombination; }
 
   const std::vector<TMacroMouseEvent>& Events() const { return FEvents; }
   // DeltaMs of the last event; 0 with none.
@@ -92,6 +101,8 @@ class TMacroRecorder {
   void CountdownTick();
   void AddEvent(const TMouseEvent& AEvent);
   void AddKeyEvent(const TMouseEvent& AEvent);
+  // Drops the stop combination pressed within the recording.
+  void DropStopCombination();
   // Drops the presses of the keys still down, and forgets them.
   void DropHeldKeys();
   void Append(TMacroEventKind AKind, TPoint APoint, std::int32_t AButton, std::uint32_t ATimeMs);
@@ -111,6 +122,7 @@ class TMacroRecorder {
   TPoint FLastPoint;
   bool FHasLastPoint = false;
   bool FKeysRecorded = false;
+  TKeyCombination FStopCombination;
   // Whether the recording under way takes keys.
   bool FRecordingKeys = false;
   // Keys pressed in this recording and not yet released, with the source

@@ -125,6 +125,18 @@ TProgramUnderTest::TEnvironment TProgramUnderTest::IsolatedEnvironment(const std
           {"QT_QPA_PLATFORM", std::string("xcb")}};
 }
 
+bool TProgramUnderTest::SendCommand(const std::string& AExecutable,
+                                    const TEnvironment& AEnvironment, const std::string& ACommand) {
+  for (int Attempt = 0; Attempt < 40; ++Attempt) {
+    TProgramUnderTest Command;
+    if (Command.Start(AExecutable, AEnvironment, {ACommand}) && Command.WaitForExit(20000) &&
+        Command.Exited() && Command.ExitCode() == 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return false;
+}
+
 TProgramUnderTest::~TProgramUnderTest() {
   Kill();
   if (!FOutputPath.empty()) unlink(FOutputPath.c_str());

@@ -39,6 +39,12 @@ class TProgramUnderTest {
     return CopyWithVendorIni(AExecutable, AFolder, OfflineVendorIni);
   }
 
+  // Runs AExecutable with the one remote command ACommand ("--record",
+  // say) for the instance already running in AEnvironment, again while that
+  // instance has not claimed its bus name yet. True once a run succeeded.
+  static bool SendCommand(const std::string& AExecutable, const TEnvironment& AEnvironment,
+                          const std::string& ACommand);
+
   TProgramUnderTest() = default;
   ~TProgramUnderTest();
   TProgramUnderTest(const TProgramUnderTest&) = delete;

@@ -3,7 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -71,4 +73,15 @@ std::vector<TXTopLevel> TopLevelWindows(const std::string& ADisplay) {
   std::vector<TXTopLevel> Result = TopLevelWindows(Connection);
   XCloseDisplay(Connection);
   return Result;
+}
+
+bool WaitForTitle(const std::string& ADisplay, long APid, const std::string& AText,
+                  int ATimeoutMs) {
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
+  while (std::chrono::steady_clock::now() < Deadline) {
+    for (const TXTopLevel& Window : TopLevelWindows(ADisplay))
+      if (Window.Pid == APid && Window.Title.find(AText) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }

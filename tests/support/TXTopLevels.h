@@ -17,3 +17,6 @@ struct TXTopLevel {
 std::vector<TXTopLevel> TopLevelWindows(_XDisplay* AConnection);
 // On a connection of its own, opened and closed for the call.
 std::vector<TXTopLevel> TopLevelWindows(const std::string& ADisplay);
+// Polls until a top-level window of APid carries a title that holds AText;
+// false on time-out.
+bool WaitForTitle(const std::string& ADisplay, long APid, const std::string& AText, int ATimeoutMs);

@@ -7,10 +7,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "support/TPrivateBus.h"
 #include "support/TProgramUnderTest.h"
@@ -39,32 +37,6 @@ void PrintTo(const TLossCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; 
 const QByteArray ClickSettings =
     "[Target]\r\nmode=1\r\n[Coords]\r\nx=300\r\ny=200\r\n"
     "[Repeat]\r\nuntilStopped=1\r\n[Interval]\r\nms=1\r\n";
-
-// Waits until a window of APid has a title that holds AText.
-bool WaitForTitle(const std::string& ADisplay, pid_t APid, const std::string& AText,
-                  int ATimeoutMs) {
-  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
-  while (std::chrono::steady_clock::now() < Deadline) {
-    for (const TXTopLevel& Window : TopLevelWindows(ADisplay))
-      if (Window.Pid == APid && Window.Title.find(AText) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-// The command for the running instance, sent again while the instance has
-// not claimed its name yet.
-bool SendCommand(const std::string& AExecutable, const TProgramUnderTest::TEnvironment& AEnv,
-                 const std::string& ACommand) {
-  for (int Attempt = 0; Attempt < 40; ++Attempt) {
-    TProgramUnderTest Command;
-    if (Command.Start(AExecutable, AEnv, {ACommand}) && Command.WaitForExit(StartTimeoutMs) &&
-        Command.Exited() && Command.ExitCode() == 0)
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
-  return false;
-}
 
 class TDisplayLossE2E : public ::testing::TestWithParam<TLossCase> {
  protected:
@@ -110,7 +82,7 @@ class TDisplayLossE2E : public ::testing::TestWithParam<TLossCase> {
           break;
         case TActivity::aRecording:
           // Create and the record-start hotkey at once: the hook runs.
-          ASSERT_TRUE(SendCommand(Executable, Env, "--record"));
+          ASSERT_TRUE(TProgramUnderTest::SendCommand(Executable, Env, "--record"));
           ASSERT_TRUE(WaitForTitle(Server.Display(), Program.Pid(), "Recording...", StartTimeoutMs))
               << Program.Output();
           break;

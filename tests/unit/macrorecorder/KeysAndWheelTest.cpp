@@ -144,6 +144,48 @@ TEST_F(TRecorderKeysTest, TheRules) {
   }
 }
 
+// The stop hotkey Ctrl+Shift+X, tapped so quickly that the hook hands over
+// its releases before the stop reaches the recorder.
+TEST_F(TRecorderKeysTest, TheStopCombinationIsLeftOutWhenItsReleasesCameFirst) {
+  constexpr TKeyCode Shift = 42, ShiftRight = 54, X = 45, Alt = 56;
+  const TKeyCombination Stop{TKey::keyX, kmControl | kmShift};
+  const struct {
+    const char* Name;
+    std::vector<THookStep> Steps;
+    TEvents Expected;
+  } Cases[] = {
+      {"all of it released: gone, the typed Shift before it stays",
+       {KeyDown(10, Shift), KeyDown(20, A), KeyUp(30, A), KeyUp(40, Shift),
+        Wheel(50, Vertical, 120), KeyDown(60, Ctrl), KeyDown(61, Shift), KeyDown(62, X),
+        KeyUp(63, X), KeyUp(64, Shift), KeyUp(65, Ctrl)},
+       {{10, mekKeyDown, 100, 200, Shift}, {20, mekKeyDown, 100, 200, A},
+        {30, mekKeyUp, 100, 200, A}, {40, mekKeyUp, 100, 200, Shift},
+        {50, mekWheel, 100, 200, 120}}},
+      {"the right-hand Shift, Ctrl still down: gone; a mouse event after it stays",
+       {KeyDown(10, Ctrl), KeyDown(20, ShiftRight), KeyDown(30, X), KeyUp(31, X),
+        Wheel(32, Vertical, -120), KeyUp(33, ShiftRight)},
+       {{32, mekWheel, 100, 200, -120}}},
+      {"x typed alone, or with another modifier too, is no stop",
+       {KeyDown(10, X), KeyUp(20, X), KeyDown(30, Ctrl), KeyDown(31, Shift), KeyDown(32, Alt),
+        KeyDown(33, X), KeyUp(34, X), KeyUp(35, Alt), KeyUp(36, Shift), KeyUp(37, Ctrl)},
+       {{10, mekKeyDown, 100, 200, X}, {20, mekKeyUp, 100, 200, X},
+        {30, mekKeyDown, 100, 200, Ctrl}, {31, mekKeyDown, 100, 200, Shift},
+        {32, mekKeyDown, 100, 200, Alt}, {33, mekKeyDown, 100, 200, X},
+        {34, mekKeyUp, 100, 200, X}, {35, mekKeyUp, 100, 200, Alt},
+        {36, mekKeyUp, 100, 200, Shift}, {37, mekKeyUp, 100, 200, Ctrl}}},
+      {"a key held through the stop stays",
+       {KeyDown(10, A), KeyDown(20, Ctrl), KeyDown(21, Shift), KeyDown(22, X), KeyUp(23, X),
+        KeyUp(24, Shift), KeyUp(25, Ctrl), KeyUp(30, A)},
+       {{10, mekKeyDown, 100, 200, A}, {30, mekKeyUp, 100, 200, A}}},
+  };
+  Recorder.SetKeysRecorded(true);
+  Recorder.SetStopCombination(Stop);
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(Record(Case.Steps), Case.Expected);
+  }
+}
+
 TEST_F(TRecorderKeysTest, AKeyHeldIntoTheNextRecordingIsNotCarriedOver) {
   Recorder.SetKeysRecorded(true);
   Record({KeyDown(10, A)});
