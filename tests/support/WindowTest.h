@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"
 #include "support/TempAppData.h"
+#include "window/MainForm.h"
 
 class TWindowTest : public ::testing::Test {
  protected:

@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "eis/TEisHarness.h"
 #include "i18n/Translation.h"
 #include "support/TempAppData.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <map>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
 #include "widgets/TWebLinkLabel.h"
+#include "window/MainForm.h"
 
 // Readable failures.
 static void PrintTo(const QString& AText, std::ostream* AOut) {

@@ -17,11 +17,11 @@
 #include <functional>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "app/THotkeyEditor.h"
-#include "app/THotkeyField.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/THotkeyEditor.h"
+#include "window/THotkeyField.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MainForm.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 

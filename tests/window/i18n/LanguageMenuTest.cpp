@@ -15,10 +15,10 @@
 #include <QScreen>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "support/WindowTest.h"
 #include "widgets/TWebLinkLabel.h"
+#include "window/MainForm.h"
 
 // Readable failure messages.
 void PrintTo(const QString& AText, std::ostream* AOut) {

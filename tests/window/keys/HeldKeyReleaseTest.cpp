@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/MainForm.h"
-#include "app/THotkeyField.h"
-#include "widgets/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
 #include "platform/keycodes/KeyPlaces.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/THotkeyField.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "app/MainForm.h"
-#include "app/THotkeyField.h"
-#include "widgets/TSpinEdit.h"
-#include "app/TMacroStepTable.h"
-#include "app/TfrmMacroEditor.h"
 #include "i18n/Translation.h"
 #include "macros/RecordedMacro.h"
 #include "platform/keycodes/VirtualKeyCodes.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/THotkeyField.h"
+#include "window/TMacroStepTable.h"
+#include "window/TfrmMacroEditor.h"
 
 static void PrintTo(const QString& AText, std::ostream* AOut) {
   *AOut << '"' << AText.toStdString() << '"';

@@ -13,10 +13,10 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "app/MainForm.h"
 #include "support/WindowTest.h"
 #include "widgets/TStyleManager.h"
 #include "widgets/TWebLinkLabel.h"
+#include "window/MainForm.h"
 
 namespace {
 

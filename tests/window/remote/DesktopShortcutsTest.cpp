@@ -12,16 +12,16 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/DesktopShortcuts.h"
-#include "app/THotkeyEditor.h"
-#include "app/THotkeyField.h"
-#include "app/MainForm.h"
+#include "app/backends/DesktopShortcuts.h"
 #include "platform/portal/TPortalHotkeys.h"
 #include "support/EventWait.h"
 #include "support/TFakePortal.h"
 #include "support/TPrivateBus.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/THotkeyEditor.h"
+#include "window/THotkeyField.h"
 
 namespace {
 

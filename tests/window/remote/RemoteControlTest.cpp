@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "remote/RemoteNames.h"
 #include "remote/TRemoteClient.h"
 #include "remote/TRemoteService.h"
@@ -16,6 +15,7 @@
 #include "support/TPrivateBus.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 

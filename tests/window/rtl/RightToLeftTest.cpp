@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "app/TPlaybackSpeedBox.h"
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "widgets/TWebLinkLabel.h"
+#include "window/MainForm.h"
+#include "window/TPlaybackSpeedBox.h"
 
 #include "support/WindowTest.h"
 

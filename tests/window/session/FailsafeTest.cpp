@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "SessionFixture.h"
-#include "app/TFailsafeDialog.h"
+#include "window/TFailsafeDialog.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "platform/TInputAccess.h"
 #include "support/EventWait.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainForm.h"
 #include "macros/RecordedMacro.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 class TSessionTest : public TWindowTest {
  protected:

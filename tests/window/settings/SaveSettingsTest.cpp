@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 
 #include "SettingsFixture.h"
-#include "app/SettingBindings.h"
 #include "macros/RecordedMacro.h"
 #include "platform/files/TWriteFaults.h"
 #include "widgets/TSpinEdit.h"
+#include "window/SettingBindings.h"
 
 namespace {
 

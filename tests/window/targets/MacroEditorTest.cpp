@@ -19,10 +19,10 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "app/TfrmMacroEditor.h"
 #include "macros/RecordedMacro.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/TfrmMacroEditor.h"
 
 void PrintTo(const TMacroMouseEvent& AEvent, std::ostream* AOut) {
   *AOut << "E=" << AEvent.DeltaMs << "|" << int(AEvent.Kind) << "|" << AEvent.X << "|" << AEvent.Y

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/TPlaybackSpeedBox.h"
 #include "macros/RecordedMacro.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/TPlaybackSpeedBox.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "TX11HotkeysWindowTest.h"
-#include "app/THotkeyEditor.h"
-#include "app/THotkeyField.h"
 #include "support/TXKeyboard.h"
 #include "support/TXvfb.h"
 #include "widgets/TSpinEdit.h"
+#include "window/THotkeyEditor.h"
+#include "window/THotkeyField.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "platform/linux/TSteadyClock.h"
 #include "platform/linux/TThreadRunner.h"
 #include "platform/x11/TX11Connection.h"
@@ -25,6 +24,7 @@
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

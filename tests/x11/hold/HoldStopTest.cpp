@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <functional>
 
-#include "app/MainForm.h"
 #include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
@@ -23,6 +22,7 @@
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 

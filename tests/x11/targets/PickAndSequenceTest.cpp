@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/MainForm.h"
-#include "app/TfrmMacroEditor.h"
 #include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
@@ -25,6 +23,8 @@
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/TfrmMacroEditor.h"
 
 namespace {
 
