@@ -16,6 +16,7 @@
 #include "widgets/TWebLinkLabel.h"
 #include "window/TAboutBox.h"
 #include "window/TCompactStrip.h"
+#include "window/TLanguageMenu.h"
 #include "window/TTray.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)

@@ -35,13 +35,13 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QListWidget;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class THotkeyField;
 class TPlaybackSpeedBox;
 class TAboutBox;
 class TCompactStrip;
+class TLanguageMenu;
 class TSpinEdit;
 class TTray;
 class TWebLinkLabel;
@@ -182,7 +182,7 @@ class TFrmMain : public QWidget {
   // Does what a hotkey or a remote command asked for.
   void CarryOut(TIntent AIntent);
 
-  // --- Language (window/MainFormLanguage.cpp) ---
+  // --- Language (window/MainFormLanguage.cpp; the menu is window/TLanguageMenu.cpp) ---
   void UpdateLanguageMenu();
   void btnLangClick();
   void MItemClick(int ATag);
@@ -318,14 +318,12 @@ class TFrmMain : public QWidget {
   QCheckBox* chkMinimizeToTrayOnStart = nullptr;
   QCheckBox* chkTopMost = nullptr;
   QLabel* lblHotkeys = nullptr;
-  QPushButton* btnLang = nullptr;
   QPushButton* btnFailsafe = nullptr;
   QPushButton* btnHotkeys = nullptr;
   QPushButton* Button1 = nullptr;
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
   TWebLinkLabel* Label2 = nullptr;
-  QMenu* PopupMenuLang = nullptr;
   // Targets (window/MainFormTargets.cpp).
   QLabel* lblSpeed = nullptr;
   TPlaybackSpeedBox* cbSpeed = nullptr;
@@ -365,6 +363,7 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TTray> FTray;  // icon TrayIcon1, menu PopupMenuTray
   std::unique_ptr<TCompactStrip> FCompact;
   std::unique_ptr<TAboutBox> FAbout;  // with the vendor's site, read once at creation
+  std::unique_ptr<TLanguageMenu> FLanguage;  // button btnLang, menu PopupMenuLang
 
   // Lifecycle.
   std::int32_t FPendingSelectedMacroIndex = -1;

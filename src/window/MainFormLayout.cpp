@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -21,6 +20,7 @@
 #include "widgets/TSpinEdit.h"
 #include "widgets/TWebLinkLabel.h"
 #include "window/MainForm.h"
+#include "window/TLanguageMenu.h"
 #include "window/TTray.h"
 
 static void InitKivoResources() { Q_INIT_RESOURCE(kivo); }
@@ -223,8 +223,9 @@ void TFrmMain::CreateControls() {
       MakeButton(this, "btnFailsafe", QStringLiteral("Failsafe..."), {134, 526, 120, 28});
   Button1 =
       MakeButton(this, "Button1", QStringLiteral("About..."), {ClientWidth - 8 - 96, 526, 96, 28});
-  btnLang = MakeButton(this, "btnLang", QStringLiteral("en"),
-                       {ClientWidth - 8 - 96 - 6 - 44, 526, 44, 28});
+  FLanguage = std::make_unique<TLanguageMenu>(
+      *this, QRect{ClientWidth - 8 - 96 - 6 - 44, 526, 44, 28}, FPlatform.UserStore,
+      FPlatform.Dialogs, [this] { TranslateInterface(); });
 
   // Status bar.
   Panel1 = Make<QFrame>(this, "Panel1",
@@ -255,9 +256,6 @@ void TFrmMain::CreateControls() {
       },
       Guarded(&TFrmMain::TrayIcon1Click));
 
-  PopupMenuLang = new QMenu(this);
-  PopupMenuLang->setObjectName(QStringLiteral("PopupMenuLang"));
-
   // Handlers. Check boxes answer every state change, radio buttons becoming
   // checked, the click-type box only a pick by the user.
   auto Wire = [this](QPushButton* AButton, void (TFrmMain::*AHandler)()) {
@@ -269,7 +267,7 @@ void TFrmMain::CreateControls() {
   Wire(btnCreateMacros, &TFrmMain::btnCreateMacrosClick);
   Wire(bRemove, &TFrmMain::bRemoveClick);
   Wire(bRename, &TFrmMain::bRenameClick);
-  Wire(btnLang, &TFrmMain::btnLangClick);
+  Wire(&FLanguage->Button(), &TFrmMain::btnLangClick);
   Wire(Button1, &TFrmMain::Button1Click);
   Wire(btnFailsafe, &TFrmMain::btnFailsafeClick);
   Wire(btnHotkeys, &TFrmMain::btnHotkeysClick);

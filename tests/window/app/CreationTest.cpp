@@ -23,7 +23,7 @@ TEST_F(TCreationTest, CaptionsAndTexts) {
   EXPECT_EQ(F.windowTitle(), "  Kivo Auto Clicker 2.3");
   EXPECT_EQ(F.Label1->text(), "Ready");
   EXPECT_TRUE(F.Label2->text().startsWith("https://")) << F.Label2->text().toStdString();
-  EXPECT_EQ(F.btnLang->text(), "en");
+  EXPECT_EQ(Control<QPushButton>("btnLang").text(), "en");
   const QStringList Buttons{"Left", "Right", "Middle"};
   const QStringList Types{"Single", "Double", "Hold"};
   ASSERT_EQ(F.cbButton->count(), 3);
@@ -72,21 +72,21 @@ TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
 
 // After creation the cursor-position rule has run on the start values.
 TEST_F(TCreationTest, EnabledStatesAfterCreation) {
-  TFrmMain& F = Create();
-  const std::vector<std::pair<QWidget*, bool>> Cases{
-      {F.btnStart, true},      {F.btnStop, false},       {F.rbCurrentCursorPosition, true},
-      {F.rbCoordinates, true}, {F.edtCoordX, false},     {F.Label3, false},
-      {F.edtCoordY, false},    {F.rbMacros, true},       {F.btnCreateMacros, false},
-      {F.bRemove, false},      {F.bRename, false},       {F.lbMacroses, false},
-      {F.grpInterval, true},   {F.seHours, true},        {F.seMillis, true},
-      {F.chkJitter, true},     {F.seJitterMs, false},    {F.grpClickType, true},
-      {F.cbButton, true},      {F.cbClickType, true},    {F.lblHold, false},
-      {F.seHoldMs, false},     {F.seStartDelaySS, true}, {F.rbUntilStopped, true},
-      {F.rbRepeatCount, true}, {F.seRepeat, false},      {F.chkMinimizeToTrayOnStart, true},
-      {F.chkTopMost, true},    {F.btnLang, true},        {F.Button1, true},
+  Create();
+  const std::vector<std::pair<const char*, bool>> Cases{
+      {"btnStart", true},      {"btnStop", false},       {"rbCurrentCursorPosition", true},
+      {"rbCoordinates", true}, {"edtCoordX", false},     {"Label3", false},
+      {"edtCoordY", false},    {"rbMacros", true},       {"btnCreateMacros", false},
+      {"bRemove", false},      {"bRename", false},       {"lbMacroses", false},
+      {"grpInterval", true},   {"seHours", true},        {"seMillis", true},
+      {"chkJitter", true},     {"seJitterMs", false},    {"grpClickType", true},
+      {"cbButton", true},      {"cbClickType", true},    {"lblHold", false},
+      {"seHoldMs", false},     {"seStartDelaySS", true}, {"rbUntilStopped", true},
+      {"rbRepeatCount", true}, {"seRepeat", false},      {"chkMinimizeToTrayOnStart", true},
+      {"chkTopMost", true},    {"btnLang", true},        {"Button1", true},
   };
-  for (const auto& [Widget, Enabled] : Cases)
-    EXPECT_EQ(Widget->isEnabled(), Enabled) << Widget->objectName().toStdString();
+  for (const auto& [Name, Enabled] : Cases)
+    EXPECT_EQ(Control<QWidget>(Name).isEnabled(), Enabled) << Name;
 }
 
 TEST_F(TCreationTest, ControlsCarryTheirNames) {
@@ -132,13 +132,13 @@ TEST_F(TCreationTest, ControlsCarryTheirNames) {
       {F.chkMinimizeToTrayOnStart, "chkMinimizeToTrayOnStart"},
       {F.chkTopMost, "chkTopMost"},
       {F.lblHotkeys, "lblHotkeys"},
-      {F.btnLang, "btnLang"},
+      {&Control<QPushButton>("btnLang"), "btnLang"},
       {F.Button1, "Button1"},
       {F.Panel1, "Panel1"},
       {F.Label1, "Label1"},
       {F.Label2, "Label2"},
       {&Control<QSystemTrayIcon>("TrayIcon1"), "TrayIcon1"},
-      {F.PopupMenuLang, "PopupMenuLang"},
+      {&Control<QMenu>("PopupMenuLang"), "PopupMenuLang"},
   };
   for (const auto& [Object, Name] : Cases) {
     ASSERT_NE(Object, nullptr) << Name;
@@ -171,7 +171,7 @@ TEST_F(TCreationTest, FixedDialogWindow) {
   EXPECT_TRUE(F.btnStart->geometry().bottom() < F.GroupBox1->geometry().top());
   EXPECT_TRUE(F.grpInterval->geometry().bottom() < F.grpClickType->geometry().top());
   EXPECT_TRUE(F.grpClicks->geometry().bottom() < F.grpSafety->geometry().top());
-  EXPECT_TRUE(F.btnLang->geometry().right() < F.Button1->geometry().left());
+  EXPECT_TRUE(Control<QPushButton>("btnLang").geometry().right() < F.Button1->geometry().left());
 }
 
 TEST_F(TCreationTest, StartAndStopShowTheirPicturesInBothStates) {
@@ -197,7 +197,7 @@ TEST_F(TCreationTest, IdleEngineAndTrayAtCreation) {
   const auto& TrayIcon = Control<QSystemTrayIcon>("TrayIcon1");
   EXPECT_TRUE(TrayIcon.isVisible());
   EXPECT_FALSE(TrayIcon.icon().isNull());
-  EXPECT_TRUE(F.PopupMenuLang->actions().size() >= 0);
+  EXPECT_TRUE(Control<QMenu>("PopupMenuLang").actions().size() >= 0);
   EXPECT_EQ(F.StartHotkey(), (THotkeyData{0x53, 6}));
   EXPECT_EQ(F.StopHotkey(), (THotkeyData{0x58, 6}));
   EXPECT_EQ(F.StartMacrosHotkey(), (THotkeyData{0x52, 6}));

@@ -79,7 +79,8 @@ TEST_F(TOptionRulesTest, TargetRulesSetTheWholeState) {
           static_cast<QWidget*>(F.grpClicks), static_cast<QWidget*>(F.rbRepeatCount),
           static_cast<QWidget*>(F.grpSafety), static_cast<QWidget*>(F.chkMinimizeToTrayOnStart),
           static_cast<QWidget*>(F.chkTopMost), static_cast<QWidget*>(F.btnStart),
-          static_cast<QWidget*>(F.btnLang), static_cast<QWidget*>(F.Button1)})
+          static_cast<QWidget*>(&Control<QPushButton>("btnLang")),
+          static_cast<QWidget*>(F.Button1)})
       EXPECT_TRUE(Enabled(Widget)) << Widget->objectName().toStdString();
     // Only one target at a time.
     EXPECT_EQ(F.rbCurrentCursorPosition->isChecked() + F.rbCoordinates->isChecked() +
