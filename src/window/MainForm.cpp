@@ -17,6 +17,7 @@
 #include "window/TAboutBox.h"
 #include "window/TCompactStrip.h"
 #include "window/TLanguageMenu.h"
+#include "window/TMacroLibraryPanel.h"
 #include "window/TTray.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)

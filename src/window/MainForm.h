@@ -42,6 +42,7 @@ class TPlaybackSpeedBox;
 class TAboutBox;
 class TCompactStrip;
 class TLanguageMenu;
+class TMacroLibraryPanel;
 class TSpinEdit;
 class TTray;
 class TWebLinkLabel;
@@ -131,13 +132,15 @@ class TFrmMain : public QWidget {
   // Whether the backend can watch the real pointer (not on Wayland alone).
   bool CanWatchPointer() const;
 
-  // --- Macro library (window/MainFormLibrary.cpp) ---
+  // --- Macro library (window/MainFormLibrary.cpp; the list is window/TMacroLibraryPanel.cpp) ---
   QString GetMacrosFolder();
   void LoadMacroList();
   void RefreshMacroList();
   TRecordedMacro* SelectedMacro() const;
   // The selected macro; none, and the user asked to select one first.
   TRecordedMacro* SelectedMacroOrSay();
+  // The list and its buttons.
+  TMacroLibraryPanel& LibraryPanel() const { return *FLibraryPanel; }
   void bRenameClick();
   void bRemoveClick();
 
@@ -288,9 +291,6 @@ class TFrmMain : public QWidget {
   TSpinEdit* edtCoordY = nullptr;
   QRadioButton* rbMacros = nullptr;
   QPushButton* btnCreateMacros = nullptr;
-  QPushButton* bRemove = nullptr;
-  QPushButton* bRename = nullptr;
-  QListWidget* lbMacroses = nullptr;
   QGroupBox* grpInterval = nullptr;
   QLabel* lblH = nullptr;
   TSpinEdit* seHours = nullptr;
@@ -364,9 +364,9 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TCompactStrip> FCompact;
   std::unique_ptr<TAboutBox> FAbout;  // with the vendor's site, read once at creation
   std::unique_ptr<TLanguageMenu> FLanguage;  // button btnLang, menu PopupMenuLang
+  std::unique_ptr<TMacroLibraryPanel> FLibraryPanel;  // lbMacroses, bRemove, bRename
 
   // Lifecycle.
-  std::int32_t FPendingSelectedMacroIndex = -1;
   bool FHiddenForMacroPlayback = false;
   bool FTopMostApplied = false;  // what the window placement was last told
 

@@ -1,6 +1,6 @@
-// The keyboard in the window: whether a recording takes it, the mark of the
-// macros that hold keys, and a key as the thing clicked, captured as the
-// hotkeys are.
+// The keyboard in the window: whether a recording takes it and a key as the
+// thing clicked, captured as the hotkeys are. The library panel marks the
+// macros that hold keys.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +12,7 @@
 #include "platform/keycodes/VirtualKeyCodes.h"
 #include "window/MainForm.h"
 #include "window/THotkeyField.h"
+#include "window/TMacroLibraryPanel.h"
 
 void TFrmMain::CreateKeyControls() {
   // Under Create: it decides what the next recording takes.
@@ -29,7 +30,7 @@ void TFrmMain::CreateKeyControls() {
   edtClickKey->setGeometry(140, 56, 126, 24);
   edtClickKey->setEnabled(false);
   // Tab reaches each where it stands, not after everything made before.
-  setTabOrder(bRename, chkRecordKeys);
+  setTabOrder(&FLibraryPanel->RenameButton(), chkRecordKeys);
   setTabOrder(cbClickType, chkClickKey);
   setTabOrder(chkClickKey, edtClickKey);
 
@@ -72,26 +73,7 @@ QString TFrmMain::WithKeysNote(const QString& ALine) const {
   return ALine + QLatin1Char(' ') + Translate(QStringLiteral("Keys are recorded."));
 }
 
-void TFrmMain::ShowMacroItem(int ARow) {
-  QListWidgetItem* Item = lbMacroses->item(ARow);
-  const TRecordedMacro* Macro = FLibrary.At(ARow);
-  if (!Item || !Macro) return;
-  // The plain name stays with the entry: finding an entry again goes by it.
-  Item->setData(Qt::UserRole, Macro->Name());
-  if (!MacroHoldsKeys(*Macro)) {
-    Item->setText(Macro->Name());
-    Item->setToolTip(QString());
-    Item->setData(Qt::AccessibleTextRole, QVariant());
-    return;
-  }
-  Item->setText(FormatText(Translate(QStringLiteral("%s (keys)")), {Macro->Name()}));
-  Item->setToolTip(
-      Translate(QStringLiteral("Holds recorded keys, which may include a typed password.")));
-  Item->setData(Qt::AccessibleTextRole,
-                FormatText(Translate(QStringLiteral(
-                               "%s, holds recorded keys, which may include a typed password")),
-                           {Macro->Name()}));
-}
+void TFrmMain::ShowMacroItem(int ARow) { FLibraryPanel->ShowItem(ARow); }
 
 void TFrmMain::TranslateKeyControls() {
   chkRecordKeys->setText(Translate(QStringLiteral("Record keyboard")));
@@ -104,5 +86,5 @@ void TFrmMain::TranslateKeyControls() {
   edtClickKey->setAccessibleName(Translate(QStringLiteral("Key to press")));
   edtClickKey->setToolTip(Translate(
       QStringLiteral("Click here, then press the key or the combination to press at each click.")));
-  for (int Row = 0; Row < lbMacroses->count(); ++Row) ShowMacroItem(Row);
+  FLibraryPanel->ShowItems();
 }

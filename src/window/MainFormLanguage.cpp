@@ -13,6 +13,7 @@
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
 #include "window/TLanguageMenu.h"
+#include "window/TMacroLibraryPanel.h"
 #include "window/TTray.h"
 
 namespace {
@@ -53,8 +54,6 @@ void TFrmMain::TranslateInterface() {
   rbCoordinates->setText(T("Coordinates:"));
   rbMacros->setText(T("Macros:"));
   btnCreateMacros->setText(T("Create"));
-  bRemove->setText(T("Remove"));
-  bRename->setText(T("Rename"));
   grpInterval->setTitle(T("Click Interval"));
   lblH->setText(T("Hours"));
   lblM->setText(T("Minutes"));
@@ -86,7 +85,7 @@ void TFrmMain::TranslateInterface() {
     if (QWidget* Buddy = Label->buddy()) Buddy->setAccessibleName(Label->text());
   seJitterMs->setAccessibleName(chkJitter->text());
   seRepeat->setAccessibleName(rbRepeatCount->text());
-  lbMacroses->setAccessibleName(rbMacros->text());
+  FLibraryPanel->TranslateTexts(rbMacros->text());
   TranslateTargetControls();
   TranslateKeyControls();
   FTray->Refresh();

@@ -21,6 +21,7 @@
 #include "widgets/TWebLinkLabel.h"
 #include "window/MainForm.h"
 #include "window/TLanguageMenu.h"
+#include "window/TMacroLibraryPanel.h"
 #include "window/TTray.h"
 
 static void InitKivoResources() { Q_INIT_RESOURCE(kivo); }
@@ -129,16 +130,12 @@ void TFrmMain::CreateControls() {
   rbMacros->setText(QStringLiteral("Macros:"));
   btnCreateMacros =
       MakeButton(GroupBox1, "btnCreateMacros", QStringLiteral("Create"), {10, 188, 80, 27});
-  bRemove = MakeButton(GroupBox1, "bRemove", QStringLiteral("Remove"), {94, 188, 80, 27});
-  bRename = MakeButton(GroupBox1, "bRename", QStringLiteral("Rename"), {178, 188, 80, 27});
-  for (QPushButton* Button : {btnCreateMacros, bRemove, bRename}) Button->setEnabled(false);
-  // Between the buttons and the list: the keyboard check box, the editor's
-  // buttons and the speed.
-  lbMacroses = Make<QListWidget>(GroupBox1, "lbMacroses", {10, 304, 248, 118});
-  lbMacroses->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbMacroses->setUniformItemSizes(true);
-  lbMacroses->setEnabled(false);
-  lbMacroses->setAccessibleName(rbMacros->text());
+  btnCreateMacros->setEnabled(false);
+  FLibraryPanel = std::make_unique<TMacroLibraryPanel>(
+      *GroupBox1, FLibrary, FPlatform.Dialogs,
+      TMacroLibraryPanelActions{[this] { return FSession->IsRunning() || FPlayer->IsPlaying(); },
+                                [this](const QString& AText) { SetStatus(AText); }});
+  FLibraryPanel->List().setAccessibleName(rbMacros->text());
   auto* TargetGroup = new QButtonGroup(this);
   TargetGroup->setObjectName(QStringLiteral("TargetButtons"));
   for (QRadioButton* Radio : {rbCurrentCursorPosition, rbCoordinates, rbMacros})
@@ -265,8 +262,8 @@ void TFrmMain::CreateControls() {
   Wire(btnStart, &TFrmMain::btnStartClick);
   Wire(btnStop, &TFrmMain::btnStopClick);
   Wire(btnCreateMacros, &TFrmMain::btnCreateMacrosClick);
-  Wire(bRemove, &TFrmMain::bRemoveClick);
-  Wire(bRename, &TFrmMain::bRenameClick);
+  Wire(&FLibraryPanel->RemoveButton(), &TFrmMain::bRemoveClick);
+  Wire(&FLibraryPanel->RenameButton(), &TFrmMain::bRenameClick);
   Wire(&FLanguage->Button(), &TFrmMain::btnLangClick);
   Wire(Button1, &TFrmMain::Button1Click);
   Wire(btnFailsafe, &TFrmMain::btnFailsafeClick);

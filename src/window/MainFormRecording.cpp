@@ -8,6 +8,7 @@
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "window/MainForm.h"
+#include "window/TMacroLibraryPanel.h"
 
 void TFrmMain::btnCreateMacrosClick() { StartRecordCountdown(); }
 
@@ -90,6 +91,6 @@ void TFrmMain::ShowSavedRecording(const TRecordedMacro* AMacro, const QString& A
   RefreshMacroList();
   // The new macro is the last entry; selecting it by position also holds
   // when an earlier macro carries the same name.
-  lbMacroses->setCurrentRow(lbMacroses->count() - 1);
+  FLibraryPanel->SelectLast();
   SetStatus(FormatText(Format, {AMacro->Name(), AReason}));
 }

@@ -16,6 +16,7 @@
 #include "settings/TSettingsSchema.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TMacroLibraryPanel.h"
 #include "window/TPlaybackSpeedBox.h"
 
 namespace {
@@ -165,8 +166,7 @@ void TFrmMain::btnNewMacroClick() {
     const TRecordedMacro& Added =
         FLibrary.Add(std::make_unique<TRecordedMacro>(std::move(AEdited)));
     RefreshMacroList();
-    for (int I = 0; I < lbMacroses->count(); ++I)
-      if (FLibrary.At(I) == &Added) lbMacroses->setCurrentRow(I);
+    FLibraryPanel->Select(&Added);
     SetStatus(Translate(QStringLiteral("Macro saved.")));
   });
 }

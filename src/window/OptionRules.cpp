@@ -11,6 +11,7 @@
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TMacroLibraryPanel.h"
 #include "window/TPlaybackSpeedBox.h"
 
 namespace {
@@ -55,9 +56,7 @@ static void ApplyTargetRule(TFrmMain& AForm, TTargetRule ARule) {
 
   AForm.btnCreateMacros->setEnabled(Macros);
   AForm.chkRecordKeys->setEnabled(Macros);
-  AForm.bRemove->setEnabled(Macros);
-  AForm.bRename->setEnabled(Macros);
-  AForm.lbMacroses->setEnabled(Macros);
+  AForm.LibraryPanel().SetEnabled(Macros);
   AForm.lblSpeed->setEnabled(Macros);
   AForm.cbSpeed->setEnabled(Macros);
   AForm.lblSpread->setEnabled(ARule != TTargetRule::trCursor);

@@ -9,6 +9,7 @@
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
 #include "window/THotkeyField.h"
+#include "window/TMacroLibraryPanel.h"
 #include "window/TPlaybackSpeedBox.h"
 
 namespace {
@@ -135,8 +136,8 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       Spin(siCoordY, &F::edtCoordY),
       // Saved from the list box; loaded for the macro library to apply.
       TSettingBinding{siSelectedMacro,
-                      [](const F& A) { return std::int32_t{A.lbMacroses->currentRow()}; },
-                      [](F& A, std::int32_t V) { A.FPendingSelectedMacroIndex = V; }, nullptr},
+                      [](const F& A) { return std::int32_t{A.FLibraryPanel->SelectedRow()}; },
+                      [](F& A, std::int32_t V) { A.FLibraryPanel->SetPendingRow(V); }, nullptr},
       TSettingBinding{siPlaybackSpeed, [](const F& A) { return A.cbSpeed->Percent(); },
                       [](F& A, std::int32_t V) { A.cbSpeed->SetPercent(V); }, nullptr},
       Spin(siSpreadPx, &F::seSpread),
@@ -145,8 +146,7 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       Failsafe(siFailsafeCorner, &TFailsafeOptions::Corner),
       Failsafe(siFailsafeTimeLimited, &TFailsafeOptions::TimeLimited),
       Failsafe(siFailsafeTimeLimitS, &TFailsafeOptions::TimeLimitS),
-      TSettingBinding{siStartHotkeyMode,
-                      [](const F& A) { return std::int32_t{A.FStartMode}; },
+      TSettingBinding{siStartHotkeyMode, [](const F& A) { return std::int32_t{A.FStartMode}; },
                       [](F& A, std::int32_t V) { A.FStartMode = static_cast<THotkeyMode>(V); },
                       nullptr},
       Check(siRecordKeys, &F::chkRecordKeys),

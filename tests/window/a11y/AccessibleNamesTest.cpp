@@ -102,7 +102,7 @@ TEST_F(TAccessibleNamesTest, SpinEditsAreNamedAfterTheirLabels) {
   // The two coordinates tell which axis they are.
   EXPECT_EQ(AnnouncedName(Form->edtCoordX), "X");
   EXPECT_EQ(AnnouncedName(Form->edtCoordY), "Y");
-  EXPECT_EQ(AnnouncedName(Form->lbMacroses), Form->rbMacros->text());
+  EXPECT_EQ(AnnouncedName(&Control<QListWidget>("lbMacroses")), Form->rbMacros->text());
   // No two spin edits sound the same.
   std::map<QString, QString> Seen;
   for (TSpinEdit* Spin : Form->findChildren<TSpinEdit*>()) {
@@ -133,7 +133,7 @@ TEST_F(TAccessibleNamesTest, NamesFollowTheLanguage) {
     EXPECT_TRUE(Caption(Label).startsWith('['));
     EXPECT_EQ(AnnouncedName(Spin), Caption(Label));
   }
-  EXPECT_EQ(AnnouncedName(Form->lbMacroses), "[Macros:]");
+  EXPECT_EQ(AnnouncedName(&Control<QListWidget>("lbMacroses")), "[Macros:]");
 }
 
 }  // namespace

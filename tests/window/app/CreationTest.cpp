@@ -66,8 +66,8 @@ TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
   EXPECT_FALSE(F.chkJitter->isChecked());
   EXPECT_FALSE(F.chkTopMost->isChecked());
   EXPECT_FALSE(F.chkMinimizeToTrayOnStart->isChecked());
-  EXPECT_EQ(F.lbMacroses->count(), 0);
-  EXPECT_EQ(F.lbMacroses->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").count(), 0);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 // After creation the cursor-position rule has run on the start values.
@@ -102,9 +102,9 @@ TEST_F(TCreationTest, ControlsCarryTheirNames) {
       {F.edtCoordY, "edtCoordY"},
       {F.rbMacros, "rbMacros"},
       {F.btnCreateMacros, "btnCreateMacros"},
-      {F.bRemove, "bRemove"},
-      {F.bRename, "bRename"},
-      {F.lbMacroses, "lbMacroses"},
+      {&Control<QPushButton>("bRemove"), "bRemove"},
+      {&Control<QPushButton>("bRename"), "bRename"},
+      {&Control<QListWidget>("lbMacroses"), "lbMacroses"},
       {F.grpInterval, "grpInterval"},
       {F.lblH, "lblH"},
       {F.seHours, "seHours"},

@@ -69,9 +69,10 @@ TEST_F(TOptionRulesTest, TargetRulesSetTheWholeState) {
     for (QWidget* Widget : {static_cast<QWidget*>(F.edtCoordX), static_cast<QWidget*>(F.Label3),
                             static_cast<QWidget*>(F.edtCoordY)})
       EXPECT_EQ(Enabled(Widget), Case.Coordinates) << Widget->objectName().toStdString();
-    for (QWidget* Widget :
-         {static_cast<QWidget*>(F.btnCreateMacros), static_cast<QWidget*>(F.bRemove),
-          static_cast<QWidget*>(F.bRename), static_cast<QWidget*>(F.lbMacroses)})
+    for (QWidget* Widget : {static_cast<QWidget*>(F.btnCreateMacros),
+                            static_cast<QWidget*>(&Control<QPushButton>("bRemove")),
+                            static_cast<QWidget*>(&Control<QPushButton>("bRename")),
+                            static_cast<QWidget*>(&Control<QListWidget>("lbMacroses"))})
       EXPECT_EQ(Enabled(Widget), Case.Macros) << Widget->objectName().toStdString();
     // Never touched by a target rule.
     for (QWidget* Widget :

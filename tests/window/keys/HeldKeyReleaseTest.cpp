@@ -79,7 +79,7 @@ TEST_P(THeldKeyReleaseTest, AKeyHeldByPlaybackIsLetGo) {
   TFrmMain& F = Create();
   F.show();
   F.rbMacros->click();
-  F.lbMacroses->setCurrentRow(0);
+  Control<QListWidget>("lbMacroses").setCurrentRow(0);
   F.btnStart->click();
   ASSERT_TRUE(F.IsRunning());
   Fake.Clock.Advance(100);

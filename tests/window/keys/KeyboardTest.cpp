@@ -160,7 +160,7 @@ bool IsOrHolds(QWidget* AControl, QWidget* AWidget) {
 
 TEST_F(TKeyboardTest, TabReachesTheNewControlsWhereTheyStand) {
   TFrmMain& F = Create();
-  EXPECT_TRUE(IsOrHolds(F.chkRecordKeys, NextTabStop(F.bRename)));
+  EXPECT_TRUE(IsOrHolds(F.chkRecordKeys, NextTabStop(&Control<QPushButton>("bRename"))));
   EXPECT_TRUE(IsOrHolds(F.chkClickKey, NextTabStop(F.cbClickType)));
   EXPECT_TRUE(IsOrHolds(F.edtClickKey, NextTabStop(F.chkClickKey)));
   EXPECT_TRUE(IsOrHolds(F.seHoldMs, NextTabStop(F.edtClickKey)));
@@ -323,7 +323,8 @@ TEST_F(TKeyboardTest, ARecordingWithKeysIsMarked) {
   Fake.Hotkeys.Fire(StopHotkeyId);
   ASSERT_EQ(F.Macros().size(), 1u);
   ASSERT_TRUE(MacroHoldsKeys(*F.Macros()[0]));
-  EXPECT_EQ(F.lbMacroses->currentItem()->text(), F.Macros()[0]->Name() + " (keys)");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").currentItem()->text(),
+            F.Macros()[0]->Name() + " (keys)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TCountdownTest, testing::ValuesIn(CountdownCases),
@@ -361,9 +362,9 @@ class TKeyMarkTest : public TKeyboardTest {
 };
 
 TEST_F(TKeyMarkTest, AMacroWithKeysIsMarkedInTheListAndToAScreenReader) {
-  TFrmMain& F = CreateWithMacros();
-  const QListWidgetItem* Mouse = F.lbMacroses->item(RowOf("Mouse only"));
-  const QListWidgetItem* Typing = F.lbMacroses->item(RowOf("Typing"));
+  CreateWithMacros();
+  const QListWidgetItem* Mouse = Control<QListWidget>("lbMacroses").item(RowOf("Mouse only"));
+  const QListWidgetItem* Typing = Control<QListWidget>("lbMacroses").item(RowOf("Typing"));
   ASSERT_TRUE(Mouse && Typing);
   // The wheel is no key.
   EXPECT_EQ(Mouse->text(), "Mouse only");
@@ -376,15 +377,15 @@ TEST_F(TKeyMarkTest, AMacroWithKeysIsMarkedInTheListAndToAScreenReader) {
 
 TEST_F(TKeyMarkTest, RenamingWorksOnThePlainName) {
   TFrmMain& F = CreateWithMacros();
-  F.lbMacroses->setCurrentRow(RowOf("Typing"));
+  Control<QListWidget>("lbMacroses").setCurrentRow(RowOf("Typing"));
   Fake.Dialogs.InputAnswers.push_back({true, "Typed form"});
-  F.bRename->click();
+  Control<QPushButton>("bRename").click();
   ASSERT_EQ(Fake.Dialogs.InputPrompts.size(), 1);
   EXPECT_TRUE(Fake.Dialogs.InputPrompts[0].endsWith("|Typing"))
       << Fake.Dialogs.InputPrompts[0].toStdString();
   ASSERT_NE(F.SelectedMacro(), nullptr);
   EXPECT_EQ(F.SelectedMacro()->Name(), "Typed form");
-  EXPECT_EQ(F.lbMacroses->currentItem()->text(), "Typed form (keys)");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").currentItem()->text(), "Typed form (keys)");
   // A refresh keeps the marked entry selected.
   F.RefreshMacroList();
   ASSERT_NE(F.SelectedMacro(), nullptr);
@@ -395,8 +396,8 @@ TEST_F(TKeyMarkTest, TheMarkFollowsTheLanguage) {
   TFrmMain& F = CreateWithMacros();
   ShowGerman();
   F.TranslateInterface();
-  EXPECT_EQ(F.lbMacroses->item(RowOf("Typing"))->text(), "Typing (Tasten)");
-  EXPECT_EQ(F.lbMacroses->item(RowOf("Mouse only"))->text(), "Mouse only");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").item(RowOf("Typing"))->text(), "Typing (Tasten)");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").item(RowOf("Mouse only"))->text(), "Mouse only");
 }
 
 // --- The macro editor: key and wheel steps by what they are ---
@@ -411,7 +412,7 @@ TEST_F(TKeyMarkTest, TheEditorShowsKeysByNameAndWheelsByAmount) {
               {60, TMacroEventKind(9), 5, 6, 3}});
   TFrmMain& F = Create();
   F.rbMacros->click();
-  F.lbMacroses->setCurrentRow(RowOf("Steps"));
+  Control<QListWidget>("lbMacroses").setCurrentRow(RowOf("Steps"));
   F.btnEditMacro->click();
   TfrmMacroEditor* E = F.MacroEditor();
   ASSERT_NE(E, nullptr);

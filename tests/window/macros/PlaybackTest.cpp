@@ -45,7 +45,7 @@ class TPlaybackTest : public TMacroWindowTest {
     Fake.Input.Clear();
     FStartMs = Fake.Clock.NowMs();
     F.rbMacros->click();
-    F.lbMacroses->setCurrentRow(0);
+    Control<QListWidget>("lbMacroses").setCurrentRow(0);
     if (ARuns > 0) {
       F.rbRepeatCount->click();
       F.seRepeat->SetValue(ARuns);
@@ -258,8 +258,8 @@ TEST_F(TPlaybackTest, RemoveAndRenameWaitUntilTheSessionEnds) {
   At(150, [&] {
     Fake.Dialogs.Answers.push_back(TModalResult::mrYes);
     Fake.Dialogs.InputAnswers.push_back({true, "Renamed"});
-    F.bRemove->click();
-    F.bRename->click();
+    Control<QPushButton>("bRemove").click();
+    Control<QPushButton>("bRename").click();
   });
   Play();
   EXPECT_TRUE(Fake.Dialogs.Shown.empty());
@@ -269,14 +269,14 @@ TEST_F(TPlaybackTest, RemoveAndRenameWaitUntilTheSessionEnds) {
   EXPECT_EQ(F.Macros()[0]->Name(), "M");
   EXPECT_EQ(MacroFiles(), QStringList{"m.kivomac"});
   // Afterwards they act again.
-  F.bRemove->click();
+  Control<QPushButton>("bRemove").click();
   EXPECT_TRUE(F.Macros().empty());
 }
 
 TEST_F(TPlaybackTest, ASelectionLostDuringTheStartDelayEndsTheSession) {
   TFrmMain& F = CreateWith({Move(100)}, 1);
   F.seStartDelaySS->SetValue(1);
-  At(500, [&] { F.lbMacroses->setCurrentRow(-1); });
+  At(500, [&] { Control<QListWidget>("lbMacroses").setCurrentRow(-1); });
   F.btnStart->click();
   EXPECT_TRUE(F.IsRunning());
   Fake.Clock.Advance(1000);

@@ -44,7 +44,7 @@ class TSessionTest : public TWindowTest {
     Macro.SetDurationMs(200);
     AppData.Write(QStringLiteral("Macros/two.kivomac"), Macro.SaveToBytes());
     Form->LoadMacroList();
-    Form->lbMacroses->setCurrentRow(0);
+    Control<QListWidget>("lbMacroses").setCurrentRow(0);
   }
 
   QString Status() const { return Form->Label1->text(); }

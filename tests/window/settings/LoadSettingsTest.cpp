@@ -22,7 +22,7 @@ TEST_F(TSettingsTest, FirstStartWithoutFileKeepsStartValues) {
 
   EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
   EXPECT_FALSE(F.edtCoordX->isEnabled());
-  EXPECT_FALSE(F.lbMacroses->isEnabled());
+  EXPECT_FALSE(Control<QListWidget>("lbMacroses").isEnabled());
   EXPECT_EQ(F.seMillis->Value(), 100);
   EXPECT_FALSE(F.chkJitter->isChecked());
   EXPECT_FALSE(F.seJitterMs->isEnabled());
@@ -173,7 +173,7 @@ TEST_P(TLoadRulesTest, EnabledStateFollowsLoadedOptions) {
   EXPECT_EQ(F.seMillis->isEnabled(), Case.Interval);
   EXPECT_EQ(F.cbClickType->isEnabled(), Case.Interval);
   EXPECT_EQ(F.btnCreateMacros->isEnabled(), Case.Macros);
-  EXPECT_EQ(F.lbMacroses->isEnabled(), Case.Macros);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").isEnabled(), Case.Macros);
   EXPECT_EQ(F.GetTargetMode(), Case.Macros ? 2 : Case.Coords ? 1 : 0);
 }
 
@@ -197,14 +197,14 @@ TEST_F(TLoadMacroSelectionTest, SelectedIndexOutOfRangeFallsBackToFirst) {
   AddMacros(3);
   TFrmMain& F = CreateWith("[Target]\nmode=2\n[Macros]\nselected=5\n");
   EXPECT_TRUE(F.rbMacros->isChecked());
-  EXPECT_EQ(F.lbMacroses->count(), 3);
-  EXPECT_EQ(F.lbMacroses->currentRow(), 0);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").count(), 3);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").currentRow(), 0);
 }
 
 TEST_F(TLoadMacroSelectionTest, SelectedIndexIsRestoredAndSaved) {
   AddMacros(3);
-  TFrmMain& F = CreateWith("[Macros]\nselected=2\n");
-  EXPECT_EQ(F.lbMacroses->currentRow(), 2);
+  CreateWith("[Macros]\nselected=2\n");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").currentRow(), 2);
   // Replaced where it stands, ahead of the sections added after it.
   EXPECT_TRUE(DestroyAndRead().startsWith("[Macros]\nselected=2\n[Target]\n"));
 }

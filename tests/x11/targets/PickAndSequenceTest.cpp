@@ -103,7 +103,9 @@ TEST_F(TX11TargetsTest, ASequenceBuiltInTheEditorPlaysAtItsPoints) {
   }
   ASSERT_EQ(Editor->Steps().Count(), 3u);
   Editor->btnSave->click();
-  ASSERT_EQ(Form.lbMacroses->count(), 1);
+  const auto* List = Form.findChild<QListWidget*>(QStringLiteral("lbMacroses"));
+  ASSERT_NE(List, nullptr);
+  ASSERT_EQ(List->count(), 1);
   MovePointer({5, 5});
 
   TXWatcher Watcher(Server.Display());
