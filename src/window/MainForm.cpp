@@ -15,6 +15,7 @@
 #include "widgets/TSpinEdit.h"
 #include "widgets/TWebLinkLabel.h"
 #include "window/TAboutBox.h"
+#include "window/TClickOptionsPanel.h"
 #include "window/TCompactStrip.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
@@ -89,7 +90,7 @@ void TFrmMain::ConnectEngine() {
   FPlayer->OnRunDone = [this] { FSession->CountRun(); };
   FPlayer->OnFinished = [this] {
     RunGuarded([this] {
-      const QString Text = rbRepeatCount->isChecked()
+      const QString Text = FClickOptions->rbRepeatCount->isChecked()
                                ? QStringLiteral("Completed macro repeat count. Runs done: ")
                                : QStringLiteral("Macro playback stopped. Runs done: ");
       StopClicking(Translate(Text) + QString::number(FSession->ClicksDone()));
@@ -131,14 +132,16 @@ void TFrmMain::ConnectEngine() {
   };
 
   // A session takes a change of the options from its next tick on.
-  for (TSpinEdit* Edit : {seHours, seMinutes, seSeconds, seMillis, seJitterMs, seHoldMs, edtCoordX,
-                          edtCoordY, seStartDelaySS, seRepeat})
+  for (TSpinEdit* Edit :
+       {FClickOptions->seHours, FClickOptions->seMinutes, FClickOptions->seSeconds,
+        FClickOptions->seMillis, FClickOptions->seJitterMs, FClickOptions->seHoldMs, edtCoordX,
+        edtCoordY, FClickOptions->seStartDelaySS, FClickOptions->seRepeat})
     connect(Edit, &TSpinEdit::Changed, this, [this] { PushClickOptions(); });
-  for (QRadioButton* Radio :
-       {rbCurrentCursorPosition, rbCoordinates, rbMacros, rbUntilStopped, rbRepeatCount})
+  for (QRadioButton* Radio : {rbCurrentCursorPosition, rbCoordinates, rbMacros,
+                              FClickOptions->rbUntilStopped, FClickOptions->rbRepeatCount})
     connect(Radio, &QRadioButton::toggled, this, [this] { PushClickOptions(); });
-  connect(chkJitter, &QCheckBox::toggled, this, [this] { PushClickOptions(); });
-  for (QComboBox* Box : {cbButton, cbClickType})
+  connect(FClickOptions->chkJitter, &QCheckBox::toggled, this, [this] { PushClickOptions(); });
+  for (QComboBox* Box : {FClickOptions->cbButton, FClickOptions->cbClickType})
     connect(Box, &QComboBox::currentIndexChanged, this, [this] { PushClickOptions(); });
 }
 
@@ -161,11 +164,7 @@ void TFrmMain::FormCreate() {
   FAbout->SetWebsite(LoadVendorConfig().WebsiteUrl);
   // Qt paints every widget double-buffered already.
 
-  cbButton->clear();
-  cbButton->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Middle")});
-  cbClickType->clear();
-  cbClickType->addItems(
-      {QStringLiteral("Single"), QStringLiteral("Double"), QStringLiteral("Hold")});
+  FClickOptions->ResetComboItems();
 
   // Every stored option, the hotkeys among them, starts at its default.
   ApplySettingDefaults();

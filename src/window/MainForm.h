@@ -40,6 +40,7 @@ class QRadioButton;
 class THotkeyField;
 class TPlaybackSpeedBox;
 class TAboutBox;
+class TClickOptionsPanel;
 class TCompactStrip;
 class TLanguageMenu;
 class TMacroLibraryPanel;
@@ -96,7 +97,10 @@ class TFrmMain : public QWidget {
   void ApplySettingDefaults();
   int GetTargetMode() const;
 
-  // --- Option rules (window/OptionRules.cpp) ---
+  // --- Option rules (window/OptionRules.cpp; the click options' own are
+  // window/TClickOptionsPanel.cpp) ---
+  // Interval, click type with the key, start delay and repeat.
+  TClickOptionsPanel& ClickOptionsPanel() const { return *FClickOptions; }
   void rbCurrentCursorPositionClick();
   void rbCoordinatesClick();
   void rbMacrosClick();
@@ -291,29 +295,6 @@ class TFrmMain : public QWidget {
   TSpinEdit* edtCoordY = nullptr;
   QRadioButton* rbMacros = nullptr;
   QPushButton* btnCreateMacros = nullptr;
-  QGroupBox* grpInterval = nullptr;
-  QLabel* lblH = nullptr;
-  TSpinEdit* seHours = nullptr;
-  QLabel* lblM = nullptr;
-  TSpinEdit* seMinutes = nullptr;
-  QLabel* lblS = nullptr;
-  TSpinEdit* seSeconds = nullptr;
-  QLabel* lblMS = nullptr;
-  TSpinEdit* seMillis = nullptr;
-  QCheckBox* chkJitter = nullptr;
-  TSpinEdit* seJitterMs = nullptr;
-  QGroupBox* grpClickType = nullptr;
-  QComboBox* cbButton = nullptr;
-  QComboBox* cbClickType = nullptr;
-  QLabel* lblHold = nullptr;
-  TSpinEdit* seHoldMs = nullptr;
-  QGroupBox* grpDelay = nullptr;
-  QLabel* lblDelayMs = nullptr;
-  TSpinEdit* seStartDelaySS = nullptr;
-  QGroupBox* grpClicks = nullptr;
-  QRadioButton* rbUntilStopped = nullptr;
-  QRadioButton* rbRepeatCount = nullptr;
-  TSpinEdit* seRepeat = nullptr;
   QGroupBox* grpSafety = nullptr;
   QCheckBox* chkMinimizeToTrayOnStart = nullptr;
   QCheckBox* chkTopMost = nullptr;
@@ -335,8 +316,6 @@ class TFrmMain : public QWidget {
   QPushButton* btnEditMacro = nullptr;
   // The keyboard (window/MainFormKeys.cpp).
   QCheckBox* chkRecordKeys = nullptr;
-  QCheckBox* chkClickKey = nullptr;
-  THotkeyField* edtClickKey = nullptr;
 
  private:
   // The engine.
@@ -365,6 +344,7 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TAboutBox> FAbout;  // with the vendor's site, read once at creation
   std::unique_ptr<TLanguageMenu> FLanguage;  // button btnLang, menu PopupMenuLang
   std::unique_ptr<TMacroLibraryPanel> FLibraryPanel;  // lbMacroses, bRemove, bRename
+  std::unique_ptr<TClickOptionsPanel> FClickOptions;  // interval, click type, delay, repeat
 
   // Lifecycle.
   bool FHiddenForMacroPlayback = false;

@@ -1,7 +1,6 @@
 // The language menu's operations, and the translation of the window's
 // fixed captions.
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,24 +11,10 @@
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TClickOptionsPanel.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
 #include "window/TTray.h"
-
-namespace {
-
-// Replaces the item texts in place and keeps the user's choice (or the
-// absence of one).
-void TranslateComboItems(QComboBox* ABox, const char* const (&ATexts)[3]) {
-  const int Selected = ABox->currentIndex();
-  const bool WasBlocked = ABox->blockSignals(true);
-  for (int I = 0; I < 3 && I < ABox->count(); ++I)
-    ABox->setItemText(I, Translate(QString::fromUtf8(ATexts[I])));
-  ABox->setCurrentIndex(Selected);
-  ABox->blockSignals(WasBlocked);
-}
-
-}  // namespace
 
 void TFrmMain::UpdateLanguageMenu() { FLanguage->Update(); }
 
@@ -54,23 +39,7 @@ void TFrmMain::TranslateInterface() {
   rbCoordinates->setText(T("Coordinates:"));
   rbMacros->setText(T("Macros:"));
   btnCreateMacros->setText(T("Create"));
-  grpInterval->setTitle(T("Click Interval"));
-  lblH->setText(T("Hours"));
-  lblM->setText(T("Minutes"));
-  lblS->setText(T("Seconds"));
-  lblMS->setText(T("Milliseconds"));
-  chkJitter->setText(T("Jitter +/- (ms)"));
-  grpClickType->setTitle(T("Click Type"));
-  static const char* const ButtonItems[3] = {"Left", "Right", "Middle"};
-  TranslateComboItems(cbButton, ButtonItems);
-  static const char* const ClickTypeItems[3] = {"Single", "Double", "Hold"};
-  TranslateComboItems(cbClickType, ClickTypeItems);
-  lblHold->setText(T("Hold time (ms)"));
-  grpDelay->setTitle(T("Start Delay"));
-  lblDelayMs->setText(T("Delay (s)"));
-  grpClicks->setTitle(T("Repeat"));
-  rbUntilStopped->setText(T("Repeat until stopped"));
-  rbRepeatCount->setText(T("Repeat"));
+  FClickOptions->TranslateTexts();
   grpSafety->setTitle(T("Additional"));
   chkMinimizeToTrayOnStart->setText(T("Minimize to tray when starting"));
   chkTopMost->setText(T("Always on top"));
@@ -83,8 +52,6 @@ void TFrmMain::TranslateInterface() {
   // same language as the caption.
   for (QLabel* Label : findChildren<QLabel*>())
     if (QWidget* Buddy = Label->buddy()) Buddy->setAccessibleName(Label->text());
-  seJitterMs->setAccessibleName(chkJitter->text());
-  seRepeat->setAccessibleName(rbRepeatCount->text());
   FLibraryPanel->TranslateTexts(rbMacros->text());
   TranslateTargetControls();
   TranslateKeyControls();

@@ -6,6 +6,7 @@
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TClickOptionsPanel.h"
 
 void TFrmMain::StartMacroPlayback() {
   std::uint32_t LeadInMs = 0;
@@ -31,5 +32,6 @@ void TFrmMain::PlayMacro(std::uint32_t ALeadInMs) {
   // The repeat options count as they are now; a later change only picks
   // the completion text.
   ApplyPlaybackOptions();
-  FPlayer->Play(*Macro, rbUntilStopped->isChecked(), seRepeat->Value(), ALeadInMs);
+  FPlayer->Play(*Macro, FClickOptions->rbUntilStopped->isChecked(),
+                FClickOptions->seRepeat->Value(), ALeadInMs);
 }

@@ -6,10 +6,10 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "engine/ClickTiming.h"
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TClickOptionsPanel.h"
 
 namespace {
 
@@ -20,43 +20,13 @@ std::int32_t CoordinateFromText(const QString& AText) {
   return Ok ? Value : 0;
 }
 
-TMouseButton ButtonOfIndex(int AIndex) {
-  switch (AIndex) {
-    case 1:
-      return TMouseButton::mbRight;
-    case 2:
-      return TMouseButton::mbMiddle;
-    default:
-      return TMouseButton::mbLeft;  // also nothing selected
-  }
-}
-
-TClickKind KindOfIndex(int AIndex) {
-  switch (AIndex) {
-    case 1:
-      return TClickKind::ckDouble;
-    case 2:
-      return TClickKind::ckHold;
-    default:
-      return TClickKind::ckSingle;
-  }
-}
-
 }  // namespace
 
-std::int32_t TFrmMain::GetIntervalMs() const {
-  return ComputeIntervalMs(seHours->Value(), seMinutes->Value(), seSeconds->Value(),
-                           seMillis->Value());
-}
+std::int32_t TFrmMain::GetIntervalMs() const { return FClickOptions->IntervalMs(); }
 
 TClickOptions TFrmMain::ReadClickOptions() const {
   TClickOptions Options;
-  Options.IntervalMs = GetIntervalMs();
-  Options.JitterMs = chkJitter->isChecked() ? seJitterMs->Value() : 0;
-  Options.Button = ButtonOfIndex(cbButton->currentIndex());
-  Options.Key = ClickKey();
-  Options.Kind = KindOfIndex(cbClickType->currentIndex());
-  Options.HoldMs = seHoldMs->Value();
+  FClickOptions->ReadInto(Options);
   if (rbCurrentCursorPosition->isChecked())
     Options.Target = TClickTarget::ctCursor;
   else if (rbCoordinates->isChecked())
@@ -65,9 +35,6 @@ TClickOptions TFrmMain::ReadClickOptions() const {
     Options.Target = TClickTarget::ctMacro;
   Options.Coordinates = {CoordinateFromText(edtCoordX->Text()),
                          CoordinateFromText(edtCoordY->Text())};
-  Options.StartDelaySeconds = seStartDelaySS->Value();
-  Options.RepeatLimited = rbRepeatCount->isChecked();
-  Options.RepeatCount = seRepeat->Value();
   ReadSpreadOptions(Options);
   return Options;
 }

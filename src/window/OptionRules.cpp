@@ -11,12 +11,11 @@
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TClickOptionsPanel.h"
 #include "window/TMacroLibraryPanel.h"
 #include "window/TPlaybackSpeedBox.h"
 
 namespace {
-
-constexpr int ClickTypeHold = 2;
 
 enum class TTargetRule { trCursor, trCoordinates, trMacros };
 
@@ -30,25 +29,7 @@ static void ApplyTargetRule(TFrmMain& AForm, TTargetRule ARule) {
   const bool Coordinates = ARule == TTargetRule::trCoordinates;
   const bool Macros = ARule == TTargetRule::trMacros;
 
-  AForm.grpInterval->setEnabled(ClickMode);
-  AForm.seHours->setEnabled(ClickMode);
-  AForm.seMinutes->setEnabled(ClickMode);
-  AForm.seSeconds->setEnabled(ClickMode);
-  AForm.seMillis->setEnabled(ClickMode);
-  AForm.lblH->setEnabled(ClickMode);
-  AForm.lblM->setEnabled(ClickMode);
-  AForm.lblS->setEnabled(ClickMode);
-  AForm.lblMS->setEnabled(ClickMode);
-  AForm.chkJitter->setEnabled(ClickMode);
-  AForm.seJitterMs->setEnabled(ClickMode && AForm.chkJitter->isChecked());
-
-  AForm.grpClickType->setEnabled(ClickMode);
-  AForm.chkClickKey->setEnabled(ClickMode);
-  AForm.chkClickKeyClick();  // the button box or the key field
-  AForm.cbClickType->setEnabled(ClickMode);
-  const bool Hold = ClickMode && AForm.cbClickType->currentIndex() == ClickTypeHold;
-  AForm.seHoldMs->setEnabled(Hold);
-  AForm.lblHold->setEnabled(Hold);
+  AForm.ClickOptionsPanel().ClickModeRule(ClickMode);
 
   AForm.edtCoordX->setEnabled(Coordinates);
   AForm.Label3->setEnabled(Coordinates);
@@ -72,17 +53,13 @@ void TFrmMain::rbCoordinatesClick() { ApplyTargetRule(*this, TTargetRule::trCoor
 
 void TFrmMain::rbMacrosClick() { ApplyTargetRule(*this, TTargetRule::trMacros); }
 
-void TFrmMain::rbRepeatCountClick() { seRepeat->setEnabled(rbRepeatCount->isChecked()); }
+void TFrmMain::rbRepeatCountClick() { FClickOptions->RepeatRule(); }
 
-void TFrmMain::rbUntilStoppedClick() { seRepeat->setEnabled(rbRepeatCount->isChecked()); }
+void TFrmMain::rbUntilStoppedClick() { FClickOptions->RepeatRule(); }
 
-void TFrmMain::cbClickTypeChange() {
-  const bool Hold = cbClickType->currentIndex() == ClickTypeHold;
-  seHoldMs->setEnabled(Hold);
-  lblHold->setEnabled(Hold);
-}
+void TFrmMain::cbClickTypeChange() { FClickOptions->ClickTypeRule(); }
 
-void TFrmMain::chkJitterClick() { seJitterMs->setEnabled(chkJitter->isChecked()); }
+void TFrmMain::chkJitterClick() { FClickOptions->JitterRule(); }
 
 void TFrmMain::chkMinimizeToTrayOnStartClick() {
   if (!chkMinimizeToTrayOnStart->isChecked()) return;

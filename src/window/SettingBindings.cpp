@@ -8,6 +8,7 @@
 
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TClickOptionsPanel.h"
 #include "window/THotkeyField.h"
 #include "window/TMacroLibraryPanel.h"
 #include "window/TPlaybackSpeedBox.h"
@@ -19,28 +20,43 @@ using TRule = std::function<void(TFrmMain&)>;
 
 constexpr int ComboItemCount = 3;
 
-TSettingBinding Spin(TSettingId AId, TSpinEdit* TFrmMain::*AControl) {
-  return {AId, [AControl](const TFrmMain& A) { return (A.*AControl)->Value(); },
-          [AControl](TFrmMain& A, std::int32_t V) { (A.*AControl)->SetValue(V); }, nullptr};
+// A control of the window, or of its click options.
+template <class T>
+T* ControlOf(const TFrmMain& A, T* TFrmMain::*AControl) {
+  return A.*AControl;
+}
+template <class T>
+T* ControlOf(const TFrmMain& A, T* TClickOptionsPanel::*AControl) {
+  return A.ClickOptionsPanel().*AControl;
 }
 
-TSettingBinding Check(TSettingId AId, QCheckBox* TFrmMain::*AControl,
-                      TRule AAfterLoad = nullptr) {
-  return {AId,
-          [AControl](const TFrmMain& A) { return std::int32_t{(A.*AControl)->isChecked()}; },
-          // A state change runs the box's own rule.
-          [AControl](TFrmMain& A, std::int32_t V) { (A.*AControl)->setChecked(V != 0); },
-          std::move(AAfterLoad)};
+template <class M>
+TSettingBinding Spin(TSettingId AId, M AControl) {
+  return {AId, [AControl](const TFrmMain& A) { return ControlOf(A, AControl)->Value(); },
+          [AControl](TFrmMain& A, std::int32_t V) { ControlOf(A, AControl)->SetValue(V); },
+          nullptr};
+}
+
+template <class M>
+TSettingBinding Check(TSettingId AId, M AControl, TRule AAfterLoad = nullptr) {
+  return {
+      AId,
+      [AControl](const TFrmMain& A) { return std::int32_t{ControlOf(A, AControl)->isChecked()}; },
+      // A state change runs the box's own rule.
+      [AControl](TFrmMain& A, std::int32_t V) { ControlOf(A, AControl)->setChecked(V != 0); },
+      std::move(AAfterLoad)};
 }
 
 // A stored item index outside the list leaves the box with no item, and
 // is saved as -1 next time.
-TSettingBinding Combo(TSettingId AId, QComboBox* TFrmMain::*AControl,
-                      TRule AAfterLoad = nullptr) {
+template <class M>
+TSettingBinding Combo(TSettingId AId, M AControl, TRule AAfterLoad = nullptr) {
   return {AId,
-          [AControl](const TFrmMain& A) { return std::int32_t{(A.*AControl)->currentIndex()}; },
+          [AControl](const TFrmMain& A) {
+            return std::int32_t{ControlOf(A, AControl)->currentIndex()};
+          },
           [AControl](TFrmMain& A, std::int32_t V) {
-            (A.*AControl)->setCurrentIndex(V >= 0 && V < ComboItemCount ? V : -1);
+            ControlOf(A, AControl)->setCurrentIndex(V >= 0 && V < ComboItemCount ? V : -1);
           },
           std::move(AAfterLoad)};
 }
@@ -62,12 +78,13 @@ TSettingBinding Hotkey(TSettingId AId, THotkeyData TFrmMain::*AField,
 TSettingBinding ClickKeyPart(TSettingId AId, std::uint32_t THotkeyData::*APart) {
   return {AId,
           [APart](const TFrmMain& A) {
-            return static_cast<std::int32_t>(A.edtClickKey->Hotkey().*APart);
+            return static_cast<std::int32_t>(A.ClickOptionsPanel().edtClickKey->Hotkey().*APart);
           },
           [APart](TFrmMain& A, std::int32_t V) {
-            THotkeyData Key = A.edtClickKey->Hotkey();
+            THotkeyField* Field = A.ClickOptionsPanel().edtClickKey;
+            THotkeyData Key = Field->Hotkey();
             Key.*APart = static_cast<std::uint32_t>(V);
-            A.edtClickKey->SetHotkey(Key);
+            Field->SetHotkey(Key);
           },
           nullptr};
 }
@@ -93,6 +110,7 @@ TFailsafeOptions& TSettingBindings::FailsafeOptionsOf(TFrmMain& AForm) {
 
 std::span<const TSettingBinding> TSettingBindings::Bindings() {
   using F = TFrmMain;
+  using C = TClickOptionsPanel;
   static const std::array<TSettingBinding, std::size_t(siCount)> Table = {
       TSettingBinding{siTargetMode, [](const F& A) { return A.GetTargetMode(); },
                       [](F& A, std::int32_t V) {
@@ -102,29 +120,31 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
                         if (V == 2) A.rbMacros->setChecked(true);
                       },
                       nullptr},
-      Spin(siIntervalHours, &F::seHours),
-      Spin(siIntervalMinutes, &F::seMinutes),
-      Spin(siIntervalSeconds, &F::seSeconds),
-      Spin(siIntervalMillis, &F::seMillis),
-      Check(siJitterEnabled, &F::chkJitter, &F::chkJitterClick),
-      Spin(siJitterMs, &F::seJitterMs),
+      Spin(siIntervalHours, &C::seHours),
+      Spin(siIntervalMinutes, &C::seMinutes),
+      Spin(siIntervalSeconds, &C::seSeconds),
+      Spin(siIntervalMillis, &C::seMillis),
+      Check(siJitterEnabled, &C::chkJitter, &F::chkJitterClick),
+      Spin(siJitterMs, &C::seJitterMs),
       TSettingBinding{siRepeatUntilStopped,
-                      [](const F& A) { return std::int32_t{A.rbUntilStopped->isChecked()}; },
+                      [](const F& A) {
+                        return std::int32_t{A.ClickOptionsPanel().rbUntilStopped->isChecked()};
+                      },
                       [](F& A, std::int32_t V) {
                         // An exclusive radio button is unchecked by checking the
                         // other one, which runs its rule: the same end state.
                         if (V != 0)
-                          A.rbUntilStopped->setChecked(true);
+                          A.ClickOptionsPanel().rbUntilStopped->setChecked(true);
                         else
-                          A.rbRepeatCount->setChecked(true);
+                          A.ClickOptionsPanel().rbRepeatCount->setChecked(true);
                       },
                       nullptr},
-      Spin(siRepeatCount, &F::seRepeat),
-      Combo(siClickButton, &F::cbButton),
-      Combo(siClickType, &F::cbClickType, &F::cbClickTypeChange),
-      Spin(siHoldMs, &F::seHoldMs),
+      Spin(siRepeatCount, &C::seRepeat),
+      Combo(siClickButton, &C::cbButton),
+      Combo(siClickType, &C::cbClickType, &F::cbClickTypeChange),
+      Spin(siHoldMs, &C::seHoldMs),
       Check(siTopMost, &F::chkTopMost),
-      Spin(siStartDelayS, &F::seStartDelaySS),
+      Spin(siStartDelayS, &C::seStartDelaySS),
       Check(siMinimizeOnStart, &F::chkMinimizeToTrayOnStart),
       Hotkey(siHotkeyStartVk, &F::FStartHK, &THotkeyData::Vk),
       Hotkey(siHotkeyStartMod, &F::FStartHK, &THotkeyData::Modifiers),
@@ -150,7 +170,7 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
                       [](F& A, std::int32_t V) { A.FStartMode = static_cast<THotkeyMode>(V); },
                       nullptr},
       Check(siRecordKeys, &F::chkRecordKeys),
-      Check(siClickKeyOn, &F::chkClickKey, &F::chkClickKeyClick),
+      Check(siClickKeyOn, &C::chkClickKey, &F::chkClickKeyClick),
       ClickKeyPart(siClickKeyVk, &THotkeyData::Vk),
       ClickKeyPart(siClickKeyMod, &THotkeyData::Modifiers),
   };

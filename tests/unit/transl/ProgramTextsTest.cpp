@@ -30,7 +30,7 @@ struct TIndirectCall {
 const TIndirectCall IndirectCalls[] = {
     // Window captions through a local lambda; the combo items from two tables.
     {"src/window/MainFormLanguage.cpp", "QString::fromUtf8(AText)", "T", {}},
-    {"src/window/MainFormLanguage.cpp",
+    {"src/window/TClickOptionsPanel.cpp",
      "QString::fromUtf8(ATexts[I])",
      nullptr,
      {"Left", "Right", "Middle", "Single", "Double", "Hold"}},

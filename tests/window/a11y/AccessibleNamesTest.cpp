@@ -64,15 +64,14 @@ class TAccessibleNamesTest : public TWindowTest {
 
   // Each spin edit with the control whose caption names it.
   std::vector<std::pair<TSpinEdit*, QWidget*>> SpinEditsAndTheirLabels() const {
-    TFrmMain& F = *Form;
-    return {{F.seHours, F.lblH},
-            {F.seMinutes, F.lblM},
-            {F.seSeconds, F.lblS},
-            {F.seMillis, F.lblMS},
-            {F.seJitterMs, F.chkJitter},
-            {F.seHoldMs, F.lblHold},
-            {F.seStartDelaySS, F.lblDelayMs},
-            {F.seRepeat, F.rbRepeatCount}};
+    return {{&Control<TSpinEdit>("seHours"), &Control<QLabel>("lblH")},
+            {&Control<TSpinEdit>("seMinutes"), &Control<QLabel>("lblM")},
+            {&Control<TSpinEdit>("seSeconds"), &Control<QLabel>("lblS")},
+            {&Control<TSpinEdit>("seMillis"), &Control<QLabel>("lblMS")},
+            {&Control<TSpinEdit>("seJitterMs"), &Control<QCheckBox>("chkJitter")},
+            {&Control<TSpinEdit>("seHoldMs"), &Control<QLabel>("lblHold")},
+            {&Control<TSpinEdit>("seStartDelaySS"), &Control<QLabel>("lblDelayMs")},
+            {&Control<TSpinEdit>("seRepeat"), &Control<QRadioButton>("rbRepeatCount")}};
   }
 
   static QString Caption(QWidget* AControl) {

@@ -99,25 +99,25 @@ class TLanguageMenuTest : public TWindowTest {
             F.btnCreateMacros->text(),
             Control<QPushButton>("bRemove").text(),
             Control<QPushButton>("bRename").text(),
-            F.grpInterval->title(),
-            F.lblH->text(),
-            F.lblM->text(),
-            F.lblS->text(),
-            F.lblMS->text(),
-            F.chkJitter->text(),
-            F.grpClickType->title(),
-            F.cbButton->itemText(0),
-            F.cbButton->itemText(1),
-            F.cbButton->itemText(2),
-            F.cbClickType->itemText(0),
-            F.cbClickType->itemText(1),
-            F.cbClickType->itemText(2),
-            F.lblHold->text(),
-            F.grpDelay->title(),
-            F.lblDelayMs->text(),
-            F.grpClicks->title(),
-            F.rbUntilStopped->text(),
-            F.rbRepeatCount->text(),
+            Control<QGroupBox>("grpInterval").title(),
+            Control<QLabel>("lblH").text(),
+            Control<QLabel>("lblM").text(),
+            Control<QLabel>("lblS").text(),
+            Control<QLabel>("lblMS").text(),
+            Control<QCheckBox>("chkJitter").text(),
+            Control<QGroupBox>("grpClickType").title(),
+            Control<QComboBox>("cbButton").itemText(0),
+            Control<QComboBox>("cbButton").itemText(1),
+            Control<QComboBox>("cbButton").itemText(2),
+            Control<QComboBox>("cbClickType").itemText(0),
+            Control<QComboBox>("cbClickType").itemText(1),
+            Control<QComboBox>("cbClickType").itemText(2),
+            Control<QLabel>("lblHold").text(),
+            Control<QGroupBox>("grpDelay").title(),
+            Control<QLabel>("lblDelayMs").text(),
+            Control<QGroupBox>("grpClicks").title(),
+            Control<QRadioButton>("rbUntilStopped").text(),
+            Control<QRadioButton>("rbRepeatCount").text(),
             F.grpSafety->title(),
             F.chkMinimizeToTrayOnStart->text(),
             F.chkTopMost->text(),
@@ -179,13 +179,13 @@ TEST_F(TLanguageMenuTest, PickingALanguageTranslatesEveryCaptionAndStoresTheChoi
 TEST_F(TLanguageMenuTest, TranslationEndsWithReadyAndKeepsComboSelections) {
   UseMarkedTable();
   TFrmMain& F = Create();
-  F.cbClickType->setCurrentIndex(2);  // Hold
-  F.cbButton->setCurrentIndex(-1);    // no selection
+  Control<QComboBox>("cbClickType").setCurrentIndex(2);  // Hold
+  Control<QComboBox>("cbButton").setCurrentIndex(-1);    // no selection
   F.Label1->setText(QStringLiteral("Macro renamed."));
   F.MItemClick(1);
-  EXPECT_EQ(F.cbClickType->currentIndex(), 2);
-  EXPECT_EQ(F.cbClickType->currentText(), "xx:Hold");
-  EXPECT_EQ(F.cbButton->currentIndex(), -1);
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentIndex(), 2);
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentText(), "xx:Hold");
+  EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), -1);
   EXPECT_EQ(F.Label1->text(), "xx:Ready");
 }
 
@@ -275,11 +275,11 @@ TEST_F(TLanguageMenuTest, ShippedFileSwitchesTheWindowToGerman) {
   TFrmMain& F = Create();
   ASSERT_GE(Items().size(), 2);
   EXPECT_EQ(Items()[1]->text(), "Deutsch");
-  F.cbClickType->setCurrentIndex(2);
+  Control<QComboBox>("cbClickType").setCurrentIndex(2);
   Items()[1]->trigger();
   EXPECT_EQ(Control<QPushButton>("btnLang").text(), "de");
   EXPECT_EQ(F.btnStart->text(), "Starten");
-  EXPECT_EQ(F.cbClickType->currentText(), "Halten");
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentText(), "Halten");
   EXPECT_EQ(F.Label1->text(), "Bereit");
   EXPECT_TRUE(
       F.lblHotkeys->text().startsWith(QString::fromUtf8("Tastenk\u00fcrzel \u2014 Start: ")));

@@ -91,7 +91,7 @@ TEST_F(TDesktopShortcutsTest, TheDesktopsShortcutsActAsTheHotkeys) {
   WithPortal();
   CreateOnPortal();
   ASSERT_TRUE(Settled());
-  Form->seMillis->SetValue(10);
+  Control<TSpinEdit>("seMillis").SetValue(10);
   FPortal->EmitActivated("start");
   ASSERT_TRUE(ProcessEventsUntil([&] { return Form->IsRunning(); }));
   Fake.Clock.Advance(45);
@@ -121,7 +121,7 @@ TEST_F(TDesktopShortcutsTest, TheEditorSetsTheModeAndHoldingFollowsDeactivated) 
   Form->btnHotkeys->click();
   ASSERT_TRUE(Seen);
   EXPECT_EQ(Form->StartHotkeyMode(), hmHold);
-  Form->seMillis->SetValue(10);
+  Control<TSpinEdit>("seMillis").SetValue(10);
   FPortal->EmitActivated("start");
   ASSERT_TRUE(ProcessEventsUntil([&] { return Form->IsRunning(); }));
   Fake.Clock.Advance(25);

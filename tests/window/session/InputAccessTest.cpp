@@ -59,7 +59,7 @@ class TInputAccessTest : public TWindowTest {
     WithConsent.Access = Sink.get();
     Form = std::make_unique<TFrmMain>(WithConsent);
     Form->show();
-    Form->seMillis->SetValue(10);
+    Control<TSpinEdit>("seMillis").SetValue(10);
   }
   void TearDown() override {
     TWindowTest::TearDown();

@@ -27,14 +27,14 @@ class TSessionTest : public TWindowTest {
   }
 
   void SetInterval(int AHours, int AMinutes, int ASeconds, int AMillis) {
-    Form->seHours->SetValue(AHours);
-    Form->seMinutes->SetValue(AMinutes);
-    Form->seSeconds->SetValue(ASeconds);
-    Form->seMillis->SetValue(AMillis);
+    Control<TSpinEdit>("seHours").SetValue(AHours);
+    Control<TSpinEdit>("seMinutes").SetValue(AMinutes);
+    Control<TSpinEdit>("seSeconds").SetValue(ASeconds);
+    Control<TSpinEdit>("seMillis").SetValue(AMillis);
   }
   void SetRepeat(int ACount) {
-    Form->rbRepeatCount->click();
-    Form->seRepeat->SetValue(ACount);
+    Control<QRadioButton>("rbRepeatCount").click();
+    Control<TSpinEdit>("seRepeat").SetValue(ACount);
   }
   // A macro file in the library, loaded and selected.
   void AddSelectedMacro() {

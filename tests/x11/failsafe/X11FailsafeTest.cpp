@@ -18,6 +18,7 @@
 #include "platform/x11/TX11MouseHook.h"
 #include "platform/x11/TX11Pointer.h"
 #include "platform/x11/TX11ScreenMetrics.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"
 #include "support/TXWatcher.h"
@@ -81,7 +82,7 @@ TEST_P(TX11FailsafeTest, AnotherClientsMoveStopsOurOwnDoNot) {
     Form.rbCoordinates->click();
     Form.edtCoordX->SetText("300");
     Form.edtCoordY->SetText("200");
-    Form.seMillis->SetValue(20);
+    ControlOf<TSpinEdit>(Form, "seMillis").SetValue(20);
     Form.btnStart->click();
     RunFor(600);
     Watcher.Pump();
