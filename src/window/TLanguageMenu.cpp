@@ -7,6 +7,7 @@
 #include "i18n/Translation.h"
 #include "platform/TDialogs.h"
 #include "platform/TUserStore.h"
+#include "window/FixedControls.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ TLanguageMenu::TLanguageMenu(QWidget& AParent, QRect AGeometry, TUserStore& ASto
       FStore(AStore),
       FDialogs(ADialogs),
       FChosen(std::move(AChosen)),
-      FButton(new QPushButton(&AParent)) {
-  FButton->setObjectName(QStringLiteral("btnLang"));
-  FButton->setGeometry(AGeometry);
-  FButton->setText(QStringLiteral("en"));
-  FButton->setAutoDefault(false);
+      FButton(MakeFixedButton(&AParent, "btnLang", QStringLiteral("en"), AGeometry)) {
   FMenu = new QMenu(&AParent);
   FMenu->setObjectName(QStringLiteral("PopupMenuLang"));
 }

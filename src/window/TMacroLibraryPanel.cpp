@@ -6,16 +6,13 @@
 #include "i18n/Translation.h"
 #include "macros/TMacroLibrary.h"
 #include "platform/TDialogs.h"
+#include "window/FixedControls.h"
 
 namespace {
 
 QPushButton* MakeButton(QWidget& AParent, const char* AName, const QString& ACaption,
                         QRect AGeometry) {
-  auto* Button = new QPushButton(&AParent);
-  Button->setObjectName(QString::fromLatin1(AName));
-  Button->setGeometry(AGeometry);
-  Button->setText(ACaption);
-  Button->setAutoDefault(false);
+  QPushButton* Button = MakeFixedButton(&AParent, AName, ACaption, AGeometry);
   Button->setEnabled(false);
   return Button;
 }
@@ -39,11 +36,9 @@ TMacroLibraryPanel::TMacroLibraryPanel(QWidget& AGroup, TMacroLibrary& ALibrary,
       FActions(std::move(AActions)),
       FRemove(MakeButton(AGroup, "bRemove", QStringLiteral("Remove"), {94, 188, 80, 27})),
       FRename(MakeButton(AGroup, "bRename", QStringLiteral("Rename"), {178, 188, 80, 27})),
-      FList(new QListWidget(&AGroup)) {
-  // Between the buttons and the list: the keyboard check box, the editor's
-  // buttons and the speed.
-  FList->setObjectName(QStringLiteral("lbMacroses"));
-  FList->setGeometry(10, 304, 248, 118);
+      // Between the buttons and the list: the keyboard check box, the
+      // editor's buttons and the speed.
+      FList(MakeFixed<QListWidget>(&AGroup, "lbMacroses", {10, 304, 248, 118})) {
   FList->setSelectionMode(QAbstractItemView::SingleSelection);
   FList->setUniformItemSizes(true);
   FList->setEnabled(false);
