@@ -14,12 +14,12 @@
 #include "PeakMemory.h"
 #include "SyntheticMacro.h"
 #include "TimeFigures.h"
-#include "app/TMacroStepTable.h"
 #include "macros/RecordedMacro.h"
 #include "macros/TMacroPlayer.h"
 #include "macros/TMacroSteps.h"
 #include "platform/TEventLoopRunner.h"
 #include "platform/linux/TSteadyClock.h"
+#include "window/TMacroStepTable.h"
 
 namespace {
 

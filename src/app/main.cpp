@@ -12,9 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "app/NativePlatform.h"
 #include "app/TKivoApplication.h"
+#include "app/backends/NativePlatform.h"
 #include "i18n/Translation.h"
 #include "platform/EKivoError.h"
 #include "platform/qt/TQtDialogs.h"
@@ -23,6 +22,7 @@
 #include "update/NewVersionCheck.h"
 #include "update/TfrmNewVersion.h"
 #include "widgets/TStyleManager.h"
+#include "window/MainForm.h"
 
 namespace {
 

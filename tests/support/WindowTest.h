@@ -6,14 +6,13 @@
 
 #include <QGuiApplication>
 #include <memory>
-#include <stdexcept>
-#include <string>
 
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"
 #include "support/TempAppData.h"
+#include "window/MainForm.h"
 
 class TWindowTest : public ::testing::Test {
  protected:
@@ -41,9 +40,7 @@ class TWindowTest : public ::testing::Test {
   // parts it lives; a missing one fails the test.
   template <class T>
   T& Control(const char* AName) const {
-    T* Found = Form->findChild<T*>(QString::fromLatin1(AName));
-    if (!Found) throw std::runtime_error(std::string("no control named ") + AName);
-    return *Found;
+    return ControlOf<T>(*Form, AName);
   }
 
   TTempAppData AppData;

@@ -9,11 +9,12 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "eis/TEisHarness.h"
 #include "i18n/Translation.h"
+#include "support/Controls.h"
 #include "support/TempAppData.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class TEisWindowTest : public ::testing::Test {
     OnEis.Access = H->Sink.get();
     Form = std::make_unique<TFrmMain>(OnEis);
     Form->show();
-    Form->seMillis->SetValue(10);
+    ControlOf<TSpinEdit>(*Form, "seMillis").SetValue(10);
   }
   void TearDown() override {
     Form.reset();

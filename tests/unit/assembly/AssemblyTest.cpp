@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/TSessionServices.h"
+#include "app/backends/TSessionServices.h"
 #include "kivo/Version.h"
 #include "support/FakePlatform.h"
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "app/BackendChoice.h"
+#include "app/backends/BackendChoice.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <variant>
 
-#include "app/TIntentController.h"
+#include "window/TIntentController.h"
 
 namespace {
 

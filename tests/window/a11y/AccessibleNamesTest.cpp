@@ -15,11 +15,11 @@
 #include <map>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
 #include "widgets/TWebLinkLabel.h"
+#include "window/MainForm.h"
 
 // Readable failures.
 static void PrintTo(const QString& AText, std::ostream* AOut) {
@@ -64,15 +64,14 @@ class TAccessibleNamesTest : public TWindowTest {
 
   // Each spin edit with the control whose caption names it.
   std::vector<std::pair<TSpinEdit*, QWidget*>> SpinEditsAndTheirLabels() const {
-    TFrmMain& F = *Form;
-    return {{F.seHours, F.lblH},
-            {F.seMinutes, F.lblM},
-            {F.seSeconds, F.lblS},
-            {F.seMillis, F.lblMS},
-            {F.seJitterMs, F.chkJitter},
-            {F.seHoldMs, F.lblHold},
-            {F.seStartDelaySS, F.lblDelayMs},
-            {F.seRepeat, F.rbRepeatCount}};
+    return {{&Control<TSpinEdit>("seHours"), &Control<QLabel>("lblH")},
+            {&Control<TSpinEdit>("seMinutes"), &Control<QLabel>("lblM")},
+            {&Control<TSpinEdit>("seSeconds"), &Control<QLabel>("lblS")},
+            {&Control<TSpinEdit>("seMillis"), &Control<QLabel>("lblMS")},
+            {&Control<TSpinEdit>("seJitterMs"), &Control<QCheckBox>("chkJitter")},
+            {&Control<TSpinEdit>("seHoldMs"), &Control<QLabel>("lblHold")},
+            {&Control<TSpinEdit>("seStartDelaySS"), &Control<QLabel>("lblDelayMs")},
+            {&Control<TSpinEdit>("seRepeat"), &Control<QRadioButton>("rbRepeatCount")}};
   }
 
   static QString Caption(QWidget* AControl) {
@@ -102,7 +101,7 @@ TEST_F(TAccessibleNamesTest, SpinEditsAreNamedAfterTheirLabels) {
   // The two coordinates tell which axis they are.
   EXPECT_EQ(AnnouncedName(Form->edtCoordX), "X");
   EXPECT_EQ(AnnouncedName(Form->edtCoordY), "Y");
-  EXPECT_EQ(AnnouncedName(Form->lbMacroses), Form->rbMacros->text());
+  EXPECT_EQ(AnnouncedName(&Control<QListWidget>("lbMacroses")), Form->rbMacros->text());
   // No two spin edits sound the same.
   std::map<QString, QString> Seen;
   for (TSpinEdit* Spin : Form->findChildren<TSpinEdit*>()) {
@@ -133,7 +132,7 @@ TEST_F(TAccessibleNamesTest, NamesFollowTheLanguage) {
     EXPECT_TRUE(Caption(Label).startsWith('['));
     EXPECT_EQ(AnnouncedName(Spin), Caption(Label));
   }
-  EXPECT_EQ(AnnouncedName(Form->lbMacroses), "[Macros:]");
+  EXPECT_EQ(AnnouncedName(&Control<QListWidget>("lbMacroses")), "[Macros:]");
 }
 
 }  // namespace

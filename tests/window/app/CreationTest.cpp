@@ -23,19 +23,19 @@ TEST_F(TCreationTest, CaptionsAndTexts) {
   EXPECT_EQ(F.windowTitle(), "  Kivo Auto Clicker 2.3");
   EXPECT_EQ(F.Label1->text(), "Ready");
   EXPECT_TRUE(F.Label2->text().startsWith("https://")) << F.Label2->text().toStdString();
-  EXPECT_EQ(F.btnLang->text(), "en");
+  EXPECT_EQ(Control<QPushButton>("btnLang").text(), "en");
   const QStringList Buttons{"Left", "Right", "Middle"};
   const QStringList Types{"Single", "Double", "Hold"};
-  ASSERT_EQ(F.cbButton->count(), 3);
-  ASSERT_EQ(F.cbClickType->count(), 3);
+  ASSERT_EQ(Control<QComboBox>("cbButton").count(), 3);
+  ASSERT_EQ(Control<QComboBox>("cbClickType").count(), 3);
   for (int I = 0; I < 3; ++I) {
-    EXPECT_EQ(F.cbButton->itemText(I), Buttons[I]);
-    EXPECT_EQ(F.cbClickType->itemText(I), Types[I]);
+    EXPECT_EQ(Control<QComboBox>("cbButton").itemText(I), Buttons[I]);
+    EXPECT_EQ(Control<QComboBox>("cbClickType").itemText(I), Types[I]);
   }
-  EXPECT_EQ(F.cbButton->currentIndex(), 0);
-  EXPECT_EQ(F.cbClickType->currentIndex(), 0);
-  EXPECT_FALSE(F.cbButton->isEditable());
-  EXPECT_FALSE(F.cbClickType->isEditable());
+  EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentIndex(), 0);
+  EXPECT_FALSE(Control<QComboBox>("cbButton").isEditable());
+  EXPECT_FALSE(Control<QComboBox>("cbClickType").isEditable());
   EXPECT_TRUE(F.lblHotkeys->text().startsWith("Hotkeys")) << F.lblHotkeys->text().toStdString();
 }
 
@@ -46,10 +46,16 @@ TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
     int Min, Max, Start;
   };
   const std::vector<TCase> Cases{
-      {F.edtCoordX, 0, 100000, 0}, {F.edtCoordY, 0, 100000, 0}, {F.seHours, 0, 23, 0},
-      {F.seMinutes, 0, 59, 0},     {F.seSeconds, 0, 59, 0},     {F.seMillis, 0, 999, 100},
-      {F.seJitterMs, 0, 999, 0},   {F.seHoldMs, 0, 10000, 80},  {F.seStartDelaySS, 0, 65535, 0},
-      {F.seRepeat, 1, 65535, 100},
+      {F.edtCoordX, 0, 100000, 0},
+      {F.edtCoordY, 0, 100000, 0},
+      {&Control<TSpinEdit>("seHours"), 0, 23, 0},
+      {&Control<TSpinEdit>("seMinutes"), 0, 59, 0},
+      {&Control<TSpinEdit>("seSeconds"), 0, 59, 0},
+      {&Control<TSpinEdit>("seMillis"), 0, 999, 100},
+      {&Control<TSpinEdit>("seJitterMs"), 0, 999, 0},
+      {&Control<TSpinEdit>("seHoldMs"), 0, 10000, 80},
+      {&Control<TSpinEdit>("seStartDelaySS"), 0, 65535, 0},
+      {&Control<TSpinEdit>("seRepeat"), 1, 65535, 100},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Edit->objectName().toStdString());
@@ -61,32 +67,32 @@ TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
   EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
   EXPECT_FALSE(F.rbCoordinates->isChecked());
   EXPECT_FALSE(F.rbMacros->isChecked());
-  EXPECT_TRUE(F.rbUntilStopped->isChecked());
-  EXPECT_FALSE(F.rbRepeatCount->isChecked());
-  EXPECT_FALSE(F.chkJitter->isChecked());
+  EXPECT_TRUE(Control<QRadioButton>("rbUntilStopped").isChecked());
+  EXPECT_FALSE(Control<QRadioButton>("rbRepeatCount").isChecked());
+  EXPECT_FALSE(Control<QCheckBox>("chkJitter").isChecked());
   EXPECT_FALSE(F.chkTopMost->isChecked());
   EXPECT_FALSE(F.chkMinimizeToTrayOnStart->isChecked());
-  EXPECT_EQ(F.lbMacroses->count(), 0);
-  EXPECT_EQ(F.lbMacroses->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").count(), 0);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 // After creation the cursor-position rule has run on the start values.
 TEST_F(TCreationTest, EnabledStatesAfterCreation) {
-  TFrmMain& F = Create();
-  const std::vector<std::pair<QWidget*, bool>> Cases{
-      {F.btnStart, true},      {F.btnStop, false},       {F.rbCurrentCursorPosition, true},
-      {F.rbCoordinates, true}, {F.edtCoordX, false},     {F.Label3, false},
-      {F.edtCoordY, false},    {F.rbMacros, true},       {F.btnCreateMacros, false},
-      {F.bRemove, false},      {F.bRename, false},       {F.lbMacroses, false},
-      {F.grpInterval, true},   {F.seHours, true},        {F.seMillis, true},
-      {F.chkJitter, true},     {F.seJitterMs, false},    {F.grpClickType, true},
-      {F.cbButton, true},      {F.cbClickType, true},    {F.lblHold, false},
-      {F.seHoldMs, false},     {F.seStartDelaySS, true}, {F.rbUntilStopped, true},
-      {F.rbRepeatCount, true}, {F.seRepeat, false},      {F.chkMinimizeToTrayOnStart, true},
-      {F.chkTopMost, true},    {F.btnLang, true},        {F.Button1, true},
+  Create();
+  const std::vector<std::pair<const char*, bool>> Cases{
+      {"btnStart", true},      {"btnStop", false},       {"rbCurrentCursorPosition", true},
+      {"rbCoordinates", true}, {"edtCoordX", false},     {"Label3", false},
+      {"edtCoordY", false},    {"rbMacros", true},       {"btnCreateMacros", false},
+      {"bRemove", false},      {"bRename", false},       {"lbMacroses", false},
+      {"grpInterval", true},   {"seHours", true},        {"seMillis", true},
+      {"chkJitter", true},     {"seJitterMs", false},    {"grpClickType", true},
+      {"cbButton", true},      {"cbClickType", true},    {"lblHold", false},
+      {"seHoldMs", false},     {"seStartDelaySS", true}, {"rbUntilStopped", true},
+      {"rbRepeatCount", true}, {"seRepeat", false},      {"chkMinimizeToTrayOnStart", true},
+      {"chkTopMost", true},    {"btnLang", true},        {"Button1", true},
   };
-  for (const auto& [Widget, Enabled] : Cases)
-    EXPECT_EQ(Widget->isEnabled(), Enabled) << Widget->objectName().toStdString();
+  for (const auto& [Name, Enabled] : Cases)
+    EXPECT_EQ(Control<QWidget>(Name).isEnabled(), Enabled) << Name;
 }
 
 TEST_F(TCreationTest, ControlsCarryTheirNames) {
@@ -102,43 +108,43 @@ TEST_F(TCreationTest, ControlsCarryTheirNames) {
       {F.edtCoordY, "edtCoordY"},
       {F.rbMacros, "rbMacros"},
       {F.btnCreateMacros, "btnCreateMacros"},
-      {F.bRemove, "bRemove"},
-      {F.bRename, "bRename"},
-      {F.lbMacroses, "lbMacroses"},
-      {F.grpInterval, "grpInterval"},
-      {F.lblH, "lblH"},
-      {F.seHours, "seHours"},
-      {F.lblM, "lblM"},
-      {F.seMinutes, "seMinutes"},
-      {F.lblS, "lblS"},
-      {F.seSeconds, "seSeconds"},
-      {F.lblMS, "lblMS"},
-      {F.seMillis, "seMillis"},
-      {F.chkJitter, "chkJitter"},
-      {F.seJitterMs, "seJitterMs"},
-      {F.grpClickType, "grpClickType"},
-      {F.cbButton, "cbButton"},
-      {F.cbClickType, "cbClickType"},
-      {F.lblHold, "lblHold"},
-      {F.seHoldMs, "seHoldMs"},
-      {F.grpDelay, "grpDelay"},
-      {F.lblDelayMs, "lblDelayMs"},
-      {F.seStartDelaySS, "seStartDelaySS"},
-      {F.grpClicks, "grpClicks"},
-      {F.rbUntilStopped, "rbUntilStopped"},
-      {F.rbRepeatCount, "rbRepeatCount"},
-      {F.seRepeat, "seRepeat"},
+      {&Control<QPushButton>("bRemove"), "bRemove"},
+      {&Control<QPushButton>("bRename"), "bRename"},
+      {&Control<QListWidget>("lbMacroses"), "lbMacroses"},
+      {&Control<QGroupBox>("grpInterval"), "grpInterval"},
+      {&Control<QLabel>("lblH"), "lblH"},
+      {&Control<TSpinEdit>("seHours"), "seHours"},
+      {&Control<QLabel>("lblM"), "lblM"},
+      {&Control<TSpinEdit>("seMinutes"), "seMinutes"},
+      {&Control<QLabel>("lblS"), "lblS"},
+      {&Control<TSpinEdit>("seSeconds"), "seSeconds"},
+      {&Control<QLabel>("lblMS"), "lblMS"},
+      {&Control<TSpinEdit>("seMillis"), "seMillis"},
+      {&Control<QCheckBox>("chkJitter"), "chkJitter"},
+      {&Control<TSpinEdit>("seJitterMs"), "seJitterMs"},
+      {&Control<QGroupBox>("grpClickType"), "grpClickType"},
+      {&Control<QComboBox>("cbButton"), "cbButton"},
+      {&Control<QComboBox>("cbClickType"), "cbClickType"},
+      {&Control<QLabel>("lblHold"), "lblHold"},
+      {&Control<TSpinEdit>("seHoldMs"), "seHoldMs"},
+      {&Control<QGroupBox>("grpDelay"), "grpDelay"},
+      {&Control<QLabel>("lblDelayMs"), "lblDelayMs"},
+      {&Control<TSpinEdit>("seStartDelaySS"), "seStartDelaySS"},
+      {&Control<QGroupBox>("grpClicks"), "grpClicks"},
+      {&Control<QRadioButton>("rbUntilStopped"), "rbUntilStopped"},
+      {&Control<QRadioButton>("rbRepeatCount"), "rbRepeatCount"},
+      {&Control<TSpinEdit>("seRepeat"), "seRepeat"},
       {F.grpSafety, "grpSafety"},
       {F.chkMinimizeToTrayOnStart, "chkMinimizeToTrayOnStart"},
       {F.chkTopMost, "chkTopMost"},
       {F.lblHotkeys, "lblHotkeys"},
-      {F.btnLang, "btnLang"},
+      {&Control<QPushButton>("btnLang"), "btnLang"},
       {F.Button1, "Button1"},
       {F.Panel1, "Panel1"},
       {F.Label1, "Label1"},
       {F.Label2, "Label2"},
       {&Control<QSystemTrayIcon>("TrayIcon1"), "TrayIcon1"},
-      {F.PopupMenuLang, "PopupMenuLang"},
+      {&Control<QMenu>("PopupMenuLang"), "PopupMenuLang"},
   };
   for (const auto& [Object, Name] : Cases) {
     ASSERT_NE(Object, nullptr) << Name;
@@ -148,7 +154,7 @@ TEST_F(TCreationTest, ControlsCarryTheirNames) {
   // Every spin edit can be told apart by a screen reader.
   for (TSpinEdit* Edit : F.findChildren<TSpinEdit*>())
     EXPECT_FALSE(Edit->accessibleName().isEmpty()) << Edit->objectName().toStdString();
-  EXPECT_EQ(F.seMillis->accessibleName(), F.lblMS->text());
+  EXPECT_EQ(Control<TSpinEdit>("seMillis").accessibleName(), Control<QLabel>("lblMS").text());
 }
 
 TEST_F(TCreationTest, FixedDialogWindow) {
@@ -169,9 +175,10 @@ TEST_F(TCreationTest, FixedDialogWindow) {
   EXPECT_EQ(F.Panel1->geometry(), QRect(0, 585 - 23, 569, 23));
   EXPECT_TRUE(F.btnStart->geometry().right() < F.btnStop->geometry().left());
   EXPECT_TRUE(F.btnStart->geometry().bottom() < F.GroupBox1->geometry().top());
-  EXPECT_TRUE(F.grpInterval->geometry().bottom() < F.grpClickType->geometry().top());
-  EXPECT_TRUE(F.grpClicks->geometry().bottom() < F.grpSafety->geometry().top());
-  EXPECT_TRUE(F.btnLang->geometry().right() < F.Button1->geometry().left());
+  EXPECT_TRUE(Control<QGroupBox>("grpInterval").geometry().bottom() <
+              Control<QGroupBox>("grpClickType").geometry().top());
+  EXPECT_TRUE(Control<QGroupBox>("grpClicks").geometry().bottom() < F.grpSafety->geometry().top());
+  EXPECT_TRUE(Control<QPushButton>("btnLang").geometry().right() < F.Button1->geometry().left());
 }
 
 TEST_F(TCreationTest, StartAndStopShowTheirPicturesInBothStates) {
@@ -197,7 +204,7 @@ TEST_F(TCreationTest, IdleEngineAndTrayAtCreation) {
   const auto& TrayIcon = Control<QSystemTrayIcon>("TrayIcon1");
   EXPECT_TRUE(TrayIcon.isVisible());
   EXPECT_FALSE(TrayIcon.icon().isNull());
-  EXPECT_TRUE(F.PopupMenuLang->actions().size() >= 0);
+  EXPECT_TRUE(Control<QMenu>("PopupMenuLang").actions().size() >= 0);
   EXPECT_EQ(F.StartHotkey(), (THotkeyData{0x53, 6}));
   EXPECT_EQ(F.StopHotkey(), (THotkeyData{0x58, 6}));
   EXPECT_EQ(F.StartMacrosHotkey(), (THotkeyData{0x52, 6}));

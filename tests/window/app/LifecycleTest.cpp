@@ -16,7 +16,7 @@ using TLifecycleTest = TWindowTest;
 TEST_F(TLifecycleTest, ClosingDuringASessionSaysClosingAndSavesTheSettings) {
   TFrmMain& F = Create();
   F.show();
-  F.seMillis->SetValue(250);
+  Control<TSpinEdit>("seMillis").SetValue(250);
   F.btnStart->click();
   ASSERT_TRUE(F.IsRunning());
   Fake.Clock.Advance(1000);

@@ -19,7 +19,7 @@ class TOptionRulesTest : public TWindowTest {
  protected:
   // A pick of the user: the box changes its index and says "activated".
   void PickClickType(int AIndex) {
-    QComboBox* Box = Form->cbClickType;
+    QComboBox* Box = &Control<QComboBox>("cbClickType");
     while (Box->currentIndex() != AIndex) {
       const int Key = Box->currentIndex() < AIndex ? Qt::Key_Down : Qt::Key_Up;
       QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier);
@@ -29,20 +29,19 @@ class TOptionRulesTest : public TWindowTest {
   void ClickTarget(QRadioButton* ARadio) { ARadio->click(); }
   bool Enabled(QWidget* AWidget) const { return AWidget->isEnabled(); }
   std::vector<std::pair<QWidget*, const char*>> All() const {
-    TFrmMain& F = *Form;
-    return {{F.grpInterval, "grpInterval"},
-            {F.seHours, "seHours"},
-            {F.seMinutes, "seMinutes"},
-            {F.seSeconds, "seSeconds"},
-            {F.seMillis, "seMillis"},
-            {F.lblH, "lblH"},
-            {F.lblM, "lblM"},
-            {F.lblS, "lblS"},
-            {F.lblMS, "lblMS"},
-            {F.chkJitter, "chkJitter"},
-            {F.grpClickType, "grpClickType"},
-            {F.cbButton, "cbButton"},
-            {F.cbClickType, "cbClickType"}};
+    return {{&Control<QGroupBox>("grpInterval"), "grpInterval"},
+            {&Control<TSpinEdit>("seHours"), "seHours"},
+            {&Control<TSpinEdit>("seMinutes"), "seMinutes"},
+            {&Control<TSpinEdit>("seSeconds"), "seSeconds"},
+            {&Control<TSpinEdit>("seMillis"), "seMillis"},
+            {&Control<QLabel>("lblH"), "lblH"},
+            {&Control<QLabel>("lblM"), "lblM"},
+            {&Control<QLabel>("lblS"), "lblS"},
+            {&Control<QLabel>("lblMS"), "lblMS"},
+            {&Control<QCheckBox>("chkJitter"), "chkJitter"},
+            {&Control<QGroupBox>("grpClickType"), "grpClickType"},
+            {&Control<QComboBox>("cbButton"), "cbButton"},
+            {&Control<QComboBox>("cbClickType"), "cbClickType"}};
   }
 };
 
@@ -69,17 +68,21 @@ TEST_F(TOptionRulesTest, TargetRulesSetTheWholeState) {
     for (QWidget* Widget : {static_cast<QWidget*>(F.edtCoordX), static_cast<QWidget*>(F.Label3),
                             static_cast<QWidget*>(F.edtCoordY)})
       EXPECT_EQ(Enabled(Widget), Case.Coordinates) << Widget->objectName().toStdString();
-    for (QWidget* Widget :
-         {static_cast<QWidget*>(F.btnCreateMacros), static_cast<QWidget*>(F.bRemove),
-          static_cast<QWidget*>(F.bRename), static_cast<QWidget*>(F.lbMacroses)})
+    for (QWidget* Widget : {static_cast<QWidget*>(F.btnCreateMacros),
+                            static_cast<QWidget*>(&Control<QPushButton>("bRemove")),
+                            static_cast<QWidget*>(&Control<QPushButton>("bRename")),
+                            static_cast<QWidget*>(&Control<QListWidget>("lbMacroses"))})
       EXPECT_EQ(Enabled(Widget), Case.Macros) << Widget->objectName().toStdString();
     // Never touched by a target rule.
     for (QWidget* Widget :
-         {static_cast<QWidget*>(F.grpDelay), static_cast<QWidget*>(F.seStartDelaySS),
-          static_cast<QWidget*>(F.grpClicks), static_cast<QWidget*>(F.rbRepeatCount),
+         {static_cast<QWidget*>(&Control<QGroupBox>("grpDelay")),
+          static_cast<QWidget*>(&Control<TSpinEdit>("seStartDelaySS")),
+          static_cast<QWidget*>(&Control<QGroupBox>("grpClicks")),
+          static_cast<QWidget*>(&Control<QRadioButton>("rbRepeatCount")),
           static_cast<QWidget*>(F.grpSafety), static_cast<QWidget*>(F.chkMinimizeToTrayOnStart),
           static_cast<QWidget*>(F.chkTopMost), static_cast<QWidget*>(F.btnStart),
-          static_cast<QWidget*>(F.btnLang), static_cast<QWidget*>(F.Button1)})
+          static_cast<QWidget*>(&Control<QPushButton>("btnLang")),
+          static_cast<QWidget*>(F.Button1)})
       EXPECT_TRUE(Enabled(Widget)) << Widget->objectName().toStdString();
     // Only one target at a time.
     EXPECT_EQ(F.rbCurrentCursorPosition->isChecked() + F.rbCoordinates->isChecked() +
@@ -104,51 +107,51 @@ TEST_F(TOptionRulesTest, LeavingMacrosRestoresDependentControlsFromTheirOptions)
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(testing::Message() << "jitter " << Case.Jitter << " type " << Case.ClickType);
     ClickTarget(F.rbCurrentCursorPosition);
-    F.chkJitter->setChecked(Case.Jitter);
+    Control<QCheckBox>("chkJitter").setChecked(Case.Jitter);
     PickClickType(Case.ClickType);
     ClickTarget(F.rbMacros);
-    EXPECT_FALSE(F.seJitterMs->isEnabled());
-    EXPECT_FALSE(F.seHoldMs->isEnabled());
-    EXPECT_FALSE(F.lblHold->isEnabled());
+    EXPECT_FALSE(Control<TSpinEdit>("seJitterMs").isEnabled());
+    EXPECT_FALSE(Control<TSpinEdit>("seHoldMs").isEnabled());
+    EXPECT_FALSE(Control<QLabel>("lblHold").isEnabled());
     for (QRadioButton* Back : {F.rbCurrentCursorPosition, F.rbCoordinates}) {
       ClickTarget(F.rbMacros);
       ClickTarget(Back);
-      EXPECT_EQ(F.seJitterMs->isEnabled(), Case.JitterEdit);
-      EXPECT_EQ(F.seHoldMs->isEnabled(), Case.HoldEdit);
-      EXPECT_EQ(F.lblHold->isEnabled(), Case.HoldEdit);
+      EXPECT_EQ(Control<TSpinEdit>("seJitterMs").isEnabled(), Case.JitterEdit);
+      EXPECT_EQ(Control<TSpinEdit>("seHoldMs").isEnabled(), Case.HoldEdit);
+      EXPECT_EQ(Control<QLabel>("lblHold").isEnabled(), Case.HoldEdit);
     }
   }
 }
 
 TEST_F(TOptionRulesTest, HoldTimeFollowsTheUsersPick) {
-  TFrmMain& F = Create();
+  Create();
   for (int Type : {2, 0, 2, 1, 2}) {
     PickClickType(Type);
-    EXPECT_EQ(F.seHoldMs->isEnabled(), Type == 2) << Type;
-    EXPECT_EQ(F.lblHold->isEnabled(), Type == 2) << Type;
+    EXPECT_EQ(Control<TSpinEdit>("seHoldMs").isEnabled(), Type == 2) << Type;
+    EXPECT_EQ(Control<QLabel>("lblHold").isEnabled(), Type == 2) << Type;
   }
   // A selection made by code runs no rule.
-  F.cbClickType->setCurrentIndex(0);
-  EXPECT_TRUE(F.seHoldMs->isEnabled());
+  Control<QComboBox>("cbClickType").setCurrentIndex(0);
+  EXPECT_TRUE(Control<TSpinEdit>("seHoldMs").isEnabled());
 }
 
 TEST_F(TOptionRulesTest, JitterAndRepeatCountFollowTheirOptions) {
   TFrmMain& F = Create();
-  F.chkJitter->click();
-  EXPECT_TRUE(F.seJitterMs->isEnabled());
-  F.chkJitter->click();
-  EXPECT_FALSE(F.seJitterMs->isEnabled());
+  Control<QCheckBox>("chkJitter").click();
+  EXPECT_TRUE(Control<TSpinEdit>("seJitterMs").isEnabled());
+  Control<QCheckBox>("chkJitter").click();
+  EXPECT_FALSE(Control<TSpinEdit>("seJitterMs").isEnabled());
   // Code that changes the state runs the rule as a click does.
-  F.chkJitter->setChecked(true);
-  EXPECT_TRUE(F.seJitterMs->isEnabled());
+  Control<QCheckBox>("chkJitter").setChecked(true);
+  EXPECT_TRUE(Control<TSpinEdit>("seJitterMs").isEnabled());
 
-  F.rbRepeatCount->click();
-  EXPECT_TRUE(F.seRepeat->isEnabled());
-  EXPECT_FALSE(F.rbUntilStopped->isChecked());
-  F.rbUntilStopped->click();
-  EXPECT_FALSE(F.seRepeat->isEnabled());
-  F.rbRepeatCount->setChecked(true);
-  EXPECT_TRUE(F.seRepeat->isEnabled());
+  Control<QRadioButton>("rbRepeatCount").click();
+  EXPECT_TRUE(Control<TSpinEdit>("seRepeat").isEnabled());
+  EXPECT_FALSE(Control<QRadioButton>("rbUntilStopped").isChecked());
+  Control<QRadioButton>("rbUntilStopped").click();
+  EXPECT_FALSE(Control<TSpinEdit>("seRepeat").isEnabled());
+  Control<QRadioButton>("rbRepeatCount").setChecked(true);
+  EXPECT_TRUE(Control<TSpinEdit>("seRepeat").isEnabled());
   // The repeat set is independent of the target set.
   EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
 }

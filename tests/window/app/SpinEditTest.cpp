@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/Controls.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
 
@@ -133,7 +134,7 @@ TEST(TSpinEditInWindowTest, MillisecondsFieldClampsTypedValue) {
   TTempAppData AppData;
   TFakePlatform Fake;
   TFrmMain F(Fake.Platform());
-  TSpinEdit& Millis = *F.seMillis;
+  TSpinEdit& Millis = ControlOf<TSpinEdit>(F, "seMillis");
   Millis.selectAll();
   for (const char* Digit : {"5", "0", "0", "0"}) {
     QKeyEvent Press(QEvent::KeyPress, Qt::Key_0 + (Digit[0] - '0'), Qt::NoModifier, Digit);

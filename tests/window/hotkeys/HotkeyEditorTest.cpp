@@ -17,11 +17,11 @@
 #include <functional>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "app/THotkeyEditor.h"
-#include "app/THotkeyField.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/THotkeyEditor.h"
+#include "window/THotkeyField.h"
 
 namespace {
 
@@ -275,7 +275,7 @@ class TActivationModeTest : public THotkeyEditorTest {
     F.show();
     Edit([AMode](THotkeyEditor& E) { E.cbStartMode->setCurrentIndex(AMode); });
     EXPECT_EQ(F.StartHotkeyMode(), AMode);
-    F.seMillis->SetValue(100);
+    Control<TSpinEdit>("seMillis").SetValue(100);
     return F;
   }
 };
@@ -309,8 +309,8 @@ TEST_F(TActivationModeTest, ToggleStartsAndStopsWithTheSameKey) {
 
 TEST_F(TActivationModeTest, HoldClicksOnlyWhileHeldAndReleasesAHeldButton) {
   TFrmMain& F = CreateWithMode(hmHold);
-  F.cbClickType->setCurrentIndex(2);
-  F.seHoldMs->SetValue(60);
+  Control<QComboBox>("cbClickType").setCurrentIndex(2);
+  Control<TSpinEdit>("seHoldMs").SetValue(60);
   Fake.Hotkeys.Fire(StartHotkeyId);
   Fake.Clock.Advance(130);  // pressed at 100, held until 160
   ASSERT_TRUE(F.Session().IsHolding());

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MainForm.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class THotkeyTest : public TWindowTest {
   QString Status() const { return Form->Label1->text(); }
   // A click session with AClicks clicks done, 10 ms apart.
   void RunClicks(int AClicks) {
-    Form->seMillis->SetValue(10);
+    Control<TSpinEdit>("seMillis").SetValue(10);
     Form->btnStart->click();
     Fake.Clock.Advance(std::int64_t(AClicks) * 10 + 5);
     ASSERT_EQ(Form->ClicksDone(), std::uint64_t(AClicks));

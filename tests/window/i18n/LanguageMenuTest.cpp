@@ -15,10 +15,10 @@
 #include <QScreen>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "support/WindowTest.h"
 #include "widgets/TWebLinkLabel.h"
+#include "window/MainForm.h"
 
 // Readable failure messages.
 void PrintTo(const QString& AText, std::ostream* AOut) {
@@ -81,7 +81,7 @@ class TLanguageMenuTest : public TWindowTest {
     }
     TranslationTable = {English, Marked};
   }
-  QList<QAction*> Items() const { return Form->PopupMenuLang->actions(); }
+  QList<QAction*> Items() const { return Control<QMenu>("PopupMenuLang").actions(); }
   QList<bool> Checks() const {
     QList<bool> Result;
     for (QAction* Item : Items()) Result << Item->isChecked();
@@ -97,27 +97,27 @@ class TLanguageMenuTest : public TWindowTest {
             F.rbCoordinates->text(),
             F.rbMacros->text(),
             F.btnCreateMacros->text(),
-            F.bRemove->text(),
-            F.bRename->text(),
-            F.grpInterval->title(),
-            F.lblH->text(),
-            F.lblM->text(),
-            F.lblS->text(),
-            F.lblMS->text(),
-            F.chkJitter->text(),
-            F.grpClickType->title(),
-            F.cbButton->itemText(0),
-            F.cbButton->itemText(1),
-            F.cbButton->itemText(2),
-            F.cbClickType->itemText(0),
-            F.cbClickType->itemText(1),
-            F.cbClickType->itemText(2),
-            F.lblHold->text(),
-            F.grpDelay->title(),
-            F.lblDelayMs->text(),
-            F.grpClicks->title(),
-            F.rbUntilStopped->text(),
-            F.rbRepeatCount->text(),
+            Control<QPushButton>("bRemove").text(),
+            Control<QPushButton>("bRename").text(),
+            Control<QGroupBox>("grpInterval").title(),
+            Control<QLabel>("lblH").text(),
+            Control<QLabel>("lblM").text(),
+            Control<QLabel>("lblS").text(),
+            Control<QLabel>("lblMS").text(),
+            Control<QCheckBox>("chkJitter").text(),
+            Control<QGroupBox>("grpClickType").title(),
+            Control<QComboBox>("cbButton").itemText(0),
+            Control<QComboBox>("cbButton").itemText(1),
+            Control<QComboBox>("cbButton").itemText(2),
+            Control<QComboBox>("cbClickType").itemText(0),
+            Control<QComboBox>("cbClickType").itemText(1),
+            Control<QComboBox>("cbClickType").itemText(2),
+            Control<QLabel>("lblHold").text(),
+            Control<QGroupBox>("grpDelay").title(),
+            Control<QLabel>("lblDelayMs").text(),
+            Control<QGroupBox>("grpClicks").title(),
+            Control<QRadioButton>("rbUntilStopped").text(),
+            Control<QRadioButton>("rbRepeatCount").text(),
             F.grpSafety->title(),
             F.chkMinimizeToTrayOnStart->text(),
             F.chkTopMost->text(),
@@ -135,7 +135,7 @@ TEST_F(TLanguageMenuTest, MenuListsTheLanguagesWithTheCurrentOneChecked) {
   TranslationTable.push_back({"Dritte", "d3"});
   CurrentLanguageIndex = 2;
   CurrentLanguageCode = QStringLiteral("D3");
-  TFrmMain& F = Create();
+  Create();
   ASSERT_EQ(Items().size(), 3);
   EXPECT_EQ(Items()[0]->text(), "English");
   EXPECT_EQ(Items()[1]->text(), "Marked");
@@ -143,7 +143,7 @@ TEST_F(TLanguageMenuTest, MenuListsTheLanguagesWithTheCurrentOneChecked) {
   for (int I = 0; I < 3; ++I) EXPECT_EQ(Items()[I]->data().toInt(), I);
   EXPECT_EQ(Checks(), (QList<bool>{false, false, true}));
   // The button shows the code exactly as it stands, never translated.
-  EXPECT_EQ(F.btnLang->text(), "D3");
+  EXPECT_EQ(Control<QPushButton>("btnLang").text(), "D3");
 }
 
 TEST_F(TLanguageMenuTest, PickingALanguageTranslatesEveryCaptionAndStoresTheChoice) {
@@ -158,7 +158,7 @@ TEST_F(TLanguageMenuTest, PickingALanguageTranslatesEveryCaptionAndStoresTheChoi
   EXPECT_EQ(CurrentLanguageCode, "xx");
   EXPECT_EQ(Fake.UserStore.Values.value(StoreKey), "xx");
   EXPECT_EQ(Checks(), (QList<bool>{false, true}));
-  EXPECT_EQ(F.btnLang->text(), "xx");
+  EXPECT_EQ(Control<QPushButton>("btnLang").text(), "xx");
   EXPECT_EQ(Captions(), Expected(QStringLiteral("xx:")));
   const QString Start = F.HotkeyToText(F.StartHotkey().Vk, F.StartHotkey().Modifiers);
   const QString Stop = F.HotkeyToText(F.StopHotkey().Vk, F.StopHotkey().Modifiers);
@@ -179,13 +179,13 @@ TEST_F(TLanguageMenuTest, PickingALanguageTranslatesEveryCaptionAndStoresTheChoi
 TEST_F(TLanguageMenuTest, TranslationEndsWithReadyAndKeepsComboSelections) {
   UseMarkedTable();
   TFrmMain& F = Create();
-  F.cbClickType->setCurrentIndex(2);  // Hold
-  F.cbButton->setCurrentIndex(-1);    // no selection
+  Control<QComboBox>("cbClickType").setCurrentIndex(2);  // Hold
+  Control<QComboBox>("cbButton").setCurrentIndex(-1);    // no selection
   F.Label1->setText(QStringLiteral("Macro renamed."));
   F.MItemClick(1);
-  EXPECT_EQ(F.cbClickType->currentIndex(), 2);
-  EXPECT_EQ(F.cbClickType->currentText(), "xx:Hold");
-  EXPECT_EQ(F.cbButton->currentIndex(), -1);
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentIndex(), 2);
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentText(), "xx:Hold");
+  EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), -1);
   EXPECT_EQ(F.Label1->text(), "xx:Ready");
 }
 
@@ -211,7 +211,7 @@ TEST_F(TLanguageMenuTest, AValueThatCannotBeWrittenIsReportedAndNotTranslated) {
   EXPECT_EQ(CurrentLanguageCode, "xx");
   EXPECT_EQ(Checks(), (QList<bool>{false, true}));
   EXPECT_EQ(Captions(), Expected(QString()));
-  EXPECT_EQ(F.btnLang->text(), "en");
+  EXPECT_EQ(Control<QPushButton>("btnLang").text(), "en");
 }
 
 TEST_F(TLanguageMenuTest, AStoreThatCannotBeOpenedIsSilent) {
@@ -228,12 +228,13 @@ TEST_F(TLanguageMenuTest, EmptyTableGivesAnEmptyMenuAndTheCodeOnTheButton) {
   CurrentLanguageCode = QStringLiteral("fr");
   TFrmMain& F = Create();
   EXPECT_TRUE(Items().isEmpty());
-  EXPECT_EQ(F.btnLang->text(), "fr");
+  EXPECT_EQ(Control<QPushButton>("btnLang").text(), "fr");
   EXPECT_EQ(Captions(), Expected(QString()));
   EXPECT_EQ(F.Label1->text(), "Ready");
-  F.btnLang->click();
-  EXPECT_TRUE(F.PopupMenuLang->isVisible());
-  F.PopupMenuLang->hide();
+  Control<QPushButton>("btnLang").click();
+  QMenu& Menu = Control<QMenu>("PopupMenuLang");
+  EXPECT_TRUE(Menu.isVisible());
+  Menu.hide();
 }
 
 TEST_F(TLanguageMenuTest, ColumnsWithoutNameAndCodeAreNeverOffered) {
@@ -254,15 +255,17 @@ TEST_F(TLanguageMenuTest, MenuPopsUpAtTheButtonsLowerLeftCorner) {
   F.move(0, 0);
   F.show();
   F.btnLangClick();
-  ASSERT_TRUE(F.PopupMenuLang->isVisible());
-  const QPoint Corner = F.btnLang->mapToGlobal(QPoint(0, F.btnLang->height()));
-  EXPECT_EQ(F.PopupMenuLang->pos().x(), Corner.x());
+  QMenu& Menu = Control<QMenu>("PopupMenuLang");
+  const QPushButton& Button = Control<QPushButton>("btnLang");
+  ASSERT_TRUE(Menu.isVisible());
+  const QPoint Corner = Button.mapToGlobal(QPoint(0, Button.height()));
+  EXPECT_EQ(Menu.pos().x(), Corner.x());
   // Where it fits below the button it starts at the corner; otherwise the
   // menu is moved up to stay on the screen.
-  if (Corner.y() + F.PopupMenuLang->height() <= F.screen()->geometry().bottom()) {
-    EXPECT_EQ(F.PopupMenuLang->pos().y(), Corner.y());
+  if (Corner.y() + Menu.height() <= F.screen()->geometry().bottom()) {
+    EXPECT_EQ(Menu.pos().y(), Corner.y());
   }
-  F.PopupMenuLang->hide();
+  Menu.hide();
 }
 
 TEST_F(TLanguageMenuTest, ShippedFileSwitchesTheWindowToGerman) {
@@ -272,11 +275,11 @@ TEST_F(TLanguageMenuTest, ShippedFileSwitchesTheWindowToGerman) {
   TFrmMain& F = Create();
   ASSERT_GE(Items().size(), 2);
   EXPECT_EQ(Items()[1]->text(), "Deutsch");
-  F.cbClickType->setCurrentIndex(2);
+  Control<QComboBox>("cbClickType").setCurrentIndex(2);
   Items()[1]->trigger();
-  EXPECT_EQ(F.btnLang->text(), "de");
+  EXPECT_EQ(Control<QPushButton>("btnLang").text(), "de");
   EXPECT_EQ(F.btnStart->text(), "Starten");
-  EXPECT_EQ(F.cbClickType->currentText(), "Halten");
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentText(), "Halten");
   EXPECT_EQ(F.Label1->text(), "Bereit");
   EXPECT_TRUE(
       F.lblHotkeys->text().startsWith(QString::fromUtf8("Tastenk\u00fcrzel \u2014 Start: ")));

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/MainForm.h"
-#include "app/THotkeyField.h"
-#include "widgets/TSpinEdit.h"
 #include "macros/RecordedMacro.h"
 #include "platform/keycodes/KeyPlaces.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/THotkeyField.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_P(THeldKeyReleaseTest, AKeyHeldByPlaybackIsLetGo) {
   TFrmMain& F = Create();
   F.show();
   F.rbMacros->click();
-  F.lbMacroses->setCurrentRow(0);
+  Control<QListWidget>("lbMacroses").setCurrentRow(0);
   F.btnStart->click();
   ASSERT_TRUE(F.IsRunning());
   Fake.Clock.Advance(100);

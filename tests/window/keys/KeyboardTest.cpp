@@ -16,15 +16,15 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "app/MainForm.h"
-#include "app/THotkeyField.h"
-#include "widgets/TSpinEdit.h"
-#include "app/TMacroStepTable.h"
-#include "app/TfrmMacroEditor.h"
 #include "i18n/Translation.h"
 #include "macros/RecordedMacro.h"
 #include "platform/keycodes/VirtualKeyCodes.h"
 #include "support/WindowTest.h"
+#include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/THotkeyField.h"
+#include "window/TMacroStepTable.h"
+#include "window/TfrmMacroEditor.h"
 
 static void PrintTo(const QString& AText, std::ostream* AOut) {
   *AOut << '"' << AText.toStdString() << '"';
@@ -71,9 +71,9 @@ class TKeyboardTest : public TWindowTest {
 TEST_F(TKeyboardTest, ANewSectionAfterTheOthersKeepsTheStoredButton) {
   // A file of today: the stored button keeps its meaning, no key is used.
   TFrmMain& F = CreateWith("[Click]\nbutton=1\n");
-  EXPECT_EQ(F.cbButton->currentIndex(), 1);
+  EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), 1);
   EXPECT_FALSE(F.chkRecordKeys->isChecked());
-  EXPECT_FALSE(F.chkClickKey->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>("chkClickKey").isChecked());
   EXPECT_EQ(F.ReadClickOptions().Key, TKeyCombination{});
   EXPECT_EQ(F.ReadClickOptions().Button, TMouseButton::mbRight);
   const QByteArray After = DestroyAndRead();
@@ -88,21 +88,22 @@ TEST_F(TKeyboardTest, TheKeyboardOptionsLoadAndSave) {
   const QByteArray Stored("[Click]\nbutton=1\n[Keyboard]\nrecord=1\nclickKey=1\nvk=65\nmod=6\n");
   TFrmMain& F = CreateWith(Stored);
   EXPECT_TRUE(F.chkRecordKeys->isChecked());
-  EXPECT_TRUE(F.chkClickKey->isChecked());
-  EXPECT_EQ(F.edtClickKey->Hotkey(), (THotkeyData{0x41, hfControl | hfShift}));
-  EXPECT_EQ(F.edtClickKey->text(), "Shift+Ctrl+A");
-  EXPECT_EQ(F.cbButton->currentIndex(), 1);
+  EXPECT_TRUE(Control<QCheckBox>("chkClickKey").isChecked());
+  EXPECT_EQ(Control<THotkeyField>("edtClickKey").Hotkey(),
+            (THotkeyData{0x41, hfControl | hfShift}));
+  EXPECT_EQ(Control<THotkeyField>("edtClickKey").text(), "Shift+Ctrl+A");
+  EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), 1);
   // The key replaces the button box, not the click type.
-  EXPECT_FALSE(F.cbButton->isEnabled());
-  EXPECT_TRUE(F.edtClickKey->isEnabled());
-  EXPECT_TRUE(F.cbClickType->isEnabled());
+  EXPECT_FALSE(Control<QComboBox>("cbButton").isEnabled());
+  EXPECT_TRUE(Control<THotkeyField>("edtClickKey").isEnabled());
+  EXPECT_TRUE(Control<QComboBox>("cbClickType").isEnabled());
   EXPECT_EQ(F.ReadClickOptions().Key,
             (TKeyCombination{TKey::keyA, TKeyModifiers(kmControl | kmShift)}));
 
   F.chkRecordKeys->setChecked(false);
-  F.chkClickKey->setChecked(false);
-  EXPECT_TRUE(F.cbButton->isEnabled());
-  EXPECT_FALSE(F.edtClickKey->isEnabled());
+  Control<QCheckBox>("chkClickKey").setChecked(false);
+  EXPECT_TRUE(Control<QComboBox>("cbButton").isEnabled());
+  EXPECT_FALSE(Control<THotkeyField>("edtClickKey").isEnabled());
   EXPECT_EQ(F.ReadClickOptions().Key, TKeyCombination{});
   // The key captured is kept for the next time it is chosen.
   const QByteArray After = DestroyAndRead();
@@ -116,17 +117,17 @@ TEST_F(TKeyboardTest, TheKeyboardOptionsLoadAndSave) {
 TEST_F(TKeyboardTest, TheTargetDecidesWhichKeyControlsAreEnabled) {
   TFrmMain& F = CreateWith("[Keyboard]\nclickKey=1\n");
   EXPECT_FALSE(F.chkRecordKeys->isEnabled());
-  EXPECT_TRUE(F.chkClickKey->isEnabled());
-  EXPECT_TRUE(F.edtClickKey->isEnabled());
+  EXPECT_TRUE(Control<QCheckBox>("chkClickKey").isEnabled());
+  EXPECT_TRUE(Control<THotkeyField>("edtClickKey").isEnabled());
   F.rbMacros->click();
   EXPECT_TRUE(F.chkRecordKeys->isEnabled());
-  EXPECT_FALSE(F.chkClickKey->isEnabled());
-  EXPECT_FALSE(F.edtClickKey->isEnabled());
-  EXPECT_FALSE(F.cbButton->isEnabled());
+  EXPECT_FALSE(Control<QCheckBox>("chkClickKey").isEnabled());
+  EXPECT_FALSE(Control<THotkeyField>("edtClickKey").isEnabled());
+  EXPECT_FALSE(Control<QComboBox>("cbButton").isEnabled());
   F.rbCoordinates->click();
   EXPECT_FALSE(F.chkRecordKeys->isEnabled());
-  EXPECT_TRUE(F.edtClickKey->isEnabled());
-  EXPECT_FALSE(F.cbButton->isEnabled());
+  EXPECT_TRUE(Control<THotkeyField>("edtClickKey").isEnabled());
+  EXPECT_FALSE(Control<QComboBox>("cbButton").isEnabled());
 }
 
 QString AnnouncedName(QWidget* AWidget) {
@@ -137,14 +138,15 @@ QString AnnouncedName(QWidget* AWidget) {
 TEST_F(TKeyboardTest, TheNewControlsAreNamedInTheLanguageShown) {
   TFrmMain& F = Create();
   EXPECT_EQ(AnnouncedName(F.chkRecordKeys), "Record keyboard");
-  EXPECT_EQ(AnnouncedName(F.chkClickKey), "Press a key:");
-  EXPECT_EQ(AnnouncedName(F.edtClickKey), "Key to press");
-  EXPECT_FALSE(F.edtClickKey->toolTip().isEmpty());
+  EXPECT_EQ(AnnouncedName(&Control<QCheckBox>("chkClickKey")), "Press a key:");
+  EXPECT_EQ(AnnouncedName(&Control<THotkeyField>("edtClickKey")), "Key to press");
+  EXPECT_FALSE(Control<THotkeyField>("edtClickKey").toolTip().isEmpty());
   ShowGerman();
   F.TranslateInterface();
   EXPECT_EQ(AnnouncedName(F.chkRecordKeys), QString::fromUtf8("Tastatur aufzeichnen"));
-  EXPECT_EQ(AnnouncedName(F.edtClickKey), QString::fromUtf8("Zu drückende Taste"));
-  EXPECT_EQ(F.edtClickKey->text(), Translate(QStringLiteral("None")));
+  EXPECT_EQ(AnnouncedName(&Control<THotkeyField>("edtClickKey")),
+            QString::fromUtf8("Zu drückende Taste"));
+  EXPECT_EQ(Control<THotkeyField>("edtClickKey").text(), Translate(QStringLiteral("None")));
 }
 
 // The next control Tab gives the focus to, or one of its parts.
@@ -160,34 +162,37 @@ bool IsOrHolds(QWidget* AControl, QWidget* AWidget) {
 
 TEST_F(TKeyboardTest, TabReachesTheNewControlsWhereTheyStand) {
   TFrmMain& F = Create();
-  EXPECT_TRUE(IsOrHolds(F.chkRecordKeys, NextTabStop(F.bRename)));
-  EXPECT_TRUE(IsOrHolds(F.chkClickKey, NextTabStop(F.cbClickType)));
-  EXPECT_TRUE(IsOrHolds(F.edtClickKey, NextTabStop(F.chkClickKey)));
-  EXPECT_TRUE(IsOrHolds(F.seHoldMs, NextTabStop(F.edtClickKey)));
+  EXPECT_TRUE(IsOrHolds(F.chkRecordKeys, NextTabStop(&Control<QPushButton>("bRename"))));
+  EXPECT_TRUE(IsOrHolds(&Control<QCheckBox>("chkClickKey"),
+                        NextTabStop(&Control<QComboBox>("cbClickType"))));
+  EXPECT_TRUE(IsOrHolds(&Control<THotkeyField>("edtClickKey"),
+                        NextTabStop(&Control<QCheckBox>("chkClickKey"))));
+  EXPECT_TRUE(IsOrHolds(&Control<TSpinEdit>("seHoldMs"),
+                        NextTabStop(&Control<THotkeyField>("edtClickKey"))));
 }
 
 // --- Key capture ---
 
 TEST_F(TKeyboardTest, TheKeyIsCapturedAsTheHotkeysAre) {
   TFrmMain& F = Create();
-  F.chkClickKey->click();
-  ASSERT_TRUE(F.edtClickKey->isEnabled());
-  F.edtClickKey->BeginCapture();
-  EXPECT_EQ(F.edtClickKey->text(), "Press a combination...");
+  Control<QCheckBox>("chkClickKey").click();
+  ASSERT_TRUE(Control<THotkeyField>("edtClickKey").isEnabled());
+  Control<THotkeyField>("edtClickKey").BeginCapture();
+  EXPECT_EQ(Control<THotkeyField>("edtClickKey").text(), "Press a combination...");
   // A modifier alone is no key; the key with it is.
-  Press(F.edtClickKey, Qt::Key_Control, Qt::ControlModifier);
-  EXPECT_TRUE(F.edtClickKey->IsCapturing());
-  Press(F.edtClickKey, Qt::Key_F5, Qt::ControlModifier);
-  EXPECT_FALSE(F.edtClickKey->IsCapturing());
-  EXPECT_EQ(F.edtClickKey->text(), "Ctrl+F5");
+  Press(&Control<THotkeyField>("edtClickKey"), Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_TRUE(Control<THotkeyField>("edtClickKey").IsCapturing());
+  Press(&Control<THotkeyField>("edtClickKey"), Qt::Key_F5, Qt::ControlModifier);
+  EXPECT_FALSE(Control<THotkeyField>("edtClickKey").IsCapturing());
+  EXPECT_EQ(Control<THotkeyField>("edtClickKey").text(), "Ctrl+F5");
   EXPECT_EQ(F.ReadClickOptions().Key, (TKeyCombination{TKey::keyF5, kmControl}));
   // Escape keeps it; Delete empties it.
-  F.edtClickKey->BeginCapture();
-  Press(F.edtClickKey, Qt::Key_Escape);
+  Control<THotkeyField>("edtClickKey").BeginCapture();
+  Press(&Control<THotkeyField>("edtClickKey"), Qt::Key_Escape);
   EXPECT_EQ(F.ReadClickOptions().Key, (TKeyCombination{TKey::keyF5, kmControl}));
-  F.edtClickKey->BeginCapture();
-  Press(F.edtClickKey, Qt::Key_Delete);
-  EXPECT_EQ(F.edtClickKey->text(), "None");
+  Control<THotkeyField>("edtClickKey").BeginCapture();
+  Press(&Control<THotkeyField>("edtClickKey"), Qt::Key_Delete);
+  EXPECT_EQ(Control<THotkeyField>("edtClickKey").text(), "None");
   EXPECT_TRUE(F.ClickKeyMissing());
 }
 
@@ -203,10 +208,10 @@ TEST_F(TKeyboardTest, TheSessionGetsTheKeyAndTheClickType) {
   EXPECT_EQ(Options.Kind, TClickKind::ckHold);
   EXPECT_EQ(Options.HoldMs, 40);
   // A change while it runs reaches it, as a change of the button does.
-  F.edtClickKey->BeginCapture();
-  Press(F.edtClickKey, Qt::Key_B, Qt::AltModifier);
+  Control<THotkeyField>("edtClickKey").BeginCapture();
+  Press(&Control<THotkeyField>("edtClickKey"), Qt::Key_B, Qt::AltModifier);
   EXPECT_EQ(F.Session().Options().Key, (TKeyCombination{TKey::keyB, kmAlt}));
-  F.chkClickKey->click();
+  Control<QCheckBox>("chkClickKey").click();
   EXPECT_EQ(F.Session().Options().Key, TKeyCombination{});
   F.btnStop->click();
   EXPECT_FALSE(F.IsRunning());
@@ -323,7 +328,8 @@ TEST_F(TKeyboardTest, ARecordingWithKeysIsMarked) {
   Fake.Hotkeys.Fire(StopHotkeyId);
   ASSERT_EQ(F.Macros().size(), 1u);
   ASSERT_TRUE(MacroHoldsKeys(*F.Macros()[0]));
-  EXPECT_EQ(F.lbMacroses->currentItem()->text(), F.Macros()[0]->Name() + " (keys)");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").currentItem()->text(),
+            F.Macros()[0]->Name() + " (keys)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TCountdownTest, testing::ValuesIn(CountdownCases),
@@ -361,9 +367,9 @@ class TKeyMarkTest : public TKeyboardTest {
 };
 
 TEST_F(TKeyMarkTest, AMacroWithKeysIsMarkedInTheListAndToAScreenReader) {
-  TFrmMain& F = CreateWithMacros();
-  const QListWidgetItem* Mouse = F.lbMacroses->item(RowOf("Mouse only"));
-  const QListWidgetItem* Typing = F.lbMacroses->item(RowOf("Typing"));
+  CreateWithMacros();
+  const QListWidgetItem* Mouse = Control<QListWidget>("lbMacroses").item(RowOf("Mouse only"));
+  const QListWidgetItem* Typing = Control<QListWidget>("lbMacroses").item(RowOf("Typing"));
   ASSERT_TRUE(Mouse && Typing);
   // The wheel is no key.
   EXPECT_EQ(Mouse->text(), "Mouse only");
@@ -376,15 +382,15 @@ TEST_F(TKeyMarkTest, AMacroWithKeysIsMarkedInTheListAndToAScreenReader) {
 
 TEST_F(TKeyMarkTest, RenamingWorksOnThePlainName) {
   TFrmMain& F = CreateWithMacros();
-  F.lbMacroses->setCurrentRow(RowOf("Typing"));
+  Control<QListWidget>("lbMacroses").setCurrentRow(RowOf("Typing"));
   Fake.Dialogs.InputAnswers.push_back({true, "Typed form"});
-  F.bRename->click();
+  Control<QPushButton>("bRename").click();
   ASSERT_EQ(Fake.Dialogs.InputPrompts.size(), 1);
   EXPECT_TRUE(Fake.Dialogs.InputPrompts[0].endsWith("|Typing"))
       << Fake.Dialogs.InputPrompts[0].toStdString();
   ASSERT_NE(F.SelectedMacro(), nullptr);
   EXPECT_EQ(F.SelectedMacro()->Name(), "Typed form");
-  EXPECT_EQ(F.lbMacroses->currentItem()->text(), "Typed form (keys)");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").currentItem()->text(), "Typed form (keys)");
   // A refresh keeps the marked entry selected.
   F.RefreshMacroList();
   ASSERT_NE(F.SelectedMacro(), nullptr);
@@ -395,8 +401,8 @@ TEST_F(TKeyMarkTest, TheMarkFollowsTheLanguage) {
   TFrmMain& F = CreateWithMacros();
   ShowGerman();
   F.TranslateInterface();
-  EXPECT_EQ(F.lbMacroses->item(RowOf("Typing"))->text(), "Typing (Tasten)");
-  EXPECT_EQ(F.lbMacroses->item(RowOf("Mouse only"))->text(), "Mouse only");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").item(RowOf("Typing"))->text(), "Typing (Tasten)");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").item(RowOf("Mouse only"))->text(), "Mouse only");
 }
 
 // --- The macro editor: key and wheel steps by what they are ---
@@ -411,7 +417,7 @@ TEST_F(TKeyMarkTest, TheEditorShowsKeysByNameAndWheelsByAmount) {
               {60, TMacroEventKind(9), 5, 6, 3}});
   TFrmMain& F = Create();
   F.rbMacros->click();
-  F.lbMacroses->setCurrentRow(RowOf("Steps"));
+  Control<QListWidget>("lbMacroses").setCurrentRow(RowOf("Steps"));
   F.btnEditMacro->click();
   TfrmMacroEditor* E = F.MacroEditor();
   ASSERT_NE(E, nullptr);

@@ -13,10 +13,10 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "app/MainForm.h"
 #include "support/WindowTest.h"
 #include "widgets/TStyleManager.h"
 #include "widgets/TWebLinkLabel.h"
+#include "window/MainForm.h"
 
 namespace {
 
@@ -105,7 +105,8 @@ TEST_F(TStyleTest, TheWindowIsDarkAndTheLinkKeepsItsGreen) {
   EXPECT_TRUE(IsDark(Image.pixelColor(280, 4)));
   EXPECT_TRUE(IsDark(Image.pixelColor(Image.width() / 2, Image.height() - 2)));
   // A group title is drawn in the accent colour.
-  const QRect Title(Form->grpInterval->geometry().topLeft() + QPoint(10, 0), QSize(80, 14));
+  const QRect Title(Control<QGroupBox>("grpInterval").geometry().topLeft() + QPoint(10, 0),
+                    QSize(80, 14));
   int Green = 0;
   for (int Y = Title.top(); Y <= Title.bottom(); ++Y)
     for (int X = Title.left(); X <= Title.right(); ++X)

@@ -16,7 +16,7 @@ TEST_F(TLibraryTest, MissingFolderGivesAnEmptyListAndIsCreated) {
   TFrmMain& F = Create();
   EXPECT_TRUE(QFileInfo(AppData.MacrosFolder()).isDir());
   EXPECT_EQ(F.GetMacrosFolder(), AppData.MacrosFolder());
-  EXPECT_EQ(F.lbMacroses->count(), 0);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").count(), 0);
   EXPECT_EQ(SelectedRow(), -1);
   EXPECT_EQ(F.SelectedMacro(), nullptr);
 }
@@ -67,13 +67,13 @@ TEST_F(TLibraryTest, RefreshSelectsTheFirstOfEqualNames) {
   WriteMacro("2.kivomac", "Other");
   WriteMacro("3.kivomac", "SAME");
   TFrmMain& F = Create();
-  F.lbMacroses->setCurrentRow(2);
+  Control<QListWidget>("lbMacroses").setCurrentRow(2);
   F.RefreshMacroList();
   EXPECT_EQ(SelectedRow(), 0);
-  F.lbMacroses->setCurrentRow(-1);
+  Control<QListWidget>("lbMacroses").setCurrentRow(-1);
   F.RefreshMacroList();
   EXPECT_EQ(SelectedRow(), -1);
-  EXPECT_EQ(F.lbMacroses->count(), 3);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").count(), 3);
 }
 
 class TRenameTest : public TMacroWindowTest {
@@ -83,12 +83,12 @@ class TRenameTest : public TMacroWindowTest {
     WriteMacro("Test.kivomac", "Test", {{10, mekMove, 1, 2, -1}});
     TFrmMain& F = Create();
     F.rbMacros->click();
-    F.lbMacroses->setCurrentRow(1);
+    Control<QListWidget>("lbMacroses").setCurrentRow(1);
     return F;
   }
-  void Rename(TFrmMain& AForm, const QString& ANewName, bool AOk = true) {
+  void Rename(const QString& ANewName, bool AOk = true) {
     Fake.Dialogs.InputAnswers.push_back({AOk, ANewName});
-    AForm.bRename->click();
+    Control<QPushButton>("bRename").click();
   }
   QString ShownText() const {
     return Fake.Dialogs.Shown.empty() ? QString() : Fake.Dialogs.Shown.back().Text;
@@ -98,7 +98,7 @@ class TRenameTest : public TMacroWindowTest {
 TEST_F(TRenameTest, AsksWithTheCurrentNameAndWritesTheNewFile) {
   TFrmMain& F = CreateWithTwo();
   const QString Before = F.Label1->text();
-  Rename(F, "  Test 2 \t");
+  Rename("  Test 2 \t");
   EXPECT_EQ(Fake.Dialogs.InputPrompts, QStringList{"Rename macro|Enter new macro name:|Test"});
   EXPECT_EQ(MacroFiles(), (QStringList{"Other.kivomac", "Test 2.kivomac"}));
   auto Back = TRecordedMacro::LoadFromFile(AppData.MacrosFolder() + "/Test 2.kivomac");
@@ -112,8 +112,8 @@ TEST_F(TRenameTest, AsksWithTheCurrentNameAndWritesTheNewFile) {
 }
 
 TEST_F(TRenameTest, ReservedCharactersLeaveTheFileNameOnly) {
-  TFrmMain& F = CreateWithTwo();
-  Rename(F, "a/b:c");
+  CreateWithTwo();
+  Rename("a/b:c");
   EXPECT_EQ(ListNames(), (QStringList{"Other", "a/b:c"}));
   EXPECT_EQ(MacroFiles(), (QStringList{"Other.kivomac", "a_b_c.kivomac"}));
   EXPECT_EQ(TRecordedMacro::LoadFromFile(AppData.MacrosFolder() + "/a_b_c.kivomac")->Name(),
@@ -138,7 +138,7 @@ TEST_F(TRenameTest, RefusalsChangeNothing) {
     const QString Before = Status();
     const QByteArray TestFile = AppData.Read("Macros/Test.kivomac");
     Fake.Dialogs.Shown.clear();
-    Rename(F, Case.Entered, Case.Ok);
+    Rename(Case.Entered, Case.Ok);
     if (Case.Message.isEmpty()) {
       EXPECT_TRUE(Fake.Dialogs.Shown.empty());
     } else {
@@ -156,9 +156,9 @@ TEST_F(TRenameTest, RefusalsChangeNothing) {
 }
 
 TEST_F(TRenameTest, WithoutSelectionAsksToSelectFirst) {
-  TFrmMain& F = CreateWithTwo();
-  F.lbMacroses->setCurrentRow(-1);
-  Rename(F, "New");
+  CreateWithTwo();
+  Control<QListWidget>("lbMacroses").setCurrentRow(-1);
+  Rename("New");
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_EQ(ShownText(), "Please select a macro first.");
   EXPECT_EQ(Fake.Dialogs.Shown[0].Type, TMsgDlgType::mtInformation);
@@ -169,7 +169,7 @@ TEST_F(TRenameTest, ToItsOwnFileNameRewritesInPlace) {
   WriteMacro("2024-05-01_14.03.07.kivomac", "2024-05-01 14.03.07 (2.4s)", {{1, mekMove, 0, 0, -1}});
   TFrmMain& F = Create();
   F.rbMacros->click();
-  Rename(F, "2024-05-01_14.03.07");
+  Rename("2024-05-01_14.03.07");
   EXPECT_EQ(MacroFiles(), QStringList{"2024-05-01_14.03.07.kivomac"});
   EXPECT_EQ(
       TRecordedMacro::LoadFromFile(AppData.MacrosFolder() + "/2024-05-01_14.03.07.kivomac")->Name(),
@@ -180,7 +180,7 @@ TEST_F(TRenameTest, ToItsOwnFileNameRewritesInPlace) {
 
 TEST_F(TRenameTest, AFileNameTheSystemRefusesReportsAndKeepsTheMacro) {
   TFrmMain& F = CreateWithTwo();
-  Rename(F, QString(300, 'n'));
+  Rename(QString(300, 'n'));
   ASSERT_EQ(Fake.Dialogs.Errors.size(), 1);
   EXPECT_EQ(F.Macros()[1]->Name(), "Test");
   EXPECT_EQ(F.Macros()[1]->FileName(), AppData.MacrosFolder() + "/Test.kivomac");
@@ -189,9 +189,9 @@ TEST_F(TRenameTest, AFileNameTheSystemRefusesReportsAndKeepsTheMacro) {
 }
 
 TEST_F(TRenameTest, APathStillHeldByAMacroWhoseFileVanishedIsTaken) {
-  TFrmMain& F = CreateWithTwo();
+  CreateWithTwo();
   ASSERT_TRUE(QFile::remove(AppData.MacrosFolder() + "/Other.kivomac"));
-  Rename(F, "Other");
+  Rename("Other");
   EXPECT_EQ(ShownText(), "A macro file with this name already exists.");
   EXPECT_EQ(MacroFiles(), QStringList{"Test.kivomac"});
 }
@@ -201,7 +201,7 @@ class TRemoveTest : public TRenameTest {};
 TEST_F(TRemoveTest, ConfirmedRemovalDeletesTheFile) {
   TFrmMain& F = CreateWithTwo();
   Fake.Dialogs.Answers.push_back(TModalResult::mrYes);
-  F.bRemove->click();
+  Control<QPushButton>("bRemove").click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_EQ(ShownText(), "Delete selected macro?");
   EXPECT_EQ(Fake.Dialogs.Shown[0].Type, TMsgDlgType::mtConfirmation);
@@ -214,19 +214,19 @@ TEST_F(TRemoveTest, ConfirmedRemovalDeletesTheFile) {
 }
 
 TEST_F(TRemoveTest, AnswerNoKeepsEverything) {
-  TFrmMain& F = CreateWithTwo();
+  CreateWithTwo();
   Fake.Dialogs.Answers.push_back(TModalResult::mrNo);
-  F.bRemove->click();
+  Control<QPushButton>("bRemove").click();
   EXPECT_EQ(ListNames(), (QStringList{"Other", "Test"}));
   EXPECT_EQ(MacroFiles(), (QStringList{"Other.kivomac", "Test.kivomac"}));
   EXPECT_EQ(SelectedRow(), 1);
 }
 
 TEST_F(TRemoveTest, AMacroWhoseFileIsGoneIsStillRemoved) {
-  TFrmMain& F = CreateWithTwo();
+  CreateWithTwo();
   ASSERT_TRUE(QFile::remove(AppData.MacrosFolder() + "/Test.kivomac"));
   Fake.Dialogs.Answers.push_back(TModalResult::mrYes);
-  F.bRemove->click();
+  Control<QPushButton>("bRemove").click();
   EXPECT_EQ(ListNames(), QStringList{"Other"});
   EXPECT_TRUE(Fake.Dialogs.Errors.isEmpty());
   EXPECT_EQ(Status(), "Selected macro removed.");
@@ -258,12 +258,12 @@ TEST_F(TRemoveTest, ARecordingSavedWhileTheConfirmationIsOpenIsKept) {
                                               Platform.Shell, Platform.MouseHook});
   TFrmMain& F = *Form;
   F.rbMacros->click();
-  F.lbMacroses->setCurrentRow(1);
+  Control<QListWidget>("lbMacroses").setCurrentRow(1);
   F.btnCreateMacros->click();
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   Fake.MouseHook.Emit(TMouseEventKind::mkMove, {1, 1});
   Dialogs.Answers.push_back(TModalResult::mrYes);
-  F.bRemove->click();
+  Control<QPushButton>("bRemove").click();
   ASSERT_EQ(F.Macros().size(), 2u);
   EXPECT_EQ(F.Macros()[0]->Name(), "Other");
   const QString Recorded = QFileInfo(F.Macros()[1]->FileName()).fileName();
@@ -276,8 +276,8 @@ TEST_F(TRemoveTest, ARecordingSavedWhileTheConfirmationIsOpenIsKept) {
 
 TEST_F(TRemoveTest, NothingSelectedDoesNothing) {
   TFrmMain& F = CreateWithTwo();
-  F.lbMacroses->setCurrentRow(-1);
-  F.bRemove->click();
+  Control<QListWidget>("lbMacroses").setCurrentRow(-1);
+  Control<QPushButton>("bRemove").click();
   EXPECT_TRUE(Fake.Dialogs.Shown.empty());
   EXPECT_EQ(F.Macros().size(), 2u);
 }

@@ -5,10 +5,13 @@
 
 QStringList TMacroWindowTest::ListNames() const {
   QStringList Names;
-  for (int I = 0; I < Form->lbMacroses->count(); ++I) Names << Form->lbMacroses->item(I)->text();
+  for (int I = 0; I < Control<QListWidget>("lbMacroses").count(); ++I)
+    Names << Control<QListWidget>("lbMacroses").item(I)->text();
   return Names;
 }
 
-int TMacroWindowTest::SelectedRow() const { return Form->lbMacroses->currentRow(); }
+int TMacroWindowTest::SelectedRow() const {
+  return Control<QListWidget>("lbMacroses").currentRow();
+}
 
 QString TMacroWindowTest::Status() const { return Form->Label1->text(); }

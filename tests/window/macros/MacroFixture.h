@@ -9,9 +9,9 @@
 #include <ostream>
 #include <vector>
 
-#include "app/MainForm.h"
 #include "macros/RecordedMacro.h"
 #include "support/WindowTest.h"
+#include "window/MainForm.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& AText, std::ostream* AOut) {

@@ -45,12 +45,12 @@ class TPlaybackTest : public TMacroWindowTest {
     Fake.Input.Clear();
     FStartMs = Fake.Clock.NowMs();
     F.rbMacros->click();
-    F.lbMacroses->setCurrentRow(0);
+    Control<QListWidget>("lbMacroses").setCurrentRow(0);
     if (ARuns > 0) {
-      F.rbRepeatCount->click();
-      F.seRepeat->SetValue(ARuns);
+      Control<QRadioButton>("rbRepeatCount").click();
+      Control<TSpinEdit>("seRepeat").SetValue(ARuns);
     } else {
-      F.rbUntilStopped->click();
+      Control<QRadioButton>("rbUntilStopped").click();
     }
     return F;
   }
@@ -130,8 +130,8 @@ TEST_F(TPlaybackTest, PressesAndReleasesMoveFirst) {
 }
 
 TEST_F(TPlaybackTest, TheCompletionTextFollowsTheRepeatOptionAtTheEnd) {
-  TFrmMain& F = CreateWith({Move(100), Move(200, 11)}, 2);
-  At(150, [&] { F.rbUntilStopped->click(); });
+  CreateWith({Move(100), Move(200, 11)}, 2);
+  At(150, [&] { Control<QRadioButton>("rbUntilStopped").click(); });
   Play();
   // The number of runs was read at the start.
   EXPECT_EQ(Sent().size(), 4u);
@@ -258,8 +258,8 @@ TEST_F(TPlaybackTest, RemoveAndRenameWaitUntilTheSessionEnds) {
   At(150, [&] {
     Fake.Dialogs.Answers.push_back(TModalResult::mrYes);
     Fake.Dialogs.InputAnswers.push_back({true, "Renamed"});
-    F.bRemove->click();
-    F.bRename->click();
+    Control<QPushButton>("bRemove").click();
+    Control<QPushButton>("bRename").click();
   });
   Play();
   EXPECT_TRUE(Fake.Dialogs.Shown.empty());
@@ -269,14 +269,14 @@ TEST_F(TPlaybackTest, RemoveAndRenameWaitUntilTheSessionEnds) {
   EXPECT_EQ(F.Macros()[0]->Name(), "M");
   EXPECT_EQ(MacroFiles(), QStringList{"m.kivomac"});
   // Afterwards they act again.
-  F.bRemove->click();
+  Control<QPushButton>("bRemove").click();
   EXPECT_TRUE(F.Macros().empty());
 }
 
 TEST_F(TPlaybackTest, ASelectionLostDuringTheStartDelayEndsTheSession) {
   TFrmMain& F = CreateWith({Move(100)}, 1);
-  F.seStartDelaySS->SetValue(1);
-  At(500, [&] { F.lbMacroses->setCurrentRow(-1); });
+  Control<TSpinEdit>("seStartDelaySS").SetValue(1);
+  At(500, [&] { Control<QListWidget>("lbMacroses").setCurrentRow(-1); });
   F.btnStart->click();
   EXPECT_TRUE(F.IsRunning());
   Fake.Clock.Advance(1000);
@@ -288,7 +288,7 @@ TEST_F(TPlaybackTest, ASelectionLostDuringTheStartDelayEndsTheSession) {
 TEST_F(TPlaybackTest, AWindowBroughtBackDuringTheDelayIsHiddenAgainBeforePlaying) {
   TFrmMain& F = CreateWith({Move(100)}, 1);
   F.chkMinimizeToTrayOnStart->click();
-  F.seStartDelaySS->SetValue(1);
+  Control<TSpinEdit>("seStartDelaySS").SetValue(1);
   F.show();
   F.btnStart->click();
   // Hidden to the tray, or minimised where there is none.

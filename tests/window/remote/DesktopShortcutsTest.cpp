@@ -12,16 +12,16 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/DesktopShortcuts.h"
-#include "app/THotkeyEditor.h"
-#include "app/THotkeyField.h"
-#include "app/MainForm.h"
+#include "app/backends/DesktopShortcuts.h"
 #include "platform/globalshortcuts/TPortalHotkeys.h"
 #include "support/EventWait.h"
 #include "support/TFakePortal.h"
 #include "support/TPrivateBus.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/THotkeyEditor.h"
+#include "window/THotkeyField.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(TDesktopShortcutsTest, TheDesktopsShortcutsActAsTheHotkeys) {
   WithPortal();
   CreateOnPortal();
   ASSERT_TRUE(Settled());
-  Form->seMillis->SetValue(10);
+  Control<TSpinEdit>("seMillis").SetValue(10);
   FPortal->EmitActivated("start");
   ASSERT_TRUE(ProcessEventsUntil([&] { return Form->IsRunning(); }));
   Fake.Clock.Advance(45);
@@ -121,7 +121,7 @@ TEST_F(TDesktopShortcutsTest, TheEditorSetsTheModeAndHoldingFollowsDeactivated) 
   Form->btnHotkeys->click();
   ASSERT_TRUE(Seen);
   EXPECT_EQ(Form->StartHotkeyMode(), hmHold);
-  Form->seMillis->SetValue(10);
+  Control<TSpinEdit>("seMillis").SetValue(10);
   FPortal->EmitActivated("start");
   ASSERT_TRUE(ProcessEventsUntil([&] { return Form->IsRunning(); }));
   Fake.Clock.Advance(25);

@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "remote/RemoteNames.h"
 #include "remote/TRemoteClient.h"
 #include "remote/TRemoteService.h"
@@ -16,6 +15,7 @@
 #include "support/TPrivateBus.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ class TRemoteControlTest : public TWindowTest {
 };
 
 TEST_F(TRemoteControlTest, StartAndStopActAsTheirHotkeys) {
-  Form->seMillis->SetValue(10);
+  Control<TSpinEdit>("seMillis").SetValue(10);
   Send(rcStart);
   EXPECT_TRUE(Form->IsRunning());
   EXPECT_EQ(Status(), "Started");
@@ -79,7 +79,7 @@ TEST_F(TRemoteControlTest, StartAndStopActAsTheirHotkeys) {
 }
 
 TEST_F(TRemoteControlTest, ToggleStartsWhenIdleAndStopsWhatRuns) {
-  Form->seMillis->SetValue(10);
+  Control<TSpinEdit>("seMillis").SetValue(10);
   Send(rcToggle);
   ASSERT_TRUE(Form->IsRunning());
   RunClicks(3);
@@ -122,7 +122,7 @@ TEST_F(TRemoteControlTest, RecordBeginsAtOnceWhenIdleOrCountingDown) {
 }
 
 TEST_F(TRemoteControlTest, RecordDuringASessionOrARecordingDoesNothing) {
-  Form->seMillis->SetValue(10);
+  Control<TSpinEdit>("seMillis").SetValue(10);
   Send(rcStart);
   RunClicks(2);
   Send(rcRecord);

@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "app/TPlaybackSpeedBox.h"
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "widgets/TWebLinkLabel.h"
+#include "window/MainForm.h"
+#include "window/TPlaybackSpeedBox.h"
 
 #include "support/WindowTest.h"
 
@@ -34,7 +34,7 @@ class TRightToLeftTest : public TWindowTest {
     LoadTranslationText(File.readAll());
   }
   QAction* ItemFor(const QString& ACode) const {
-    for (QAction* Item : Form->PopupMenuLang->actions()) {
+    for (QAction* Item : Control<QMenu>("PopupMenuLang").actions()) {
       const auto Column = static_cast<std::size_t>(Item->data().toInt());
       if (TranslationTable[Column][1] == ACode) return Item;
     }
@@ -53,14 +53,14 @@ TEST_F(TRightToLeftTest, EveryPickSetsTheDirectionOfItsLanguage) {
   LoadShipped(QStringLiteral("en"));
   Create();
   ExpectDirection(Qt::LeftToRight, QStringLiteral("at start in English"));
-  const QList<QAction*> Items = Form->PopupMenuLang->actions();
+  const QList<QAction*> Items = Control<QMenu>("PopupMenuLang").actions();
   ASSERT_EQ(Items.size(), 16);
   // In file order: German, then Arabic, then a left-to-right language
   // right after it, which has to turn the window back.
   for (QAction* Item : Items) {
     const QString Code = TranslationTable[static_cast<std::size_t>(Item->data().toInt())][1];
     Item->trigger();
-    ASSERT_EQ(Form->btnLang->text(), Code);
+    ASSERT_EQ(Control<QPushButton>("btnLang").text(), Code);
     EXPECT_EQ(Form->btnStart->text(), Translate(QStringLiteral("Start"))) << Code.toStdString();
     if (Code != QLatin1String("en")) {
       EXPECT_NE(Form->Label1->text(), QStringLiteral("Ready")) << Code.toStdString();
@@ -80,7 +80,7 @@ TEST_F(TRightToLeftTest, StartingWithArabicStartsRightToLeft) {
   Create();
   ExpectDirection(Qt::RightToLeft, QStringLiteral("stored ar"));
   EXPECT_EQ(Form->btnStart->text(), QString::fromUtf8("بدء"));
-  EXPECT_EQ(Form->btnLang->text(), "ar");
+  EXPECT_EQ(Control<QPushButton>("btnLang").text(), "ar");
 }
 
 TEST_F(TRightToLeftTest, ArabicCodeWithoutArabicTextsStaysLeftToRight) {
@@ -89,7 +89,7 @@ TEST_F(TRightToLeftTest, ArabicCodeWithoutArabicTextsStaysLeftToRight) {
   TranslationTable = {{"English", "en", "Start"}, {"Deutsch", "de", "Starten"}};
   CurrentLanguageIndex = 0;
   Create();
-  EXPECT_EQ(Form->btnLang->text(), "ar");
+  EXPECT_EQ(Control<QPushButton>("btnLang").text(), "ar");
   EXPECT_EQ(Form->btnStart->text(), "Start");
   ExpectDirection(Qt::LeftToRight, QStringLiteral("no Arabic column"));
 }
@@ -99,21 +99,22 @@ TEST_F(TRightToLeftTest, ArabicCodeWithoutArabicTextsStaysLeftToRight) {
 TEST_F(TRightToLeftTest, ArabicMirrorsThePlacesOfTheControls) {
   LoadShipped(QStringLiteral("en"));
   Create();
-  QWidget* const Controls[] = {Form->btnStart,    Form->GroupBox1,      Form->rbMacros,
-                               Form->seMillis,    Form->btnLang,        Form->Label2,
-                               Form->btnPick,     Form->seSpread,       Form->chkSpreadMoves,
-                               Form->cbSpeed,     Form->btnEditMacro,   Form->btnNewMacro};
+  std::vector<QWidget*> Controls;
+  for (const char* Name : {"btnStart", "GroupBox1", "rbMacros", "seMillis", "btnLang", "Label2",
+                           "btnPick", "seSpread", "chkSpreadMoves", "cbSpeed", "btnEditMacro",
+                           "btnNewMacro"})
+    Controls.push_back(&Control<QWidget>(Name));
   std::vector<QRect> LeftToRight;
-  for (QWidget* Control : Controls) LeftToRight.push_back(Control->geometry());
+  for (QWidget* Widget : Controls) LeftToRight.push_back(Widget->geometry());
   ItemFor(QStringLiteral("ar"))->trigger();
-  for (std::size_t I = 0; I < std::size(Controls); ++I) {
+  for (std::size_t I = 0; I < Controls.size(); ++I) {
     const int Width = Controls[I]->parentWidget()->width();
     EXPECT_EQ(Controls[I]->x(), Width - LeftToRight[I].x() - LeftToRight[I].width())
         << Controls[I]->objectName().toStdString();
     EXPECT_EQ(Controls[I]->y(), LeftToRight[I].y());
   }
   ItemFor(QStringLiteral("de"))->trigger();
-  for (std::size_t I = 0; I < std::size(Controls); ++I)
+  for (std::size_t I = 0; I < Controls.size(); ++I)
     EXPECT_EQ(Controls[I]->geometry(), LeftToRight[I]) << Controls[I]->objectName().toStdString();
 }
 

@@ -33,7 +33,7 @@ TEST_F(TClickSession, RepeatThreeClicksThreeTimesOneIntervalApartThenStops) {
 
 TEST_F(TClickSession, AStartDelayComesBeforeTheFirstInterval) {
   SetInterval(0, 0, 1, 0);
-  Form->seStartDelaySS->SetValue(5);
+  Control<TSpinEdit>("seStartDelaySS").SetValue(5);
   Form->btnStart->click();
   EXPECT_EQ(Form->Session().State(), TSessionState::ssStartDelay);
   Fake.Clock.Advance(5999);
@@ -46,7 +46,8 @@ TEST_F(TClickSession, AStartDelayComesBeforeTheFirstInterval) {
 // A delay typed beyond the field's range is used before the field clamps
 // it; it must stay long, not wrap round to a few seconds or to none at all.
 TEST_F(TClickSession, AHugeTypedDelayDoesNotWrapRound) {
-  Form->seStartDelaySS->SetText(QStringLiteral("4294968"));  // x 1000 wraps 32 bits to 32
+  Control<TSpinEdit>("seStartDelaySS")
+      .SetText(QStringLiteral("4294968"));  // x 1000 wraps 32 bits to 32
   Form->WMHotKey(StartHotkeyId);
   ASSERT_EQ(Form->Session().State(), TSessionState::ssStartDelay);
   EXPECT_EQ(Form->Session().Options().StartDelaySeconds, 4294968);
@@ -77,7 +78,7 @@ TEST_F(TClickSession, StopDuringTheDelayNamesClicksOrRunsByTheTargetAtTheStop) {
       AddSelectedMacro();
       Form->rbMacros->click();
     }
-    Form->seStartDelaySS->SetValue(5);
+    Control<TSpinEdit>("seStartDelaySS").SetValue(5);
     Form->btnStart->click();
     ASSERT_TRUE(Form->IsRunning());
     Fake.Clock.Advance(2000);

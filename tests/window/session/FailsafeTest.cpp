@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "SessionFixture.h"
-#include "app/TFailsafeDialog.h"
+#include "window/TFailsafeDialog.h"
 
 namespace {
 
@@ -162,8 +162,8 @@ class TFailsafeHeldTest : public TFailsafeTest, public testing::WithParamInterfa
 TEST_P(TFailsafeHeldTest, AHeldButtonIsReleasedAndAHiddenWindowComesBack) {
   SetFailsafe(true, TScreenCorner::scBottomLeft, 2);
   Form->chkMinimizeToTrayOnStart->setChecked(true);
-  Form->cbClickType->setCurrentIndex(2);
-  Form->seHoldMs->SetValue(5000);
+  Control<QComboBox>("cbClickType").setCurrentIndex(2);
+  Control<TSpinEdit>("seHoldMs").SetValue(5000);
   SetInterval(0, 0, 1, 0);
   Form->rbCoordinates->click();
   Form->edtCoordX->SetText("500");
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TFailsafeHeldTest, testing::ValuesIn(TripCases),
 
 TEST_F(TFailsafeTest, TheTimeLimitCountsFromTheStartAndHoldsForEveryTarget) {
   SetFailsafe(false, TScreenCorner::scNone, 65);  // 0:01:05
-  Form->seStartDelaySS->SetValue(5);
+  Control<TSpinEdit>("seStartDelaySS").SetValue(5);
   SetInterval(0, 0, 1, 0);
   Form->btnStart->click();
   Fake.Clock.Advance(64'999);

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "i18n/Translation.h"
 #include "platform/TInputAccess.h"
 #include "support/EventWait.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class TInputAccessTest : public TWindowTest {
     WithConsent.Access = Sink.get();
     Form = std::make_unique<TFrmMain>(WithConsent);
     Form->show();
-    Form->seMillis->SetValue(10);
+    Control<TSpinEdit>("seMillis").SetValue(10);
   }
   void TearDown() override {
     TWindowTest::TearDown();

@@ -48,9 +48,9 @@ class TMouseInput : public TSessionTest {
     } else {
       Form->rbCurrentCursorPosition->click();
     }
-    Form->cbButton->setCurrentIndex(ACase.ButtonIndex);
-    Form->cbClickType->setCurrentIndex(ACase.TypeIndex);
-    Form->seHoldMs->SetValue(ACase.HoldMs);
+    Control<QComboBox>("cbButton").setCurrentIndex(ACase.ButtonIndex);
+    Control<QComboBox>("cbClickType").setCurrentIndex(ACase.TypeIndex);
+    Control<TSpinEdit>("seHoldMs").SetValue(ACase.HoldMs);
     SetInterval(0, 0, 1, 0);
     Fake.Input.Clear();
     Form->btnStart->click();
@@ -102,18 +102,18 @@ TEST_F(TMouseInput, TheOptionsFollowTheControls) {
   EXPECT_EQ(Form->ReadClickOptions().Target, TClickTarget::ctMacro);
 
   SetInterval(1, 2, 3, 4);
-  Form->chkJitter->setChecked(true);
-  Form->seJitterMs->SetValue(25);
-  Form->seStartDelaySS->SetValue(7);
-  Form->rbRepeatCount->click();
-  Form->seRepeat->SetValue(9);
+  Control<QCheckBox>("chkJitter").setChecked(true);
+  Control<TSpinEdit>("seJitterMs").SetValue(25);
+  Control<TSpinEdit>("seStartDelaySS").SetValue(7);
+  Control<QRadioButton>("rbRepeatCount").click();
+  Control<TSpinEdit>("seRepeat").SetValue(9);
   const TClickOptions Options = Form->ReadClickOptions();
   EXPECT_EQ(Options.IntervalMs, 3600000 + 120000 + 3000 + 4);
   EXPECT_EQ(Options.JitterMs, 25);
   EXPECT_EQ(Options.StartDelaySeconds, 7);
   EXPECT_TRUE(Options.RepeatLimited);
   EXPECT_EQ(Options.RepeatCount, 9);
-  Form->chkJitter->setChecked(false);
+  Control<QCheckBox>("chkJitter").setChecked(false);
   EXPECT_EQ(Form->ReadClickOptions().JitterMs, 0) << "jitter off counts as none";
 }
 
@@ -122,23 +122,23 @@ TEST_F(TMouseInput, TheOptionsFollowTheControls) {
 TEST_F(TMouseInput, AChangeOfAControlReachesTheRunningSession) {
   SetInterval(0, 0, 0, 100);
   Form->btnStart->click();
-  Form->cbButton->setCurrentIndex(2);
+  Control<QComboBox>("cbButton").setCurrentIndex(2);
   EXPECT_EQ(Form->Session().Options().Button, Middle);
-  Form->cbClickType->setCurrentIndex(1);
+  Control<QComboBox>("cbClickType").setCurrentIndex(1);
   EXPECT_EQ(Form->Session().Options().Kind, TClickKind::ckDouble);
-  Form->seMillis->SetValue(40);
+  Control<TSpinEdit>("seMillis").SetValue(40);
   EXPECT_EQ(Form->Session().Options().IntervalMs, 40);
   Form->rbCoordinates->click();
   Form->edtCoordX->SetText("33");
   EXPECT_EQ(Form->Session().Options().Coordinates.X, 33);
-  Form->chkJitter->setChecked(true);
-  Form->seJitterMs->SetValue(5);
+  Control<QCheckBox>("chkJitter").setChecked(true);
+  Control<TSpinEdit>("seJitterMs").SetValue(5);
   EXPECT_EQ(Form->Session().Options().JitterMs, 5);
-  Form->rbRepeatCount->click();
-  Form->seRepeat->SetValue(3);
+  Control<QRadioButton>("rbRepeatCount").click();
+  Control<TSpinEdit>("seRepeat").SetValue(3);
   EXPECT_TRUE(Form->Session().Options().RepeatLimited);
   EXPECT_EQ(Form->Session().Options().RepeatCount, 3);
-  Form->seHoldMs->SetValue(12);
+  Control<TSpinEdit>("seHoldMs").SetValue(12);
   EXPECT_EQ(Form->Session().Options().HoldMs, 12);
 }
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainForm.h"
 #include "macros/RecordedMacro.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 class TSessionTest : public TWindowTest {
  protected:
@@ -27,14 +27,14 @@ class TSessionTest : public TWindowTest {
   }
 
   void SetInterval(int AHours, int AMinutes, int ASeconds, int AMillis) {
-    Form->seHours->SetValue(AHours);
-    Form->seMinutes->SetValue(AMinutes);
-    Form->seSeconds->SetValue(ASeconds);
-    Form->seMillis->SetValue(AMillis);
+    Control<TSpinEdit>("seHours").SetValue(AHours);
+    Control<TSpinEdit>("seMinutes").SetValue(AMinutes);
+    Control<TSpinEdit>("seSeconds").SetValue(ASeconds);
+    Control<TSpinEdit>("seMillis").SetValue(AMillis);
   }
   void SetRepeat(int ACount) {
-    Form->rbRepeatCount->click();
-    Form->seRepeat->SetValue(ACount);
+    Control<QRadioButton>("rbRepeatCount").click();
+    Control<TSpinEdit>("seRepeat").SetValue(ACount);
   }
   // A macro file in the library, loaded and selected.
   void AddSelectedMacro() {
@@ -44,7 +44,7 @@ class TSessionTest : public TWindowTest {
     Macro.SetDurationMs(200);
     AppData.Write(QStringLiteral("Macros/two.kivomac"), Macro.SaveToBytes());
     Form->LoadMacroList();
-    Form->lbMacroses->setCurrentRow(0);
+    Control<QListWidget>("lbMacroses").setCurrentRow(0);
   }
 
   QString Status() const { return Form->Label1->text(); }

@@ -22,18 +22,18 @@ TEST_F(TSettingsTest, FirstStartWithoutFileKeepsStartValues) {
 
   EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
   EXPECT_FALSE(F.edtCoordX->isEnabled());
-  EXPECT_FALSE(F.lbMacroses->isEnabled());
-  EXPECT_EQ(F.seMillis->Value(), 100);
-  EXPECT_FALSE(F.chkJitter->isChecked());
-  EXPECT_FALSE(F.seJitterMs->isEnabled());
-  EXPECT_TRUE(F.rbUntilStopped->isChecked());
-  EXPECT_EQ(F.seRepeat->Value(), 100);
-  EXPECT_FALSE(F.seRepeat->isEnabled());
-  EXPECT_EQ(F.cbButton->currentIndex(), 0);
-  EXPECT_EQ(F.cbClickType->currentIndex(), 0);
-  EXPECT_EQ(F.seHoldMs->Value(), 80);
-  EXPECT_FALSE(F.seHoldMs->isEnabled());
-  EXPECT_EQ(F.seStartDelaySS->Value(), 0);
+  EXPECT_FALSE(Control<QListWidget>("lbMacroses").isEnabled());
+  EXPECT_EQ(Control<TSpinEdit>("seMillis").Value(), 100);
+  EXPECT_FALSE(Control<QCheckBox>("chkJitter").isChecked());
+  EXPECT_FALSE(Control<TSpinEdit>("seJitterMs").isEnabled());
+  EXPECT_TRUE(Control<QRadioButton>("rbUntilStopped").isChecked());
+  EXPECT_EQ(Control<TSpinEdit>("seRepeat").Value(), 100);
+  EXPECT_FALSE(Control<TSpinEdit>("seRepeat").isEnabled());
+  EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentIndex(), 0);
+  EXPECT_EQ(Control<TSpinEdit>("seHoldMs").Value(), 80);
+  EXPECT_FALSE(Control<TSpinEdit>("seHoldMs").isEnabled());
+  EXPECT_EQ(Control<TSpinEdit>("seStartDelaySS").Value(), 0);
   EXPECT_EQ(F.StartHotkey(), (THotkeyData{0x53, 6}));
   EXPECT_EQ(F.StopHotkey(), (THotkeyData{0x58, 6}));
   EXPECT_EQ(F.StartMacrosHotkey(), (THotkeyData{0x52, 6}));
@@ -53,68 +53,68 @@ TEST_F(TSettingsTest, FileWithOnlyStopHotkey) {
   EXPECT_TRUE(F.lblHotkeys->text().endsWith("Stop: Alt+A")) << F.lblHotkeys->text().toStdString();
 
   EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
-  EXPECT_EQ(F.seMillis->Value(), 100);
-  EXPECT_TRUE(F.rbUntilStopped->isChecked());
-  EXPECT_EQ(F.seRepeat->Value(), 100);
-  EXPECT_EQ(F.seHoldMs->Value(), 80);
-  EXPECT_EQ(F.cbButton->currentIndex(), 0);
+  EXPECT_EQ(Control<TSpinEdit>("seMillis").Value(), 100);
+  EXPECT_TRUE(Control<QRadioButton>("rbUntilStopped").isChecked());
+  EXPECT_EQ(Control<TSpinEdit>("seRepeat").Value(), 100);
+  EXPECT_EQ(Control<TSpinEdit>("seHoldMs").Value(), 80);
+  EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), 0);
 }
 
 // A value in the file and what the spin edit shows after loading.
 struct TSpinCase {
   const char* Name;
   const char* File;
-  TSpinEdit* TFrmMain::*Edit;
+  const char* Edit;  // its object name
   int Expected;
 };
 
 const TSpinCase SpinCases[] = {
-    {"MillisAboveRange", "[Interval]\nms=5000\n", &TFrmMain::seMillis, 999},
-    {"CountBelowRange", "[Repeat]\ncount=0\n", &TFrmMain::seRepeat, 1},
-    {"HoursNegative", "[Interval]\nh=-3\n", &TFrmMain::seHours, 0},
-    {"MillisHex", "[Interval]\nms=0x1F\n", &TFrmMain::seMillis, 31},
-    {"MillisNotANumber", "[Interval]\nms=fast\n", &TFrmMain::seMillis, 100},
-    {"MillisEmpty", "[Interval]\nms=\n", &TFrmMain::seMillis, 100},
-    {"HoldAboveRange", "[Click]\nholdMs=20000\n", &TFrmMain::seHoldMs, 10000},
-    {"DelayAboveRange", "[Delay]\nstartDelayS=70000\n", &TFrmMain::seStartDelaySS, 65535},
-    {"CoordNegative", "[Coords]\nx=-5\n", &TFrmMain::edtCoordX, 0},
-    {"CoordAboveRange", "[Coords]\ny=100001\n", &TFrmMain::edtCoordY, 100000},
-    {"JitterAboveRange", "[Interval]\njitterMs=1000\n", &TFrmMain::seJitterMs, 999},
-    {"IntMinClamped", "[Interval]\ns=-2147483648\n", &TFrmMain::seSeconds, 0},
-    {"OutOfIntIsNoNumber", "[Repeat]\ncount=99999999999\n", &TFrmMain::seRepeat, 100},
-    {"NamesIgnoreCase", "[INTERVAL]\n MS = 250 \n", &TFrmMain::seMillis, 250},
+    {"MillisAboveRange", "[Interval]\nms=5000\n", "seMillis", 999},
+    {"CountBelowRange", "[Repeat]\ncount=0\n", "seRepeat", 1},
+    {"HoursNegative", "[Interval]\nh=-3\n", "seHours", 0},
+    {"MillisHex", "[Interval]\nms=0x1F\n", "seMillis", 31},
+    {"MillisNotANumber", "[Interval]\nms=fast\n", "seMillis", 100},
+    {"MillisEmpty", "[Interval]\nms=\n", "seMillis", 100},
+    {"HoldAboveRange", "[Click]\nholdMs=20000\n", "seHoldMs", 10000},
+    {"DelayAboveRange", "[Delay]\nstartDelayS=70000\n", "seStartDelaySS", 65535},
+    {"CoordNegative", "[Coords]\nx=-5\n", "edtCoordX", 0},
+    {"CoordAboveRange", "[Coords]\ny=100001\n", "edtCoordY", 100000},
+    {"JitterAboveRange", "[Interval]\njitterMs=1000\n", "seJitterMs", 999},
+    {"IntMinClamped", "[Interval]\ns=-2147483648\n", "seSeconds", 0},
+    {"OutOfIntIsNoNumber", "[Repeat]\ncount=99999999999\n", "seRepeat", 100},
+    {"NamesIgnoreCase", "[INTERVAL]\n MS = 250 \n", "seMillis", 250},
 };
 
 class TLoadSpinTest : public TSettingsTest, public testing::WithParamInterface<TSpinCase> {};
 
 TEST_P(TLoadSpinTest, ClampsIntoRange) {
-  TFrmMain& F = CreateWith(GetParam().File);
-  EXPECT_EQ((F.*GetParam().Edit)->Value(), GetParam().Expected);
+  CreateWith(GetParam().File);
+  EXPECT_EQ(Control<TSpinEdit>(GetParam().Edit).Value(), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TLoadSpinTest, testing::ValuesIn(SpinCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(TSettingsTest, UntilStoppedAbsentKeepsCountDisabled) {
-  TFrmMain& F = CreateWith("[Repeat]\ncount=5\n");
-  EXPECT_TRUE(F.rbUntilStopped->isChecked());
-  EXPECT_FALSE(F.rbRepeatCount->isChecked());
-  EXPECT_FALSE(F.seRepeat->isEnabled());
-  EXPECT_EQ(F.seRepeat->Value(), 5);
+  CreateWith("[Repeat]\ncount=5\n");
+  EXPECT_TRUE(Control<QRadioButton>("rbUntilStopped").isChecked());
+  EXPECT_FALSE(Control<QRadioButton>("rbRepeatCount").isChecked());
+  EXPECT_FALSE(Control<TSpinEdit>("seRepeat").isEnabled());
+  EXPECT_EQ(Control<TSpinEdit>("seRepeat").Value(), 5);
 }
 
 TEST_F(TSettingsTest, UntilStoppedFalseSelectsRepeatCount) {
-  TFrmMain& F = CreateWith("[Repeat]\nuntilStopped=0\ncount=5\n");
-  EXPECT_FALSE(F.rbUntilStopped->isChecked());
-  EXPECT_TRUE(F.rbRepeatCount->isChecked());
-  EXPECT_TRUE(F.seRepeat->isEnabled());
+  CreateWith("[Repeat]\nuntilStopped=0\ncount=5\n");
+  EXPECT_FALSE(Control<QRadioButton>("rbUntilStopped").isChecked());
+  EXPECT_TRUE(Control<QRadioButton>("rbRepeatCount").isChecked());
+  EXPECT_TRUE(Control<TSpinEdit>("seRepeat").isEnabled());
 }
 
 TEST_F(TSettingsTest, ComboIndexOutsideListSelectsNothing) {
-  TFrmMain& F = CreateWith("[Click]\nbutton=3\ntype=-2\n");
-  EXPECT_EQ(F.cbButton->currentIndex(), -1);
-  EXPECT_EQ(F.cbClickType->currentIndex(), -1);
-  EXPECT_FALSE(F.seHoldMs->isEnabled());
+  CreateWith("[Click]\nbutton=3\ntype=-2\n");
+  EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), -1);
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentIndex(), -1);
+  EXPECT_FALSE(Control<TSpinEdit>("seHoldMs").isEnabled());
   const std::string Saved = DestroyAndRead().toStdString();
   EXPECT_NE(Saved.find("[Click]\nbutton=-1\ntype=-1\nholdMs=80\n"), std::string::npos) << Saved;
 }
@@ -137,7 +137,7 @@ TEST_F(TSettingsTest, TopMostAndMinimizeBothSet) {
 
 TEST_F(TSettingsTest, BooleanAnyNonZeroIsTrue) {
   TFrmMain& F = CreateWith("[Interval]\njitterEnabled=-1\n[UI]\ntopMost=0x10\n");
-  EXPECT_TRUE(F.chkJitter->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>("chkJitter").isChecked());
   EXPECT_TRUE(F.chkTopMost->isChecked());
   EXPECT_TRUE(Fake.Placement.TopMost.at(&F));
 }
@@ -165,15 +165,15 @@ class TLoadRulesTest : public TSettingsTest, public testing::WithParamInterface<
 TEST_P(TLoadRulesTest, EnabledStateFollowsLoadedOptions) {
   const TRulesCase& Case = GetParam();
   TFrmMain& F = CreateWith(Case.File);
-  EXPECT_EQ(F.seJitterMs->isEnabled(), Case.JitterMs);
-  EXPECT_EQ(F.seHoldMs->isEnabled(), Case.HoldMs);
-  EXPECT_EQ(F.lblHold->isEnabled(), Case.HoldMs);
+  EXPECT_EQ(Control<TSpinEdit>("seJitterMs").isEnabled(), Case.JitterMs);
+  EXPECT_EQ(Control<TSpinEdit>("seHoldMs").isEnabled(), Case.HoldMs);
+  EXPECT_EQ(Control<QLabel>("lblHold").isEnabled(), Case.HoldMs);
   EXPECT_EQ(F.edtCoordX->isEnabled(), Case.Coords);
   EXPECT_EQ(F.edtCoordY->isEnabled(), Case.Coords);
-  EXPECT_EQ(F.seMillis->isEnabled(), Case.Interval);
-  EXPECT_EQ(F.cbClickType->isEnabled(), Case.Interval);
+  EXPECT_EQ(Control<TSpinEdit>("seMillis").isEnabled(), Case.Interval);
+  EXPECT_EQ(Control<QComboBox>("cbClickType").isEnabled(), Case.Interval);
   EXPECT_EQ(F.btnCreateMacros->isEnabled(), Case.Macros);
-  EXPECT_EQ(F.lbMacroses->isEnabled(), Case.Macros);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").isEnabled(), Case.Macros);
   EXPECT_EQ(F.GetTargetMode(), Case.Macros ? 2 : Case.Coords ? 1 : 0);
 }
 
@@ -197,14 +197,14 @@ TEST_F(TLoadMacroSelectionTest, SelectedIndexOutOfRangeFallsBackToFirst) {
   AddMacros(3);
   TFrmMain& F = CreateWith("[Target]\nmode=2\n[Macros]\nselected=5\n");
   EXPECT_TRUE(F.rbMacros->isChecked());
-  EXPECT_EQ(F.lbMacroses->count(), 3);
-  EXPECT_EQ(F.lbMacroses->currentRow(), 0);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").count(), 3);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").currentRow(), 0);
 }
 
 TEST_F(TLoadMacroSelectionTest, SelectedIndexIsRestoredAndSaved) {
   AddMacros(3);
-  TFrmMain& F = CreateWith("[Macros]\nselected=2\n");
-  EXPECT_EQ(F.lbMacroses->currentRow(), 2);
+  CreateWith("[Macros]\nselected=2\n");
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").currentRow(), 2);
   // Replaced where it stands, ahead of the sections added after it.
   EXPECT_TRUE(DestroyAndRead().startsWith("[Macros]\nselected=2\n[Target]\n"));
 }

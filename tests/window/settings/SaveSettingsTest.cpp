@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 
 #include "SettingsFixture.h"
-#include "app/SettingBindings.h"
 #include "macros/RecordedMacro.h"
 #include "platform/files/TWriteFaults.h"
 #include "widgets/TSpinEdit.h"
+#include "window/SettingBindings.h"
 
 namespace {
 
@@ -56,21 +56,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, TSaveKeepsContentTest, testing::ValuesIn(KeepCas
 
 TEST_F(TSettingsTest, ChangesInTheWindowReachTheNextStart) {
   TFrmMain& F = Create();
-  F.seMillis->SetValue(250);
-  F.chkJitter->setChecked(true);
-  F.rbRepeatCount->setChecked(true);
-  F.cbClickType->setCurrentIndex(2);
+  Control<TSpinEdit>("seMillis").SetValue(250);
+  Control<QCheckBox>("chkJitter").setChecked(true);
+  Control<QRadioButton>("rbRepeatCount").setChecked(true);
+  Control<QComboBox>("cbClickType").setCurrentIndex(2);
   F.rbCoordinates->setChecked(true);
   DestroyAndRead();
 
   TFrmMain& G = Create();
-  EXPECT_EQ(G.seMillis->Value(), 250);
-  EXPECT_TRUE(G.chkJitter->isChecked());
-  EXPECT_TRUE(G.seJitterMs->isEnabled());
-  EXPECT_TRUE(G.rbRepeatCount->isChecked());
-  EXPECT_TRUE(G.seRepeat->isEnabled());
-  EXPECT_EQ(G.cbClickType->currentIndex(), 2);
-  EXPECT_TRUE(G.seHoldMs->isEnabled());
+  EXPECT_EQ(Control<TSpinEdit>("seMillis").Value(), 250);
+  EXPECT_TRUE(Control<QCheckBox>("chkJitter").isChecked());
+  EXPECT_TRUE(Control<TSpinEdit>("seJitterMs").isEnabled());
+  EXPECT_TRUE(Control<QRadioButton>("rbRepeatCount").isChecked());
+  EXPECT_TRUE(Control<TSpinEdit>("seRepeat").isEnabled());
+  EXPECT_EQ(Control<QComboBox>("cbClickType").currentIndex(), 2);
+  EXPECT_TRUE(Control<TSpinEdit>("seHoldMs").isEnabled());
   EXPECT_TRUE(G.rbCoordinates->isChecked());
   EXPECT_TRUE(G.edtCoordX->isEnabled());
 }
@@ -106,8 +106,8 @@ TEST_P(TSaveRefusedTest, ErrorReachesErrorBox) {
   Faults.FailAtWrite = GetParam().FailAtWrite;
   Faults.FailAtFlush = GetParam().FailAtFlush;
 
-  TFrmMain& F = Create();
-  EXPECT_EQ(F.seMillis->Value(), 250);
+  Create();
+  EXPECT_EQ(Control<TSpinEdit>("seMillis").Value(), 250);
   const QByteArray After = DestroyAndRead();
   if (GetParam().ReadOnlyFolder || GetParam().ReadOnlyFile)
     QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -138,7 +138,7 @@ TEST_F(TSettingsTest, AFifoAsTheFileLoadsDefaultsAndGetsTheBoxAtTheEnd) {
   QDir().mkpath(AppData.DataFolder());
   ASSERT_EQ(::mkfifo(QFile::encodeName(AppData.SettingsFile()).constData(), 0600), 0);
   TFrmMain& F = Create();
-  EXPECT_EQ(F.seMillis->Value(), 100);
+  EXPECT_EQ(Control<TSpinEdit>("seMillis").Value(), 100);
   EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
   Form.reset();
   EXPECT_EQ(Fake.Dialogs.Errors, QStringList{"Unable to write to " +

@@ -19,10 +19,10 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "app/TfrmMacroEditor.h"
 #include "macros/RecordedMacro.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/TfrmMacroEditor.h"
 
 void PrintTo(const TMacroMouseEvent& AEvent, std::ostream* AOut) {
   *AOut << "E=" << AEvent.DeltaMs << "|" << int(AEvent.Kind) << "|" << AEvent.X << "|" << AEvent.Y
@@ -43,7 +43,7 @@ class TMacroEditorTest : public TWindowTest {
     AppData.Write("Macros/rec.kivomac", Macro.SaveToBytes());
     AppData.Write("settings.ini", "[Target]\nmode=2\n");
     TFrmMain& F = Create();
-    F.lbMacroses->setCurrentRow(0);
+    Control<QListWidget>("lbMacroses").setCurrentRow(0);
     return F;
   }
   // Picks APoint through the editor's countdown, as the user would.
@@ -99,8 +99,8 @@ TEST_F(TMacroEditorTest, AClickSequenceBuiltFromPickedPointsIsSavedPlayedAndReop
   EXPECT_EQ(Saved->DurationMs(), 1250u);
   EXPECT_TRUE(Saved->Name().endsWith("(1.3s)")) << Saved->Name().toStdString();
   // The new macro is selected in the list and plays as any macro.
-  ASSERT_EQ(F.lbMacroses->count(), 1);
-  EXPECT_EQ(F.lbMacroses->currentRow(), 0);
+  ASSERT_EQ(Control<QListWidget>("lbMacroses").count(), 1);
+  EXPECT_EQ(Control<QListWidget>("lbMacroses").currentRow(), 0);
   Fake.Input.Clear();
   F.btnStart->click();
   for (int I = 0; I < 5000 && F.IsRunning(); ++I) Fake.Clock.Advance(1);

@@ -66,7 +66,8 @@ TEST_F(TPickTest, EscapeOrStopCancelsTheCountdown) {
     const char* Name;
     std::function<void(TPickTest&, TFrmMain&)> Cancel;
   } Cases[] = {
-      {"Escape on a control", [](TPickTest& T, TFrmMain& F) { T.PressEscape(F.seMillis); }},
+      {"Escape on a control",
+       [](TPickTest& T, TFrmMain& F) { T.PressEscape(&ControlOf<TSpinEdit>(F, "seMillis")); }},
       {"Escape on the window", [](TPickTest& T, TFrmMain& F) { T.PressEscape(&F); }},
       {"Stop", [](TPickTest&, TFrmMain& F) { F.btnStop->click(); }},
       {"the stop hotkey", [](TPickTest& T, TFrmMain&) { T.PressStopHotkey(); }},
@@ -93,7 +94,7 @@ TEST_F(TPickTest, EscapeOrStopCancelsTheCountdown) {
 TEST_F(TPickTest, EscapeOutsideACountdownIsLeftAlone) {
   TFrmMain& F = Create();
   F.Label1->setText("Ready");
-  PressEscape(F.seMillis);
+  PressEscape(&Control<TSpinEdit>("seMillis"));
   EXPECT_EQ(F.Label1->text(), "Ready");
 }
 

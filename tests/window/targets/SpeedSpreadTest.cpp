@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/TPlaybackSpeedBox.h"
 #include "macros/RecordedMacro.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
+#include "window/TPlaybackSpeedBox.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(TSpeedSpreadTest, ATypedSpeedIsTakenAndKeptInItsRange) {
 TEST_F(TSpeedSpreadTest, APlaybackAtAnotherSpeedAndItsNextStartSaved) {
   TFrmMain& F = CreateWith("[Target]\nmode=2\n[Repeat]\nuntilStopped=0\ncount=2\n",
                            {{1000, mekMove, 1, 2, -1}, {1600, mekDown, 3, 4, 0}});
-  F.lbMacroses->setCurrentRow(0);
+  Control<QListWidget>("lbMacroses").setCurrentRow(0);
   F.cbSpeed->setCurrentIndex(F.cbSpeed->findText("400%"));
   Play();
   std::vector<TSentAt> Expected = {{250, TSentInput::Move(1, 2)},

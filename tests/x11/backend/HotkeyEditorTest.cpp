@@ -14,11 +14,12 @@
 #include <memory>
 
 #include "TX11HotkeysWindowTest.h"
-#include "app/THotkeyEditor.h"
-#include "app/THotkeyField.h"
+#include "support/Controls.h"
 #include "support/TXKeyboard.h"
 #include "support/TXvfb.h"
 #include "widgets/TSpinEdit.h"
+#include "window/THotkeyEditor.h"
+#include "window/THotkeyField.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(TX11HotkeyEditorTest, HoldToClickRunsOnlyWhileTheKeyIsDown) {
   });
   FForm->btnHotkeys->click();
   ASSERT_TRUE(Closed);
-  FForm->seMillis->SetValue(100);
+  ControlOf<TSpinEdit>(*FForm, "seMillis").SetValue(100);
 
   ASSERT_TRUE(FKeys->Press("F6"));
   ASSERT_TRUE(PumpUntil([this] { return FForm->IsRunning(); }, 2000));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "TX11HotkeysWindowTest.h"
+#include "support/Controls.h"
 #include "support/TXvfb.h"
 #include "widgets/TSpinEdit.h"
 
@@ -28,7 +29,7 @@ class TX11MouseTriggerTest : public TX11HotkeysWindowTest {
 TEST_F(TX11MouseTriggerTest, TheBackButtonHeldClicksWhileItIsDown) {
   ASSERT_TRUE(FForm->ApplyHotkeys(
       {THotkeyData{0x05, 0}, THotkeyData{0x58, 6}, THotkeyData{0x52, 6}}, hmHold));
-  FForm->seMillis->SetValue(100);
+  ControlOf<TSpinEdit>(*FForm, "seMillis").SetValue(100);
   Display* Other = XOpenDisplay(XcbAppServer().Display().c_str());
   ASSERT_NE(Other, nullptr);
   XTestFakeButtonEvent(Other, 8, True, CurrentTime);

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "XcbApp.h"
-#include "app/MainForm.h"
 #include "platform/x11/TX11Hotkeys.h"
 #include "support/FakePlatform.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
+#include "window/MainForm.h"
 
 class TX11HotkeysWindowTest : public ::testing::Test {
  protected:

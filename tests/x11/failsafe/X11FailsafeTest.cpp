@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <memory>
 
-#include "app/MainForm.h"
 #include "platform/linux/TSteadyClock.h"
 #include "platform/linux/TThreadRunner.h"
 #include "platform/x11/TX11Connection.h"
@@ -19,12 +18,14 @@
 #include "platform/x11/TX11MouseHook.h"
 #include "platform/x11/TX11Pointer.h"
 #include "platform/x11/TX11ScreenMetrics.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -81,7 +82,7 @@ TEST_P(TX11FailsafeTest, AnotherClientsMoveStopsOurOwnDoNot) {
     Form.rbCoordinates->click();
     Form.edtCoordX->SetText("300");
     Form.edtCoordY->SetText("200");
-    Form.seMillis->SetValue(20);
+    ControlOf<TSpinEdit>(Form, "seMillis").SetValue(20);
     Form.btnStart->click();
     RunFor(600);
     Watcher.Pump();

@@ -11,18 +11,19 @@
 #include <QPushButton>
 #include <functional>
 
-#include "app/MainForm.h"
 #include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
 #include "platform/x11/TX11Pointer.h"
 #include "platform/x11/TX11ScreenMetrics.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
 
 namespace {
 
@@ -70,9 +71,9 @@ TEST(X11HoldStop, AStopDuringAHoldReleasesAtOnceAndClicksNothingMore) {
     TXWatcher Watcher(Server.Display());
     ASSERT_TRUE(Watcher.IsReady());
     TFrmMain Form(Platform);
-    Form.seMillis->SetValue(200);
-    Form.cbClickType->setCurrentIndex(2);
-    Form.seHoldMs->SetValue(Case.HoldMs);
+    ControlOf<TSpinEdit>(Form, "seMillis").SetValue(200);
+    ControlOf<QComboBox>(Form, "cbClickType").setCurrentIndex(2);
+    ControlOf<TSpinEdit>(Form, "seHoldMs").SetValue(Case.HoldMs);
     Form.btnStart->click();
     // The press comes at 200 ms; the stop half-way through the hold.
     RunFor(200 + Case.HoldMs / 2);

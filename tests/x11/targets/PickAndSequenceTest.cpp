@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/MainForm.h"
-#include "app/TfrmMacroEditor.h"
 #include "platform/linux/TSteadyClock.h"
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11InputSink.h"
@@ -25,6 +23,8 @@
 #include "support/TXvfb.h"
 #include "support/TempAppData.h"
 #include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/TfrmMacroEditor.h"
 
 namespace {
 
@@ -103,7 +103,9 @@ TEST_F(TX11TargetsTest, ASequenceBuiltInTheEditorPlaysAtItsPoints) {
   }
   ASSERT_EQ(Editor->Steps().Count(), 3u);
   Editor->btnSave->click();
-  ASSERT_EQ(Form.lbMacroses->count(), 1);
+  const auto* List = Form.findChild<QListWidget*>(QStringLiteral("lbMacroses"));
+  ASSERT_NE(List, nullptr);
+  ASSERT_EQ(List->count(), 1);
   MovePointer({5, 5});
 
   TXWatcher Watcher(Server.Display());

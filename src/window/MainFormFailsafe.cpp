@@ -1,0 +1,40 @@
+// The failsafe: its options through a dialog of their own, arming it for a
+// session that starts, and the stop it asks for.
+#include <QRadioButton>
+
+#include "i18n/Translation.h"
+#include "window/MainForm.h"
+#include "window/TFailsafeDialog.h"
+
+bool TFrmMain::CanWatchPointer() const { return FPlatform.X11Reach != TX11Reach::xrNone; }
+
+void TFrmMain::btnFailsafeClick() {
+  TFailsafeDialog Dialog(FFailsafeOptions, CanWatchPointer(), this);
+  if (Dialog.exec() == QDialog::Accepted) FFailsafeOptions = Dialog.Options();
+}
+
+void TFrmMain::ArmFailsafe() {
+  TFailsafeOptions Options = FFailsafeOptions;
+  if (!CanWatchPointer()) {
+    Options.StopOnMove = false;
+    Options.Corner = TScreenCorner::scNone;
+  }
+  // At the cursor's position the user moves the mouse on purpose.
+  FFailsafe->Arm(Options, !rbCurrentCursorPosition->isChecked());
+}
+
+void TFrmMain::FailsafeTripped(TFailsafeTrip AWhy) {
+  // StopClicking lets a held button go before anything else, and brings a
+  // hidden window back.
+  switch (AWhy) {
+    case TFailsafeTrip::ftMouseMoved:
+      StopClicking(Translate(QStringLiteral("Stopped: the mouse was moved")));
+      break;
+    case TFailsafeTrip::ftCorner:
+      StopClicking(Translate(QStringLiteral("Stopped: the pointer reached the screen corner")));
+      break;
+    case TFailsafeTrip::ftTimeLimit:
+      StopClicking(Translate(QStringLiteral("Stopped: the time limit was reached")));
+      break;
+  }
+}

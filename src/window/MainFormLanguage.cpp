@@ -1,0 +1,59 @@
+// The language menu's operations, and the translation of the window's
+// fixed captions.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "i18n/Translation.h"
+#include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/TClickOptionsPanel.h"
+#include "window/TLanguageMenu.h"
+#include "window/TMacroLibraryPanel.h"
+#include "window/TTray.h"
+
+void TFrmMain::UpdateLanguageMenu() { FLanguage->Update(); }
+
+void TFrmMain::btnLangClick() { FLanguage->Popup(); }
+
+void TFrmMain::MItemClick(int ATag) { FLanguage->Choose(ATag); }
+
+void TFrmMain::TranslateInterface() {
+  auto T = [](const char* AText) { return Translate(QString::fromUtf8(AText)); };
+  // The application's direction reaches the dialogs and menus too; the
+  // window's own is set at once, without waiting for the event loop.
+  const Qt::LayoutDirection Direction = TLanguageMenu::ShownDirection();
+  const bool Turned = layoutDirection() != Direction;
+  QGuiApplication::setLayoutDirection(Direction);
+  setLayoutDirection(Direction);
+  if (Turned) MirrorControls();
+  FLanguage->ShowCurrentCode();
+  btnStart->setText(T("Start"));
+  btnStop->setText(T("Stop"));
+  GroupBox1->setTitle(T("Target"));
+  rbCurrentCursorPosition->setText(T("Cursor position"));
+  rbCoordinates->setText(T("Coordinates:"));
+  rbMacros->setText(T("Macros:"));
+  btnCreateMacros->setText(T("Create"));
+  FClickOptions->TranslateTexts();
+  grpSafety->setTitle(T("Additional"));
+  chkMinimizeToTrayOnStart->setText(T("Minimize to tray when starting"));
+  chkTopMost->setText(T("Always on top"));
+  Button1->setText(T("About..."));
+  btnFailsafe->setText(T("Failsafe..."));
+  btnHotkeys->setText(T("Hotkeys..."));
+  lblHotkeys->setText(HotkeyLineText());
+  Label1->setText(T("Ready"));
+  // The controls a caption names are announced by a screen reader in the
+  // same language as the caption.
+  for (QLabel* Label : findChildren<QLabel*>())
+    if (QWidget* Buddy = Label->buddy()) Buddy->setAccessibleName(Label->text());
+  FLibraryPanel->TranslateTexts(rbMacros->text());
+  TranslateTargetControls();
+  TranslateKeyControls();
+  FTray->Refresh();
+}

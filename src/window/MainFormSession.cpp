@@ -1,0 +1,109 @@
+// The click session as the window shows it: the options read from the
+// controls, the buttons, the status line and the stop texts.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "i18n/Translation.h"
+#include "widgets/TSpinEdit.h"
+#include "window/MainForm.h"
+#include "window/TClickOptionsPanel.h"
+
+namespace {
+
+// The coordinate as typed, outside the spin range too; 0 when not a number.
+std::int32_t CoordinateFromText(const QString& AText) {
+  bool Ok = false;
+  const int Value = AText.trimmed().toInt(&Ok, 10);
+  return Ok ? Value : 0;
+}
+
+}  // namespace
+
+std::int32_t TFrmMain::GetIntervalMs() const { return FClickOptions->IntervalMs(); }
+
+TClickOptions TFrmMain::ReadClickOptions() const {
+  TClickOptions Options;
+  FClickOptions->ReadInto(Options);
+  if (rbCurrentCursorPosition->isChecked())
+    Options.Target = TClickTarget::ctCursor;
+  else if (rbCoordinates->isChecked())
+    Options.Target = TClickTarget::ctCoordinates;
+  else
+    Options.Target = TClickTarget::ctMacro;
+  Options.Coordinates = {CoordinateFromText(edtCoordX->Text()),
+                         CoordinateFromText(edtCoordY->Text())};
+  ReadSpreadOptions(Options);
+  return Options;
+}
+
+void TFrmMain::PushClickOptions() {
+  if (FSession && FSession->IsRunning()) FSession->SetOptions(ReadClickOptions());
+}
+
+QString TFrmMain::RunningText() const {
+  return FormatText(Translate(QStringLiteral("Running... Press %s to stop")),
+                    {StopTriggerText()});
+}
+
+void TFrmMain::StartClicking() {
+  if (FSession->IsRunning() || FRecorder->State() != TRecorderState::rsIdle) return;
+  if (rbMacros->isChecked() && SelectedMacro() == nullptr) {
+    FPlatform.Dialogs.MessageDlg(Translate(QStringLiteral("Please select a macro to play back.")),
+                                 TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+    return;
+  }
+  // A key chosen but not captured: a click of the mouse button instead
+  // would be a surprise.
+  if (!rbMacros->isChecked() && ClickKeyMissing()) {
+    FPlatform.Dialogs.MessageDlg(
+        Translate(QStringLiteral("Please choose the key to press first.")),
+        TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+    return;
+  }
+  if (!rbMacros->isChecked() && ClickKeyIsHotkey()) {
+    FPlatform.Dialogs.MessageDlg(
+        Translate(QStringLiteral("The key to press is one of the hotkeys: choose another key.")),
+        TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+    return;
+  }
+  if (AwaitInputAccess()) return;
+  btnStart->setEnabled(false);
+  btnStop->setEnabled(true);
+  SetStatus(Translate(QStringLiteral("Started")));
+  if (chkMinimizeToTrayOnStart->isChecked())
+    HideToTray();
+  else
+    EnterCompactUi(RunningText());
+  FSession->SetOptions(ReadClickOptions());
+  FSession->Start();
+  ArmFailsafe();
+}
+
+void TFrmMain::StopClicking(const QString& AText) {
+  // Every stop (button, hotkey, remote command, closing) ends a wait for the
+  // desktop's consent too.
+  if (CancelInputWait()) return;
+  if (!FSession->IsRunning()) return;
+  FFailsafe->Disarm();
+  FIntents.SetHeld(false);
+  FPlayer->Stop();
+  FSession->Stop();
+  btnStart->setEnabled(true);
+  btnStop->setEnabled(false);
+  SetStatus(AText);
+  if (IsCompactUiActive() && FRecorder->State() == TRecorderState::rsIdle) LeaveCompactUi();
+  FHiddenForMacroPlayback = false;
+  // A window the tray fallback only minimised counts as hidden too.
+  if (!isVisible() || isMinimized()) RestoreFromTray();
+}
+
+void TFrmMain::btnStartClick() { StartClicking(); }
+
+void TFrmMain::btnStopClick() {
+  const QString Text = rbMacros->isChecked() ? QStringLiteral("Stopped by button. Runs done: ")
+                                             : QStringLiteral("Stopped by button. Clicks done: ");
+  StopClicking(Translate(Text) + QString::number(FSession->ClicksDone()));
+}
