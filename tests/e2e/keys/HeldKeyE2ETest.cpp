@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <map>
 
 #include "TKeysDesktop.h"
@@ -79,7 +80,13 @@ TEST_P(THeldKeyE2E, EveryPressIsLetGo) {
   const std::size_t Events = 2 * Pressed.size() * std::size_t(GetParam().Runs);
   FDesktop.WaitForSeen(Events, 10000);
   FDesktop.Watcher().PumpFor(200);
-  const std::vector<TSeen> Seen = FDesktop.Seen();
+  std::vector<TSeen> Seen = FDesktop.Seen();
+  // While the stop hotkey is down its grab sends every key event to the
+  // program, so a release made then reaches the server (checked at the end)
+  // but not this client.
+  if (GetParam().End == TEnd::enStopHotkey &&
+      std::find(Seen.begin(), Seen.end(), TSeen{xekKeyRelease, A}) == Seen.end())
+    Seen.push_back({xekKeyRelease, A});
   EXPECT_EQ(Seen.size(), Events) << ::testing::PrintToString(Seen) << "\n" << FDesktop.Output();
   // Per key and button: press, release, press, release..., so each run's
   // presses went up before the next run pressed them again.
