@@ -2,22 +2,14 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
-#include "eis/TEisHarness.h"
+#include "eis/TEisStartedTest.h"
 #include "platform/eis/TEisScreenMetrics.h"
 
 namespace {
 
 using TLines = std::vector<std::string>;
 
-class EisInput : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(H.Prepare());
-    ASSERT_EQ(H.EventsAfter(1), TLines{"start"});
-    H.Desktop.Server().ClearRecords();
-  }
-  TEisHarness H;
-};
+class EisInput : public TEisStartedTest {};
 
 TEST_F(EisInput, MovesLandOnTheExactPixelOfEachRegion) {
   // Regions: (0,0) 1920x1080 and (1920,0) 1280x1024, side by side.

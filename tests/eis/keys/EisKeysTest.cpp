@@ -4,21 +4,13 @@
 
 #include <functional>
 
-#include "eis/TEisHarness.h"
+#include "eis/TEisStartedTest.h"
 
 namespace {
 
 using TLines = std::vector<std::string>;
 
-class EisKeys : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(H.Prepare());
-    ASSERT_EQ(H.EventsAfter(1), TLines{"start"});
-    H.Desktop.Server().ClearRecords();
-  }
-  TEisHarness H;
-};
+class EisKeys : public TEisStartedTest {};
 
 TEST(EisKeysStart, TheKeyboardIsStartedWithThePointerBeforeAnyKey) {
   TEisHarness H;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <initializer_list>
 #include <stdexcept>
 
 struct TTestEisServer::TClient {
@@ -20,6 +21,23 @@ std::int64_t NowUs() {
   timespec T{};
   clock_gettime(CLOCK_MONOTONIC, &T);
   return std::int64_t(T.tv_sec) * 1000000 + T.tv_nsec / 1000;
+}
+
+// A virtual device on ASeat with its name and ACaps, not yet added.
+eis_device* NewDevice(eis_seat* ASeat, const char* AName,
+                      std::initializer_list<eis_device_capability> ACaps) {
+  eis_device* Device = eis_seat_new_device(ASeat);
+  eis_device_configure_name(Device, AName);
+  eis_device_configure_type(Device, EIS_DEVICE_TYPE_VIRTUAL);
+  for (eis_device_capability Cap : ACaps) eis_device_configure_capability(Device, Cap);
+  return Device;
+}
+
+// Offers ADevice to the client, ready for input, and keeps it in ADevices.
+void AddDevice(std::vector<eis_device*>& ADevices, eis_device* ADevice) {
+  eis_device_add(ADevice);
+  eis_device_resume(ADevice);
+  ADevices.push_back(ADevice);
 }
 }  // namespace
 
@@ -222,11 +240,8 @@ void TTestEisServer::Handle(eis_event* AEvent) {
 }
 
 void TTestEisServer::AddDevices(TClient& AClient) {
-  eis_device* Abs = eis_seat_new_device(AClient.Seat);
-  eis_device_configure_name(Abs, AbsoluteName);
-  eis_device_configure_type(Abs, EIS_DEVICE_TYPE_VIRTUAL);
-  eis_device_configure_capability(Abs, EIS_DEVICE_CAP_POINTER_ABSOLUTE);
-  eis_device_configure_capability(Abs, EIS_DEVICE_CAP_BUTTON);
+  eis_device* Abs = NewDevice(AClient.Seat, AbsoluteName,
+                              {EIS_DEVICE_CAP_POINTER_ABSOLUTE, EIS_DEVICE_CAP_BUTTON});
   if (FConfig.Scroll) eis_device_configure_capability(Abs, EIS_DEVICE_CAP_SCROLL);
   for (const TRect& Rect : FConfig.Regions) {
     eis_region* Region = eis_device_new_region(Abs);
@@ -235,29 +250,17 @@ void TTestEisServer::AddDevices(TClient& AClient) {
     eis_region_add(Region);
     eis_region_unref(Region);
   }
-  eis_device_add(Abs);
-  eis_device_resume(Abs);
-  AClient.Devices.push_back(Abs);
+  AddDevice(AClient.Devices, Abs);
   if (FConfig.RelativeDevice) {
-    eis_device* Rel = eis_seat_new_device(AClient.Seat);
-    eis_device_configure_name(Rel, RelativeName);
-    eis_device_configure_type(Rel, EIS_DEVICE_TYPE_VIRTUAL);
-    eis_device_configure_capability(Rel, EIS_DEVICE_CAP_POINTER);
-    eis_device_configure_capability(Rel, EIS_DEVICE_CAP_BUTTON);
+    eis_device* Rel =
+        NewDevice(AClient.Seat, RelativeName, {EIS_DEVICE_CAP_POINTER, EIS_DEVICE_CAP_BUTTON});
     if (FConfig.Scroll) eis_device_configure_capability(Rel, EIS_DEVICE_CAP_SCROLL);
-    eis_device_add(Rel);
-    eis_device_resume(Rel);
-    AClient.Devices.push_back(Rel);
+    AddDevice(AClient.Devices, Rel);
   }
   if (!FConfig.Keyboard || !FConfig.KeyboardDevice) return;
-  eis_device* Kbd = eis_seat_new_device(AClient.Seat);
-  eis_device_configure_name(Kbd, KeyboardName);
-  eis_device_configure_type(Kbd, EIS_DEVICE_TYPE_VIRTUAL);
-  eis_device_configure_capability(Kbd, EIS_DEVICE_CAP_KEYBOARD);
+  eis_device* Kbd = NewDevice(AClient.Seat, KeyboardName, {EIS_DEVICE_CAP_KEYBOARD});
   AddKeymap(Kbd);
-  eis_device_add(Kbd);
-  eis_device_resume(Kbd);
-  AClient.Devices.push_back(Kbd);
+  AddDevice(AClient.Devices, Kbd);
 }
 
 void TTestEisServer::AddKeymap(eis_device* ADevice) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 
+#include "TRecorderOnFakes.h"
 #include "macros/TMacroRecorder.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"
@@ -50,7 +51,7 @@ THookStep Move(std::int64_t AMs, TPoint APoint) {
 constexpr auto Vertical = TScrollAxis::saVertical;
 constexpr auto Horizontal = TScrollAxis::saHorizontal;
 
-class TRecorderKeysTest : public ::testing::Test {
+class TRecorderKeysTest : public ::testing::Test, protected TRecorderOnFakes {
  protected:
   void SetUp() override {
     EnsureQtApp();
@@ -68,13 +69,6 @@ class TRecorderKeysTest : public ::testing::Test {
     Recorder.EndRecording();
     return Recorder.Events();
   }
-
-  TTempAppData AppData;
-  TMacroLibrary Library;
-  TFakeClock Clock;
-  TFakeMouseHook Hook{Clock};
-  TFakePointer Pointer;
-  TMacroRecorder Recorder{Hook, Pointer, Clock, Library};
 };
 
 TEST_F(TRecorderKeysTest, TheRules) {

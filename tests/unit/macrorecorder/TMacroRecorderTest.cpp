@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <ostream>
 
+#include "TRecorderOnFakes.h"
 #include "macros/TMacroRecorder.h"
 #include "platform/EKivoError.h"
 #include "support/FakePlatform.h"
@@ -39,7 +40,7 @@ constexpr TMouseEventKind Released = TMouseEventKind::mkRelease;
 
 const QDateTime When(QDate(2024, 5, 1), QTime(14, 3, 7));
 
-class TMacroRecorderTest : public ::testing::Test {
+class TMacroRecorderTest : public ::testing::Test, protected TRecorderOnFakes {
  protected:
   void SetUp() override {
     EnsureQtApp();
@@ -77,12 +78,6 @@ class TMacroRecorderTest : public ::testing::Test {
     return QDir(AppData.MacrosFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
 
-  TTempAppData AppData;
-  TMacroLibrary Library;
-  TFakeClock Clock;
-  TFakeMouseHook Hook{Clock};
-  TFakePointer Pointer;
-  TMacroRecorder Recorder{Hook, Pointer, Clock, Library};
   std::vector<TStep> Steps;
   std::vector<std::int64_t> BegunAt;
   std::vector<std::int64_t> HookFailedAt;

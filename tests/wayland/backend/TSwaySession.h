@@ -7,6 +7,7 @@
 
 #include "platform/wayland/TWaylandConnection.h"
 #include "platform/wayland/TWaylandInputSink.h"
+#include "platform/wayland/TWaylandPlatform.h"
 #include "support/wayland/TSway.h"
 #include "support/wayland/TWlWatcher.h"
 
@@ -45,6 +46,16 @@ class TSwaySession {
     return Seen;
   }
 
+  // The backend as the program opens it on this sway, and the runner's own
+  // input beside it. Call under ASSERT_NO_FATAL_FAILURE.
+  void OpenBackend() {
+    QString Error;
+    Platform = TWaylandPlatform::Open(Error, QString::fromStdString(Sway.SocketPath()));
+    ASSERT_TRUE(Platform) << Error.toStdString();
+    RunnerInput = Platform->OpenInput(Error);
+    ASSERT_TRUE(RunnerInput) << Error.toStdString();
+  }
+
   // The index of the watcher's output that holds APoint, -1 for none.
   int OutputAt(TPoint APoint) const {
     const std::vector<TRect> Outputs = Watcher->Outputs();
@@ -59,6 +70,9 @@ class TSwaySession {
   std::unique_ptr<TWlWatcher> Watcher;
   std::unique_ptr<TWaylandConnection> Connection;
   std::unique_ptr<TWaylandInputSink> Sink;
+  // From OpenBackend.
+  std::unique_ptr<TWaylandPlatform> Platform;
+  std::unique_ptr<TInputSink> RunnerInput;
 
  private:
   bool FWithKeyboard = false;

@@ -235,12 +235,7 @@ TEST_F(TWaylandKeyboard, ASinkThatGoesReleasesWhatItHeld) {
 TEST(WaylandKeyboardConnections, KeysFromTheBackendAndTheRunnerConnectionArrive) {
   TSwaySession S({Main}, true);
   ASSERT_NO_FATAL_FAILURE(S.Start());
-  QString Error;
-  const std::unique_ptr<TWaylandPlatform> Platform =
-      TWaylandPlatform::Open(Error, QString::fromStdString(S.Sway.SocketPath()));
-  ASSERT_TRUE(Platform) << Error.toStdString();
-  std::unique_ptr<TInputSink> Own = Platform->OpenInput(Error);
-  ASSERT_TRUE(Own) << Error.toStdString();
+  ASSERT_NO_FATAL_FAILURE(S.OpenBackend());
 
   const auto Sees = [&](std::size_t AFrom, TWlEventKind AKind, std::uint32_t ACode) {
     return S.Watcher->WaitFor(AFrom, [&](const TWlPointerEvent& AEvent) {
@@ -249,13 +244,13 @@ TEST(WaylandKeyboardConnections, KeysFromTheBackendAndTheRunnerConnectionArrive)
   };
   const auto TapOnTheBackend = [&](TKeyCode AKey) {
     const std::size_t From = S.Watcher->Count();
-    Platform->Input().PressKey(AKey);
-    Platform->Input().ReleaseKey(AKey);
+    S.Platform->Input().PressKey(AKey);
+    S.Platform->Input().ReleaseKey(AKey);
     return Sees(From, TWlEventKind::wekKey, AKey);
   };
   EXPECT_TRUE(TapOnTheBackend(KEY_G));
   {
-    TThreadRunner Runner(std::move(Own));
+    TThreadRunner Runner(std::move(S.RunnerInput));
     std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
     Timer->OnTimeout = [&] {
       Runner.Input().PressKey(KEY_H);

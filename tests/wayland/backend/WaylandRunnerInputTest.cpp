@@ -22,18 +22,13 @@ const TSwayOutput Main{1280, 720, 0, 0};
 TEST(WaylandRunnerInput, ClicksFromTheRunnerThreadLandWhereAimed) {
   TSwaySession S({Main});
   ASSERT_NO_FATAL_FAILURE(S.Start());
-  QString Error;
-  const std::unique_ptr<TWaylandPlatform> Platform =
-      TWaylandPlatform::Open(Error, QString::fromStdString(S.Sway.SocketPath()));
-  ASSERT_TRUE(Platform) << Error.toStdString();
-  std::unique_ptr<TInputSink> Own = Platform->OpenInput(Error);
-  ASSERT_TRUE(Own) << Error.toStdString();
+  ASSERT_NO_FATAL_FAILURE(S.OpenBackend());
 
   constexpr int Clicks = 5;
   const TPoint At{421, 233};
   const std::size_t From = S.Watcher->Count();
   {
-    TThreadRunner Runner(std::move(Own));
+    TThreadRunner Runner(std::move(S.RunnerInput));
     std::atomic<int> Sent = 0;
     std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
     Timer->OnTimeout = [&] {
@@ -84,13 +79,8 @@ TEST(WaylandRunnerInput, ACompositorThatGoesWhileTheRunnerClicksIsReported) {
   });
   TSwaySession S({Main});
   ASSERT_NO_FATAL_FAILURE(S.Start());
-  QString Error;
-  const std::unique_ptr<TWaylandPlatform> Platform =
-      TWaylandPlatform::Open(Error, QString::fromStdString(S.Sway.SocketPath()));
-  ASSERT_TRUE(Platform) << Error.toStdString();
-  std::unique_ptr<TInputSink> Own = Platform->OpenInput(Error);
-  ASSERT_TRUE(Own) << Error.toStdString();
-  TThreadRunner Runner(std::move(Own));
+  ASSERT_NO_FATAL_FAILURE(S.OpenBackend());
+  TThreadRunner Runner(std::move(S.RunnerInput));
   std::atomic<int> Ticks = 0;
   std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
   Timer->OnTimeout = [&] {

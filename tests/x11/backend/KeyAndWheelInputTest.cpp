@@ -12,31 +12,17 @@
 
 #include "platform/linux/TThreadRunner.h"
 #include "platform/x11/TX11InputSink.h"
-#include "support/TXKeyboard.h"
-#include "support/TXWatcher.h"
-#include "support/TXvfb.h"
+#include "support/TXKeyTarget.h"
 
 #include <linux/input-event-codes.h>
 
 namespace {
 
-// A key event as its X keycode, a button event as its X button.
-struct TSeen {
-  TXEventKind Kind;
-  int Code;
-  bool operator==(const TSeen&) const = default;
-};
-
-void PrintTo(const TSeen& ASeen, std::ostream* AOut) {
-  static const char* const Kinds[] = {"press", "release", "motion", "key press", "key release"};
-  *AOut << "{" << Kinds[int(ASeen.Kind)] << " " << ASeen.Code << "}";
-}
-
-TSeen KeyPress(int AKeycode) { return {TXEventKind::xekKeyPress, AKeycode}; }
-TSeen KeyRelease(int AKeycode) { return {TXEventKind::xekKeyRelease, AKeycode}; }
+TXSeen KeyPress(int AKeycode) { return {TXEventKind::xekKeyPress, AKeycode}; }
+TXSeen KeyRelease(int AKeycode) { return {TXEventKind::xekKeyRelease, AKeycode}; }
 // One wheel notch: the button's press and release.
-std::vector<TSeen> Notches(int AButton, int ACount) {
-  std::vector<TSeen> Seen;
+std::vector<TXSeen> Notches(int AButton, int ACount) {
+  std::vector<TXSeen> Seen;
   for (int I = 0; I < ACount; ++I) {
     Seen.push_back({TXEventKind::xekPress, AButton});
     Seen.push_back({TXEventKind::xekRelease, AButton});
@@ -47,17 +33,11 @@ std::vector<TSeen> Notches(int AButton, int ACount) {
 // The X keycode of a key place under the evdev keycodes.
 constexpr int X(int AEvdev) { return AEvdev + 8; }
 
-class TKeyAndWheelInput : public ::testing::Test {
+class TKeyAndWheelInput : public TXKeyTargetTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FServer.IsRunning()) << FServer.Error();
-    FKeyboard = std::make_unique<TXKeyboard>(FServer.Display());
-    ASSERT_TRUE(FKeyboard->IsOpen());
-    // A held key would repeat after some 660 ms, more on a slow machine.
-    FKeyboard->SetAutoRepeat(false);
-    FWatcher = std::make_unique<TXWatcher>(FServer.Display());
-    ASSERT_TRUE(FWatcher->IsReady());
-    FWatcher->TakeFocus();
+    TXKeyTargetTest::SetUp();
+    if (HasFatalFailure()) return;
     QString Error;
     FSink = std::make_unique<TX11InputSink>(FServer.DisplayName(), Error);
     ASSERT_TRUE(FSink->IsOpen()) << Error.toStdString();
@@ -69,7 +49,7 @@ class TKeyAndWheelInput : public ::testing::Test {
 
   // The key and button events that came, in order, once the marker (the
   // last thing sent, a click of the middle button) has.
-  std::vector<TSeen> SeenUntilMarker() {
+  std::vector<TXSeen> SeenUntilMarker() {
     const auto Marked = [this] {
       const auto& Events = FWatcher->Events();
       return std::any_of(Events.begin(), Events.end(), [](const TXPointerEvent& AEvent) {
@@ -79,13 +59,11 @@ class TKeyAndWheelInput : public ::testing::Test {
     const std::int64_t DeadlineUs = TXWatcher::NowUs() + 10'000'000;
     while (!Marked() && TXWatcher::NowUs() < DeadlineUs)
       FWatcher->WaitForEvents(FWatcher->Events().size() + 1, 100);
-    std::vector<TSeen> Seen;
+    std::vector<TXSeen> Seen;
     for (const TXPointerEvent& Event : FWatcher->Events()) {
       if (Event.Kind == TXEventKind::xekMotion) continue;
       if (Event.Button == 2) break;
-      const bool IsKey =
-          Event.Kind == TXEventKind::xekKeyPress || Event.Kind == TXEventKind::xekKeyRelease;
-      Seen.push_back({Event.Kind, IsKey ? Event.Keycode : Event.Button});
+      Seen.push_back(SeenOf(Event));
       EXPECT_EQ(TPoint(Event.RootX, Event.RootY), TPoint(400, 300)) << "at the pointer";
     }
     EXPECT_TRUE(Marked()) << "the marker never came";
@@ -97,9 +75,6 @@ class TKeyAndWheelInput : public ::testing::Test {
     ASink.Release(TMouseButton::mbMiddle);
   }
 
-  TXvfb FServer;
-  std::unique_ptr<TXKeyboard> FKeyboard;
-  std::unique_ptr<TXWatcher> FWatcher;
   std::unique_ptr<TX11InputSink> FSink;
 };
 
@@ -132,7 +107,7 @@ TEST_F(TKeyAndWheelInput, KeysArriveAsTheirXKeycodesInOrder) {
   FSink->EndBatch();
   SendMarker(*FSink);
 
-  const std::vector<TSeen> Expected = {
+  const std::vector<TXSeen> Expected = {
       KeyPress(X(KEY_LEFTSHIFT)),
       KeyPress(X(KEY_A)),
       {TXEventKind::xekPress, 1},
@@ -184,14 +159,14 @@ TEST_F(TKeyAndWheelInput, TheWheelTurnsOneNotchPerWholeStepAndAddsUpFineOnes) {
       // as many notches as one call may.
       {saVertical, std::numeric_limits<std::int32_t>::min(), 5, 1000},
   };
-  std::vector<TSeen> Expected;
+  std::vector<TXSeen> Expected;
   for (const TStep& Step : Steps) {
     FSink->Scroll(Step.Axis, Step.Amount);
-    const std::vector<TSeen> Turned = Notches(Step.Button, Step.Count);
+    const std::vector<TXSeen> Turned = Notches(Step.Button, Step.Count);
     Expected.insert(Expected.end(), Turned.begin(), Turned.end());
   }
   SendMarker(*FSink);
-  const std::vector<TSeen> Seen = SeenUntilMarker();
+  const std::vector<TXSeen> Seen = SeenUntilMarker();
   ASSERT_EQ(Seen.size(), Expected.size());
   EXPECT_EQ(Seen, Expected);
 }
@@ -214,8 +189,8 @@ TEST_F(TKeyAndWheelInput, AHeldKeyStaysDownUntilItsRelease) {
   Other.ReleaseKey(KEY_C);
   SendMarker(Other);
   EXPECT_EQ(SeenUntilMarker(),
-            (std::vector<TSeen>{KeyPress(X(KEY_LEFTCTRL)), KeyPress(X(KEY_C)),
-                                KeyRelease(X(KEY_LEFTCTRL)), KeyRelease(X(KEY_C))}));
+            (std::vector<TXSeen>{KeyPress(X(KEY_LEFTCTRL)), KeyPress(X(KEY_C)),
+                                 KeyRelease(X(KEY_LEFTCTRL)), KeyRelease(X(KEY_C))}));
   EXPECT_TRUE(FKeyboard->KeysDown().empty());
 }
 
@@ -247,8 +222,8 @@ TEST_F(TKeyAndWheelInput, TheRunnerThreadSendsKeysAndTheWheelOnItsOwnConnection)
     Runner.Input().Scroll(TScrollAxis::saVertical, WheelNotch / 2);
     SendMarker(Runner.Input());
   }
-  std::vector<TSeen> Expected = {KeyPress(X(KEY_B))};
-  const auto Add = [&](const std::vector<TSeen>& APart) {
+  std::vector<TXSeen> Expected = {KeyPress(X(KEY_B))};
+  const auto Add = [&](const std::vector<TXSeen>& APart) {
     Expected.insert(Expected.end(), APart.begin(), APart.end());
   };
   Add(Notches(5, 1));

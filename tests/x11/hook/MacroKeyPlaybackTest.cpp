@@ -15,39 +15,20 @@
 #include "platform/linux/TThreadRunner.h"
 #include "platform/x11/TX11InputSink.h"
 #include "support/QtApp.h"
-#include "support/TXKeyboard.h"
-#include "support/TXWatcher.h"
-#include "support/TXvfb.h"
+#include "support/TXKeyTarget.h"
 
 #include <linux/input-event-codes.h>
 
 namespace {
 
-struct TSeen {
-  TXEventKind Kind;
-  int Code;  // X keycode or X button
-  bool operator==(const TSeen&) const = default;
-};
-
-void PrintTo(const TSeen& ASeen, std::ostream* AOut) {
-  static const char* const Kinds[] = {"press", "release", "motion", "key press", "key release"};
-  *AOut << "{" << Kinds[int(ASeen.Kind)] << " " << ASeen.Code << "}";
-}
-
 constexpr int X(int AEvdev) { return AEvdev + 8; }
 
-class TX11KeyPlayback : public ::testing::Test {
+class TX11KeyPlayback : public TXKeyTargetTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FServer.IsRunning()) << FServer.Error();
     EnsureQtApp();
-    FKeyboard = std::make_unique<TXKeyboard>(FServer.Display());
-    ASSERT_TRUE(FKeyboard->IsOpen());
-    // A key held longer than the repeat delay would repeat at the watcher.
-    FKeyboard->SetAutoRepeat(false);
-    FWatcher = std::make_unique<TXWatcher>(FServer.Display());
-    ASSERT_TRUE(FWatcher->IsReady());
-    FWatcher->TakeFocus();
+    TXKeyTargetTest::SetUp();
+    if (HasFatalFailure()) return;
     QString Error;
     auto Sink = std::make_unique<TX11InputSink>(FServer.DisplayName(), Error);
     ASSERT_TRUE(Sink->IsOpen()) << Error.toStdString();
@@ -64,20 +45,15 @@ class TX11KeyPlayback : public ::testing::Test {
     return APredicate();
   }
 
-  std::vector<TSeen> KeysAndButtons() const {
-    std::vector<TSeen> Seen;
+  std::vector<TXSeen> KeysAndButtons() const {
+    std::vector<TXSeen> Seen;
     for (const TXPointerEvent& Event : FWatcher->Events()) {
       if (Event.Kind == TXEventKind::xekMotion) continue;
-      const bool IsKey =
-          Event.Kind == TXEventKind::xekKeyPress || Event.Kind == TXEventKind::xekKeyRelease;
-      Seen.push_back({Event.Kind, IsKey ? Event.Keycode : Event.Button});
+      Seen.push_back(SeenOf(Event));
     }
     return Seen;
   }
 
-  TXvfb FServer;
-  std::unique_ptr<TXKeyboard> FKeyboard;
-  std::unique_ptr<TXWatcher> FWatcher;
   std::unique_ptr<TThreadRunner> FRunner;
 };
 
@@ -107,7 +83,7 @@ TEST_F(TX11KeyPlayback, KeysAndTheWheelArriveInTheirOrder) {
   ASSERT_TRUE(RunUntil([&] { return Finished; }));
   FWatcher->PumpFor(200);
 
-  const std::vector<TSeen> Expected = {
+  const std::vector<TXSeen> Expected = {
       {TXEventKind::xekKeyPress, X(KEY_LEFTSHIFT)},
       {TXEventKind::xekKeyPress, X(KEY_A)},
       {TXEventKind::xekKeyRelease, X(KEY_A)},
@@ -147,12 +123,12 @@ TEST_F(TX11KeyPlayback, AStopWhileKeysAreHeldLetsThemGo) {
   Player.Stop();
   ASSERT_TRUE(RunUntil([&] { return KeysAndButtons().size() == 4; }, 2000));
   FWatcher->PumpFor(300);
-  const std::vector<TSeen> Seen = KeysAndButtons();
-  std::vector<TSeen> Released(Seen.begin() + 2, Seen.end());
+  const std::vector<TXSeen> Seen = KeysAndButtons();
+  std::vector<TXSeen> Released(Seen.begin() + 2, Seen.end());
   std::sort(Released.begin(), Released.end(),
-            [](const TSeen& A, const TSeen& B) { return A.Code < B.Code; });
-  EXPECT_EQ(Released, (std::vector<TSeen>{{TXEventKind::xekKeyRelease, X(KEY_LEFTCTRL)},
-                                          {TXEventKind::xekKeyRelease, X(KEY_A)}}));
+            [](const TXSeen& A, const TXSeen& B) { return A.Code < B.Code; });
+  EXPECT_EQ(Released, (std::vector<TXSeen>{{TXEventKind::xekKeyRelease, X(KEY_LEFTCTRL)},
+                                           {TXEventKind::xekKeyRelease, X(KEY_A)}}));
   EXPECT_TRUE(FKeyboard->KeysDown().empty());
 }
 
