@@ -1,6 +1,7 @@
 // The one list of backends. Where sessions tick: X11 and Wayland on a thread
-// of their own (an input connection of its own); libei (the portal hands out
-// one EIS socket a session) and Win32 on the window's thread.
+// of their own (an input connection of its own); libei on a thread of its
+// own too, which owns the session's one libei context (the portal hands out
+// one EIS socket a session); Win32 on the window's thread.
 #include "app/backends/BackendList.h"
 
 #include "i18n/Translation.h"
