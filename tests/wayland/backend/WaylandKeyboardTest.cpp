@@ -253,10 +253,11 @@ TEST(WaylandKeyboardConnections, KeysFromTheBackendAndTheRunnerConnectionArrive)
     TThreadRunner Runner(std::move(S.RunnerInput));
     std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
     Timer->OnTimeout = [&] {
+      // Stopped first: once the events are seen, this thread resets Timer.
+      Timer->Stop();
       Runner.Input().PressKey(KEY_H);
       Runner.Input().ReleaseKey(KEY_H);
       Runner.Input().Scroll(TScrollAxis::saVertical, -WheelNotch);
-      Timer->Stop();
     };
     const std::size_t From = S.Watcher->Count();
     {

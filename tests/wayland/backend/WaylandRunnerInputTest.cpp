@@ -32,10 +32,13 @@ TEST(WaylandRunnerInput, ClicksFromTheRunnerThreadLandWhereAimed) {
     std::atomic<int> Sent = 0;
     std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
     Timer->OnTimeout = [&] {
+      // Stopped before the last click goes out: once that click is seen,
+      // this thread resets Timer, which nulls it before its destructor
+      // waits for this tick to end.
+      if (++Sent == Clicks) Timer->Stop();
       Runner.Input().MoveTo(At);
       Runner.Input().Press(TMouseButton::mbLeft);
       Runner.Input().Release(TMouseButton::mbLeft);
-      if (++Sent == Clicks) Timer->Stop();
     };
     {
       const auto Lock = Runner.Lock();
