@@ -48,19 +48,19 @@ class TOptionRulesTest : public TWindowTest {
 TEST_F(TOptionRulesTest, TargetRulesSetTheWholeState) {
   TFrmMain& F = Create();
   struct TCase {
-    QRadioButton* TFrmMain::*Radio;
+    const char* Radio;
     bool ClickControls, Coordinates, Macros;
   };
   const std::vector<TCase> Cases{
-      {&TFrmMain::rbMacros, false, false, true},
-      {&TFrmMain::rbCoordinates, true, true, false},
-      {&TFrmMain::rbCurrentCursorPosition, true, false, false},
-      {&TFrmMain::rbMacros, false, false, true},
-      {&TFrmMain::rbCurrentCursorPosition, true, false, false},
-      {&TFrmMain::rbCoordinates, true, true, false},
+      {"rbMacros", false, false, true},
+      {"rbCoordinates", true, true, false},
+      {"rbCurrentCursorPosition", true, false, false},
+      {"rbMacros", false, false, true},
+      {"rbCurrentCursorPosition", true, false, false},
+      {"rbCoordinates", true, true, false},
   };
   for (const TCase& Case : Cases) {
-    QRadioButton* Radio = F.*Case.Radio;
+    QRadioButton* Radio = &ControlOf<QRadioButton>(F, Case.Radio);
     SCOPED_TRACE(Radio->objectName().toStdString());
     ClickTarget(Radio);
     ASSERT_TRUE(Radio->isChecked());

@@ -122,16 +122,16 @@ TEST_F(TSpeedSpreadTest, CoordinateClicksAreSpreadOnTheDesktop) {
 TEST_F(TSpeedSpreadTest, TheControlsFollowTheTarget) {
   TFrmMain& F = CreateWith({});
   const struct {
-    QRadioButton* TFrmMain::*Target;
+    const char* Target;
     bool Spread, MovesToo, Speed;
   } Cases[] = {
-      {&TFrmMain::rbCurrentCursorPosition, false, false, false},
-      {&TFrmMain::rbCoordinates, true, false, false},
-      {&TFrmMain::rbMacros, true, true, true},
+      {"rbCurrentCursorPosition", false, false, false},
+      {"rbCoordinates", true, false, false},
+      {"rbMacros", true, true, true},
   };
   for (const auto& Case : Cases) {
-    (F.*Case.Target)->click();
-    SCOPED_TRACE((F.*Case.Target)->objectName().toStdString());
+    ControlOf<QRadioButton>(F, Case.Target).click();
+    SCOPED_TRACE(ControlOf<QRadioButton>(F, Case.Target).objectName().toStdString());
     EXPECT_EQ(ControlOf<TSpinEdit>(F, "seSpread").isEnabled(), Case.Spread);
     EXPECT_EQ(ControlOf<QLabel>(F, "lblSpread").isEnabled(), Case.Spread);
     EXPECT_EQ(ControlOf<QCheckBox>(F, "chkSpreadMoves").isEnabled(), Case.MovesToo);
