@@ -88,12 +88,12 @@ TEST_F(TWaylandWindowTest, TheAboutBoxNamesTheVirtualPointer) {
 // editor's picks likewise.
 TEST_F(TWaylandWindowTest, PickIsDisabledAndSaysWhy) {
   TFrmMain& F = CreateOnWayland();
-  EXPECT_FALSE(ControlOf<QPushButton>(F, "btnPick").isEnabled());
-  EXPECT_TRUE(ControlOf<QPushButton>(F, "btnPick")
-                  .toolTip()
-                  .startsWith("This desktop does not let a program read the "
-                              "pointer position"))
-      << ControlOf<QPushButton>(F, "btnPick").toolTip().toStdString();
+  auto& Pick = ControlOf<QPushButton>(F, "btnPick");
+  EXPECT_FALSE(Pick.isEnabled());
+  EXPECT_TRUE(
+      Pick.toolTip().startsWith("This desktop does not let a program read the "
+                                "pointer position"))
+      << Pick.toolTip().toStdString();
   F.PickPositionNow();
   EXPECT_FALSE(F.IsPicking());
   EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordX").Value(), 0);
@@ -102,6 +102,5 @@ TEST_F(TWaylandWindowTest, PickIsDisabledAndSaysWhy) {
   ASSERT_NE(F.MacroEditor(), nullptr);
   EXPECT_FALSE(F.MacroEditor()->btnAddPoint->isEnabled());
   EXPECT_FALSE(F.MacroEditor()->btnPickStep->isEnabled());
-  EXPECT_EQ(F.MacroEditor()->btnAddPoint->toolTip(),
-            ControlOf<QPushButton>(F, "btnPick").toolTip());
+  EXPECT_EQ(F.MacroEditor()->btnAddPoint->toolTip(), Pick.toolTip());
 }

@@ -116,16 +116,17 @@ TEST_F(TKeyboardTest, TheKeyboardOptionsLoadAndSave) {
 // the key row the clicks'.
 TEST_F(TKeyboardTest, TheTargetDecidesWhichKeyControlsAreEnabled) {
   TFrmMain& F = CreateWith("[Keyboard]\nclickKey=1\n");
-  EXPECT_FALSE(ControlOf<QCheckBox>(F, "chkRecordKeys").isEnabled());
+  auto& RecordKeys = ControlOf<QCheckBox>(F, "chkRecordKeys");
+  EXPECT_FALSE(RecordKeys.isEnabled());
   EXPECT_TRUE(Control<QCheckBox>("chkClickKey").isEnabled());
   EXPECT_TRUE(Control<THotkeyField>("edtClickKey").isEnabled());
   ControlOf<QRadioButton>(F, "rbMacros").click();
-  EXPECT_TRUE(ControlOf<QCheckBox>(F, "chkRecordKeys").isEnabled());
+  EXPECT_TRUE(RecordKeys.isEnabled());
   EXPECT_FALSE(Control<QCheckBox>("chkClickKey").isEnabled());
   EXPECT_FALSE(Control<THotkeyField>("edtClickKey").isEnabled());
   EXPECT_FALSE(Control<QComboBox>("cbButton").isEnabled());
   ControlOf<QRadioButton>(F, "rbCoordinates").click();
-  EXPECT_FALSE(ControlOf<QCheckBox>(F, "chkRecordKeys").isEnabled());
+  EXPECT_FALSE(RecordKeys.isEnabled());
   EXPECT_TRUE(Control<THotkeyField>("edtClickKey").isEnabled());
   EXPECT_FALSE(Control<QComboBox>("cbButton").isEnabled());
 }

@@ -123,10 +123,11 @@ TEST_F(TMacroEditorTest, AnEditIsSavedAsTheRecorderWritesAndCancelLeavesTheFile)
                           {600, mekDown, 2, 2, 0},  {650, mekUp, 2, 2, 0},
                           {900, mekMove, 9, 9, -1}, {950, static_cast<TMacroEventKind>(7), 1, 2, 3}};
   TFrmMain& F = CreateWithMacro(Events);
+  auto& EditMacro = ControlOf<QPushButton>(F, "btnEditMacro");
   const QByteArray Before = AppData.Read("Macros/rec.kivomac");
 
   // Cancel after edits: nothing written, nothing changed in the library.
-  ControlOf<QPushButton>(F, "btnEditMacro").click();
+  EditMacro.click();
   TfrmMacroEditor* E = F.MacroEditor();
   ASSERT_EQ(E->Steps().Count(), 4u);
   E->SelectRows(0, 1);
@@ -136,12 +137,12 @@ TEST_F(TMacroEditorTest, AnEditIsSavedAsTheRecorderWritesAndCancelLeavesTheFile)
   EXPECT_EQ(F.Macros()[0]->Events(), Events);
 
   // Saved unchanged: the same bytes.
-  ControlOf<QPushButton>(F, "btnEditMacro").click();
+  EditMacro.click();
   F.MacroEditor()->btnSave->click();
   EXPECT_EQ(AppData.Read("Macros/rec.kivomac"), Before);
 
   // Trimmed at the start, with the last wait halved, undone once and redone.
-  ControlOf<QPushButton>(F, "btnEditMacro").click();
+  EditMacro.click();
   E = F.MacroEditor();
   E->SelectRows(0, 1);
   E->btnDelete->click();

@@ -34,14 +34,16 @@ class TPickTest : public TWindowTest {
 
 TEST_F(TPickTest, TheCountdownPutsThePointerIntoTheCoordinates) {
   TFrmMain& F = Create();
-  EXPECT_TRUE(ControlOf<QPushButton>(F, "btnPick").isEnabled());
+  auto& Pick = ControlOf<QPushButton>(F, "btnPick");
+  auto& CoordX = ControlOf<TSpinEdit>(F, "edtCoordX");
+  EXPECT_TRUE(Pick.isEnabled());
   EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
-  EXPECT_FALSE(ControlOf<TSpinEdit>(F, "edtCoordX").isEnabled());
+  EXPECT_FALSE(CoordX.isEnabled());
   const std::int64_t Start = Fake.Clock.NowMs();
-  ControlOf<QPushButton>(F, "btnPick").click();
+  Pick.click();
   EXPECT_TRUE(F.IsPicking());
   EXPECT_TRUE(ControlOf<QPushButton>(F, "btnStop").isEnabled());
-  EXPECT_FALSE(ControlOf<QPushButton>(F, "btnPick").isEnabled());
+  EXPECT_FALSE(Pick.isEnabled());
   Fake.Clock.At(Start + 2900, [&] { Fake.Pointer.Position = {1234, 567}; });
   EXPECT_EQ(StatusAt(Start, {0, 999, 1000, 2000}),
             (std::vector<QString>{"Move the pointer to the target: 3",
@@ -50,13 +52,13 @@ TEST_F(TPickTest, TheCountdownPutsThePointerIntoTheCoordinates) {
                                   "Move the pointer to the target: 1"}));
   Fake.Clock.Advance(1000);
   EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Picked point: 1234, 567");
-  EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordX").Value(), 1234);
+  EXPECT_EQ(CoordX.Value(), 1234);
   EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordY").Value(), 567);
   EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCoordinates").isChecked());
-  EXPECT_TRUE(ControlOf<TSpinEdit>(F, "edtCoordX").isEnabled());  // the coordinates' rule ran
+  EXPECT_TRUE(CoordX.isEnabled());  // the coordinates' rule ran
   EXPECT_FALSE(F.IsPicking());
   EXPECT_FALSE(ControlOf<QPushButton>(F, "btnStop").isEnabled());
-  EXPECT_TRUE(ControlOf<QPushButton>(F, "btnPick").isEnabled());
+  EXPECT_TRUE(Pick.isEnabled());
   // What the next session clicks.
   EXPECT_EQ(F.ReadClickOptions().Coordinates, (TPoint{1234, 567}));
 }

@@ -58,6 +58,7 @@ TEST_F(TSpeedSpreadTest, AStoredSpeedIsShownAndAnOddOneIsTheNormalSpeed) {
 
 TEST_F(TSpeedSpreadTest, ATypedSpeedIsTakenAndKeptInItsRange) {
   TFrmMain& F = CreateWith("[Target]\nmode=2\n");
+  auto& Speed = ControlOf<TPlaybackSpeedBox>(F, "cbSpeed");
   const struct {
     const char* Typed;
     std::int32_t Percent;
@@ -68,16 +69,14 @@ TEST_F(TSpeedSpreadTest, ATypedSpeedIsTakenAndKeptInItsRange) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Typed);
-    ControlOf<TPlaybackSpeedBox>(F, "cbSpeed").lineEdit()->setText(QString::fromLatin1(Case.Typed));
-    EXPECT_EQ(ControlOf<TPlaybackSpeedBox>(F, "cbSpeed").Percent(), Case.Percent);
-    emit ControlOf<TPlaybackSpeedBox>(F, "cbSpeed").lineEdit()->editingFinished();
-    EXPECT_EQ(ControlOf<TPlaybackSpeedBox>(F, "cbSpeed").currentText(),
-              QString::fromLatin1(Case.Shown));
+    Speed.lineEdit()->setText(QString::fromLatin1(Case.Typed));
+    EXPECT_EQ(Speed.Percent(), Case.Percent);
+    emit Speed.lineEdit()->editingFinished();
+    EXPECT_EQ(Speed.currentText(), QString::fromLatin1(Case.Shown));
   }
   // The list offers the usual choices.
   QStringList Items;
-  for (int I = 0; I < ControlOf<TPlaybackSpeedBox>(F, "cbSpeed").count(); ++I)
-    Items << ControlOf<TPlaybackSpeedBox>(F, "cbSpeed").itemText(I);
+  for (int I = 0; I < Speed.count(); ++I) Items << Speed.itemText(I);
   EXPECT_EQ(Items, (QStringList{"25%", "50%", "100%", "200%", "400%"}));
 }
 
