@@ -286,17 +286,30 @@ class TFrmMain : public QWidget {
   bool FDestroyed = false;
 
  public:
-  // Controls, named as their objectName. Owned by the Qt parent chain.
+  // Controls, named as their objectName; tests find them by that name.
+  // Owned by the Qt parent chain. These are switched by the target rule
+  // (window/OptionRules.cpp).
+  TSpinEdit* edtCoordX = nullptr;
+  QLabel* Label3 = nullptr;
+  TSpinEdit* edtCoordY = nullptr;
+  QPushButton* btnCreateMacros = nullptr;
+  QLabel* lblSpeed = nullptr;
+  TPlaybackSpeedBox* cbSpeed = nullptr;
+  QLabel* lblSpread = nullptr;
+  TSpinEdit* seSpread = nullptr;
+  QCheckBox* chkSpreadMoves = nullptr;
+  QPushButton* btnNewMacro = nullptr;
+  QPushButton* btnEditMacro = nullptr;
+  QCheckBox* chkRecordKeys = nullptr;
+
+ private:
+  // The other controls, named as their objectName.
   QPushButton* btnStart = nullptr;
   QPushButton* btnStop = nullptr;
   QGroupBox* GroupBox1 = nullptr;
   QRadioButton* rbCurrentCursorPosition = nullptr;
   QRadioButton* rbCoordinates = nullptr;
-  TSpinEdit* edtCoordX = nullptr;
-  QLabel* Label3 = nullptr;
-  TSpinEdit* edtCoordY = nullptr;
   QRadioButton* rbMacros = nullptr;
-  QPushButton* btnCreateMacros = nullptr;
   QGroupBox* grpSafety = nullptr;
   QCheckBox* chkMinimizeToTrayOnStart = nullptr;
   QCheckBox* chkTopMost = nullptr;
@@ -307,17 +320,7 @@ class TFrmMain : public QWidget {
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
   TWebLinkLabel* Label2 = nullptr;
-  // Targets (window/MainFormTargets.cpp).
-  QLabel* lblSpeed = nullptr;
-  TPlaybackSpeedBox* cbSpeed = nullptr;
-  QLabel* lblSpread = nullptr;
-  TSpinEdit* seSpread = nullptr;
-  QCheckBox* chkSpreadMoves = nullptr;
   QPushButton* btnPick = nullptr;
-  QPushButton* btnNewMacro = nullptr;
-  QPushButton* btnEditMacro = nullptr;
-  // The keyboard (window/MainFormKeys.cpp).
-  QCheckBox* chkRecordKeys = nullptr;
 
  private:
   // The engine.

@@ -44,7 +44,7 @@ class TEisWindowTest : public ::testing::Test {
   }
 
   TFakePortal& Portal() { return H->Desktop.Portal(); }
-  std::string Status() const { return Form->Label1->text().toStdString(); }
+  std::string Status() const { return ControlOf<QLabel>(*Form, "Label1").text().toStdString(); }
   std::size_t Presses() {
     std::size_t N = 0;
     for (const TEisRecord& R : H->Desktop.Server().Records())
@@ -108,7 +108,7 @@ TEST_F(TEisWindowTest, AStopWhileTheDesktopAsksCancelsTheStartAndClosesItsDialog
         break;
       case TStop::stButton:
       case TStop::stClose:
-        Form->btnStart->click();
+        ControlOf<QPushButton>(*Form, "btnStart").click();
         break;
     }
     ASSERT_TRUE(SpinUntil([&] { return Portal().DialogOpen(); }));
@@ -117,8 +117,8 @@ TEST_F(TEisWindowTest, AStopWhileTheDesktopAsksCancelsTheStartAndClosesItsDialog
 
     switch (C.Stop) {
       case TStop::stButton:
-        ASSERT_TRUE(Form->btnStop->isEnabled());
-        Form->btnStop->click();
+        ASSERT_TRUE(ControlOf<QPushButton>(*Form, "btnStop").isEnabled());
+        ControlOf<QPushButton>(*Form, "btnStop").click();
         break;
       case TStop::stHotkey:
         Fake.Hotkeys.Fire(StopHotkeyId);
@@ -135,8 +135,8 @@ TEST_F(TEisWindowTest, AStopWhileTheDesktopAsksCancelsTheStartAndClosesItsDialog
     }
     EXPECT_EQ(Status(), "Start cancelled.");
     EXPECT_FALSE(Form->IsWaitingForInput());
-    EXPECT_TRUE(Form->btnStart->isEnabled());
-    EXPECT_FALSE(Form->btnStop->isEnabled());
+    EXPECT_TRUE(ControlOf<QPushButton>(*Form, "btnStart").isEnabled());
+    EXPECT_FALSE(ControlOf<QPushButton>(*Form, "btnStop").isEnabled());
     // The dialog is withdrawn with its request, and its session closed.
     EXPECT_TRUE(SpinUntil([&] { return Portal().ClosedDialogs() == 1; }));
     EXPECT_TRUE(SpinUntil([&] { return Portal().OpenSessions() == 0; }));
@@ -148,12 +148,12 @@ TEST_F(TEisWindowTest, AStopWhileTheDesktopAsksCancelsTheStartAndClosesItsDialog
 
     // The next start asks again and, allowed, clicks.
     if (C.Stop == TStop::stClose) Form->show();
-    Form->btnStart->click();
+    ControlOf<QPushButton>(*Form, "btnStart").click();
     ASSERT_TRUE(SpinUntil([&] { return Portal().DialogOpen(); }));
     EXPECT_EQ(Portal().Dialogs(), 2);
     ASSERT_NO_FATAL_FAILURE(Answer(TPortalConsent::pcGrant));
     ASSERT_NO_FATAL_FAILURE(ExpectClicking());
-    Form->btnStop->click();
+    ControlOf<QPushButton>(*Form, "btnStop").click();
     EXPECT_FALSE(Form->IsRunning());
     TearDown();
   }
@@ -162,13 +162,13 @@ TEST_F(TEisWindowTest, AStopWhileTheDesktopAsksCancelsTheStartAndClosesItsDialog
 TEST_F(TEisWindowTest, AStopAfterTheDesktopSaidYesKeepsTheSessionForTheNextStart) {
   // The compositor is slow with its devices: the window still waits.
   Open({.HoldDialog = true}, {.HoldDevices = true});
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   ASSERT_TRUE(SpinUntil([&] { return Portal().DialogOpen(); }));
   ASSERT_NO_FATAL_FAILURE(Answer(TPortalConsent::pcGrant));
   ASSERT_TRUE(SpinUntil([&] { return H->Desktop.Server().ConnectedClients() == 1; }));
   SpinFor(100);
   ASSERT_TRUE(Form->IsWaitingForInput());
-  Form->btnStop->click();
+  ControlOf<QPushButton>(*Form, "btnStop").click();
   EXPECT_EQ(Status(), "Start cancelled.");
 
   H->Desktop.Run([&] { H->Desktop.Server().ReleaseDevices(); });
@@ -181,18 +181,18 @@ TEST_F(TEisWindowTest, AStopAfterTheDesktopSaidYesKeepsTheSessionForTheNextStart
   EXPECT_EQ(Portal().OpenSessions(), 1);
 
   // Nothing more to ask: the start runs at once on the same session.
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   EXPECT_TRUE(Form->IsRunning());
   ASSERT_NO_FATAL_FAILURE(ExpectClicking());
   EXPECT_EQ(Portal().Dialogs(), 1);
   EXPECT_EQ(Calls("CreateSession"), 1u);
-  Form->btnStop->click();
+  ControlOf<QPushButton>(*Form, "btnStop").click();
 }
 
 TEST_F(TEisWindowTest, ARefusalWithAStaleTokenAsksOnceAndTheNextStartAsksAgain) {
   Open({.Consent = TPortalConsent::pcRefuse});
   H->Store.Values[QString(TEisInputSink::KeyPath) + "|" + TEisInputSink::TokenName] = "stale";
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   ASSERT_TRUE(SpinUntil([&] { return !Form->IsWaitingForInput(); }));
   EXPECT_EQ(Status(), "Input not allowed: Input was not allowed on this desktop.");
   Idle(200);
@@ -201,11 +201,11 @@ TEST_F(TEisWindowTest, ARefusalWithAStaleTokenAsksOnceAndTheNextStartAsksAgain) 
   EXPECT_EQ(Presses(), 0u);
 
   H->Desktop.Run([&] { Portal().SetConfig({}); });
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   ASSERT_NO_FATAL_FAILURE(ExpectClicking());
   EXPECT_EQ(Calls("Start"), 2u);
   EXPECT_EQ(Portal().Dialogs(), 2);
-  Form->btnStop->click();
+  ControlOf<QPushButton>(*Form, "btnStop").click();
 }
 
 }  // namespace

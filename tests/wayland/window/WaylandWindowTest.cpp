@@ -39,14 +39,15 @@ class TWaylandWindowTest : public TWindowTest {
 
 TEST_F(TWaylandWindowTest, TheHotkeyLineSaysWhatToBindInstead) {
   TFrmMain& F = CreateOnWayland();
-  EXPECT_EQ(F.lblHotkeys->text(), "Bind a desktop shortcut to: kivo-autoclicker --toggle");
+  EXPECT_EQ(ControlOf<QLabel>(F, "lblHotkeys").text(),
+            "Bind a desktop shortcut to: kivo-autoclicker --toggle");
 }
 
 TEST_F(TWaylandWindowTest, CreateSaysRecordingNeedsX11AndStartsNoCountdown) {
   TFrmMain& F = CreateOnWayland();
-  F.rbMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
   const QString Caption = F.windowTitle();
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_EQ(Fake.Dialogs.Shown[0].Text,
             "Recording needs an X11 session (or XWayland): this Wayland desktop lets no program "
@@ -58,19 +59,19 @@ TEST_F(TWaylandWindowTest, CreateSaysRecordingNeedsX11AndStartsNoCountdown) {
 
 TEST_F(TWaylandWindowTest, AlwaysOnTopSaysItIsNotAvailable) {
   TFrmMain& F = CreateOnWayland();
-  F.chkTopMost->click();
-  EXPECT_TRUE(F.Label1->text().startsWith("Always on top is not available"))
-      << F.Label1->text().toStdString();
+  ControlOf<QCheckBox>(F, "chkTopMost").click();
+  EXPECT_TRUE(ControlOf<QLabel>(F, "Label1").text().startsWith("Always on top is not available"))
+      << ControlOf<QLabel>(F, "Label1").text().toStdString();
 }
 
 // The pointer position cannot be had; clicking where the pointer is needs
 // none, so the clicks go out without a move to some made-up point.
 TEST_F(TWaylandWindowTest, CursorTargetClicksWithoutAMove) {
   TFrmMain& F = CreateOnWayland();
-  ASSERT_TRUE(F.rbCurrentCursorPosition->isChecked());
-  F.btnStart->click();
+  ASSERT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
+  ControlOf<QPushButton>(F, "btnStart").click();
   Fake.Clock.Advance(350);
-  F.btnStop->click();
+  ControlOf<QPushButton>(F, "btnStop").click();
   const std::vector<TSentInput> Sent = Fake.Input.Inputs();
   ASSERT_GE(Sent.size(), 6u);
   for (const TSentInput& Input : Sent) EXPECT_NE(Input.Kind, TSentInput::siMove);
@@ -78,7 +79,7 @@ TEST_F(TWaylandWindowTest, CursorTargetClicksWithoutAMove) {
 
 TEST_F(TWaylandWindowTest, TheAboutBoxNamesTheVirtualPointer) {
   TFrmMain& F = CreateOnWayland();
-  F.Button1->click();
+  ControlOf<QPushButton>(F, "Button1").click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_TRUE(Fake.Dialogs.Shown[0].Text.endsWith("\nInput: Wayland (virtual pointer)"));
 }
@@ -87,17 +88,19 @@ TEST_F(TWaylandWindowTest, TheAboutBoxNamesTheVirtualPointer) {
 // editor's picks likewise.
 TEST_F(TWaylandWindowTest, PickIsDisabledAndSaysWhy) {
   TFrmMain& F = CreateOnWayland();
-  EXPECT_FALSE(F.btnPick->isEnabled());
-  EXPECT_TRUE(F.btnPick->toolTip().startsWith("This desktop does not let a program read the "
-                                              "pointer position"))
-      << F.btnPick->toolTip().toStdString();
+  auto& Pick = ControlOf<QPushButton>(F, "btnPick");
+  EXPECT_FALSE(Pick.isEnabled());
+  EXPECT_TRUE(
+      Pick.toolTip().startsWith("This desktop does not let a program read the "
+                                "pointer position"))
+      << Pick.toolTip().toStdString();
   F.PickPositionNow();
   EXPECT_FALSE(F.IsPicking());
-  EXPECT_EQ(F.edtCoordX->Value(), 0);
-  F.rbMacros->click();
-  F.btnNewMacro->click();
+  EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordX").Value(), 0);
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  ControlOf<QPushButton>(F, "btnNewMacro").click();
   ASSERT_NE(F.MacroEditor(), nullptr);
   EXPECT_FALSE(F.MacroEditor()->btnAddPoint->isEnabled());
   EXPECT_FALSE(F.MacroEditor()->btnPickStep->isEnabled());
-  EXPECT_EQ(F.MacroEditor()->btnAddPoint->toolTip(), F.btnPick->toolTip());
+  EXPECT_EQ(F.MacroEditor()->btnAddPoint->toolTip(), Pick.toolTip());
 }

@@ -99,9 +99,10 @@ TEST_F(TAccessibleNamesTest, SpinEditsAreNamedAfterTheirLabels) {
     EXPECT_EQ(AnnouncedName(Spin), Caption(Label));
   }
   // The two coordinates tell which axis they are.
-  EXPECT_EQ(AnnouncedName(Form->edtCoordX), "X");
-  EXPECT_EQ(AnnouncedName(Form->edtCoordY), "Y");
-  EXPECT_EQ(AnnouncedName(&Control<QListWidget>("lbMacroses")), Form->rbMacros->text());
+  EXPECT_EQ(AnnouncedName(&Control<TSpinEdit>("edtCoordX")), "X");
+  EXPECT_EQ(AnnouncedName(&Control<TSpinEdit>("edtCoordY")), "Y");
+  EXPECT_EQ(AnnouncedName(&Control<QListWidget>("lbMacroses")),
+            Control<QRadioButton>("rbMacros").text());
   // No two spin edits sound the same.
   std::map<QString, QString> Seen;
   for (TSpinEdit* Spin : Form->findChildren<TSpinEdit*>()) {

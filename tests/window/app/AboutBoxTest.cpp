@@ -15,7 +15,7 @@ using TAboutBoxTest = TWindowTest;
 
 TEST_F(TAboutBoxTest, AboutTextHasTitleVersionSiteAndNotice) {
   TFrmMain& F = Create();
-  F.Button1->click();
+  ControlOf<QPushButton>(F, "Button1").click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   const auto& Box = Fake.Dialogs.Shown[0];
   EXPECT_EQ(Box.Type, TMsgDlgType::mtInformation);
@@ -25,7 +25,7 @@ TEST_F(TAboutBoxTest, AboutTextHasTitleVersionSiteAndNotice) {
   EXPECT_EQ(Lines[0], "Kivo Auto Clicker");
   EXPECT_EQ(Lines[1], "Version: 2.3");
   EXPECT_EQ(Lines[2], "");
-  QString Site = F.Label2->text();
+  QString Site = ControlOf<TWebLinkLabel>(F, "Label2").text();
   Site.remove(QRegularExpression("^https://"));
   EXPECT_EQ(Lines[3], "Website: " + Site);
   EXPECT_FALSE(Lines[3].contains("://"));
@@ -53,7 +53,7 @@ TEST_P(TAboutInputLineTest, NamesTheBackendInUse) {
   Fake.X11Reach = GetParam().Reach;
   Fake.EisMissing = GetParam().EisMissing;
   TFrmMain& F = Create();
-  F.Button1->click();
+  ControlOf<QPushButton>(F, "Button1").click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_EQ(Fake.Dialogs.Shown[0].Text.split('\n').last(), GetParam().Line);
 }
@@ -89,7 +89,7 @@ TEST_F(TAboutBoxTest, LabelsAndNoticeAreTranslated) {
       QStringList{"Deutsch", "de", "Version: DE ",
                   "Webseite: ", "Kivo Auto Clicker ist frei nutzbar.", "Eingabe: "}};
   CurrentLanguageIndex = 1;
-  F.Button1->click();
+  ControlOf<QPushButton>(F, "Button1").click();
   TranslationTable = SavedTable;
   CurrentLanguageIndex = SavedIndex;
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
@@ -105,7 +105,7 @@ TEST_F(TAboutBoxTest, LabelsAndNoticeAreTranslated) {
 TEST_F(TAboutBoxTest, LinkUnderlinesWhileHoveredAndKeepsItsColour) {
   TFrmMain& F = Create();
   F.show();
-  TWebLinkLabel& Link = *F.Label2;
+  TWebLinkLabel& Link = ControlOf<TWebLinkLabel>(F, "Label2");
   EXPECT_EQ(Link.cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(Link.palette().color(QPalette::WindowText), QColor(107, 212, 51));
   QEnterEvent Enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
@@ -123,7 +123,7 @@ TEST_F(TAboutBoxTest, LinkUnderlinesWhileHoveredAndKeepsItsColour) {
 TEST_F(TAboutBoxTest, TheLinkOpensFromTheKeyboard) {
   TFrmMain& F = Create();
   F.show();
-  TWebLinkLabel& Link = *F.Label2;
+  TWebLinkLabel& Link = ControlOf<TWebLinkLabel>(F, "Label2");
   EXPECT_TRUE(Link.focusPolicy() & Qt::TabFocus);
   for (int Key : {Qt::Key_A, Qt::Key_Return, Qt::Key_Space}) {
     QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier);
@@ -136,7 +136,7 @@ TEST_F(TAboutBoxTest, TheLinkOpensFromTheKeyboard) {
 TEST_F(TAboutBoxTest, ClickOnTheLinkOpensTheSite) {
   TFrmMain& F = Create();
   F.show();
-  TWebLinkLabel& Link = *F.Label2;
+  TWebLinkLabel& Link = ControlOf<TWebLinkLabel>(F, "Label2");
   const QPointF Inside(Link.width() - 3, 3);
   QMouseEvent Press(QEvent::MouseButtonPress, Inside, Link.mapToGlobal(Inside), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);

@@ -59,7 +59,7 @@ TEST_F(TCompactUiTest, StripSitsInTheBottomRightCornerOfTheWorkArea) {
     EXPECT_EQ(Bounds(F), QRect(Case.WorkArea.Right - 284 - 16, Case.WorkArea.Bottom - Height - 16,
                                284, Height));
     EXPECT_TRUE(F.isVisible());
-    EXPECT_FALSE(F.Panel1->isVisible());
+    EXPECT_FALSE(ControlOf<QFrame>(F, "Panel1").isVisible());
     EXPECT_EQ(F.windowTitle(), "  Running");
     EXPECT_TRUE(F.IsCompactUiActive());
     EXPECT_TRUE(Fake.Placement.TopMost[&F]);
@@ -88,7 +88,7 @@ TEST_F(TCompactUiTest, EnteringTwiceAndLeavingOnceRestoresTheFirstState) {
   EXPECT_EQ(F.minimumSize(), ClientBefore);
   EXPECT_EQ(F.maximumSize(), ClientBefore);
   EXPECT_EQ(F.windowTitle(), Caption);
-  EXPECT_TRUE(F.Panel1->isVisible());
+  EXPECT_TRUE(ControlOf<QFrame>(F, "Panel1").isVisible());
   EXPECT_FALSE(F.IsCompactUiActive());
   // Leaving again does nothing.
   F.move(30, 30);
@@ -115,12 +115,12 @@ TEST_F(TCompactUiTest, AlwaysOnTopIsRestoredAsItWasBeforeEntering) {
   for (bool TopMostBefore : {true, false}) {
     SCOPED_TRACE(TopMostBefore);
     TFrmMain& F = Shown();
-    F.chkTopMost->setChecked(TopMostBefore);
+    ControlOf<QCheckBox>(F, "chkTopMost").setChecked(TopMostBefore);
     F.EnterCompactUi("Running");
     EXPECT_TRUE(Fake.Placement.TopMost[&F]);
-    EXPECT_EQ(F.chkTopMost->isChecked(), TopMostBefore);
+    EXPECT_EQ(ControlOf<QCheckBox>(F, "chkTopMost").isChecked(), TopMostBefore);
     F.LeaveCompactUi();
-    EXPECT_EQ(F.chkTopMost->isChecked(), TopMostBefore);
+    EXPECT_EQ(ControlOf<QCheckBox>(F, "chkTopMost").isChecked(), TopMostBefore);
     EXPECT_EQ(Fake.Placement.TopMost[&F], TopMostBefore);
     EXPECT_EQ(Fake.Placement.Calls.back().first, "front");
     Form.reset();
@@ -131,11 +131,11 @@ TEST_F(TCompactUiTest, AlwaysOnTopIsRestoredAsItWasBeforeEntering) {
 // before, through the check box's own rule.
 TEST_F(TCompactUiTest, LeavingUndoesAChangeOfAlwaysOnTopMadeWhileCompact) {
   TFrmMain& F = Shown();
-  F.chkMinimizeToTrayOnStart->setChecked(false);
+  ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").setChecked(false);
   F.EnterCompactUi("Running");
-  F.chkTopMost->setChecked(true);
+  ControlOf<QCheckBox>(F, "chkTopMost").setChecked(true);
   F.LeaveCompactUi();
-  EXPECT_FALSE(F.chkTopMost->isChecked());
+  EXPECT_FALSE(ControlOf<QCheckBox>(F, "chkTopMost").isChecked());
   EXPECT_FALSE(Fake.Placement.TopMost[&F]);
 }
 

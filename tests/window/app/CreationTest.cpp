@@ -21,8 +21,9 @@ using TCreationTest = TWindowTest;
 TEST_F(TCreationTest, CaptionsAndTexts) {
   TFrmMain& F = Create();
   EXPECT_EQ(F.windowTitle(), "  Kivo Auto Clicker 2.3");
-  EXPECT_EQ(F.Label1->text(), "Ready");
-  EXPECT_TRUE(F.Label2->text().startsWith("https://")) << F.Label2->text().toStdString();
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Ready");
+  EXPECT_TRUE(ControlOf<TWebLinkLabel>(F, "Label2").text().startsWith("https://"))
+      << ControlOf<TWebLinkLabel>(F, "Label2").text().toStdString();
   EXPECT_EQ(Control<QPushButton>("btnLang").text(), "en");
   const QStringList Buttons{"Left", "Right", "Middle"};
   const QStringList Types{"Single", "Double", "Hold"};
@@ -36,7 +37,8 @@ TEST_F(TCreationTest, CaptionsAndTexts) {
   EXPECT_EQ(Control<QComboBox>("cbClickType").currentIndex(), 0);
   EXPECT_FALSE(Control<QComboBox>("cbButton").isEditable());
   EXPECT_FALSE(Control<QComboBox>("cbClickType").isEditable());
-  EXPECT_TRUE(F.lblHotkeys->text().startsWith("Hotkeys")) << F.lblHotkeys->text().toStdString();
+  EXPECT_TRUE(ControlOf<QLabel>(F, "lblHotkeys").text().startsWith("Hotkeys"))
+      << ControlOf<QLabel>(F, "lblHotkeys").text().toStdString();
 }
 
 TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
@@ -46,8 +48,8 @@ TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
     int Min, Max, Start;
   };
   const std::vector<TCase> Cases{
-      {F.edtCoordX, 0, 100000, 0},
-      {F.edtCoordY, 0, 100000, 0},
+      {&ControlOf<TSpinEdit>(F, "edtCoordX"), 0, 100000, 0},
+      {&ControlOf<TSpinEdit>(F, "edtCoordY"), 0, 100000, 0},
       {&Control<TSpinEdit>("seHours"), 0, 23, 0},
       {&Control<TSpinEdit>("seMinutes"), 0, 59, 0},
       {&Control<TSpinEdit>("seSeconds"), 0, 59, 0},
@@ -64,14 +66,14 @@ TEST_F(TCreationTest, SpinEditRangesAndStartValues) {
     EXPECT_EQ(Case.Edit->Value(), Case.Start);
     EXPECT_EQ(Case.Edit->Text(), QString::number(Case.Start));
   }
-  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
-  EXPECT_FALSE(F.rbCoordinates->isChecked());
-  EXPECT_FALSE(F.rbMacros->isChecked());
+  EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
+  EXPECT_FALSE(ControlOf<QRadioButton>(F, "rbCoordinates").isChecked());
+  EXPECT_FALSE(ControlOf<QRadioButton>(F, "rbMacros").isChecked());
   EXPECT_TRUE(Control<QRadioButton>("rbUntilStopped").isChecked());
   EXPECT_FALSE(Control<QRadioButton>("rbRepeatCount").isChecked());
   EXPECT_FALSE(Control<QCheckBox>("chkJitter").isChecked());
-  EXPECT_FALSE(F.chkTopMost->isChecked());
-  EXPECT_FALSE(F.chkMinimizeToTrayOnStart->isChecked());
+  EXPECT_FALSE(ControlOf<QCheckBox>(F, "chkTopMost").isChecked());
+  EXPECT_FALSE(ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").isChecked());
   EXPECT_EQ(Control<QListWidget>("lbMacroses").count(), 0);
   EXPECT_EQ(Control<QListWidget>("lbMacroses").selectionMode(), QAbstractItemView::SingleSelection);
 }
@@ -98,16 +100,16 @@ TEST_F(TCreationTest, EnabledStatesAfterCreation) {
 TEST_F(TCreationTest, ControlsCarryTheirNames) {
   TFrmMain& F = Create();
   const std::vector<std::pair<QObject*, const char*>> Cases{
-      {F.btnStart, "btnStart"},
-      {F.btnStop, "btnStop"},
-      {F.GroupBox1, "GroupBox1"},
-      {F.rbCurrentCursorPosition, "rbCurrentCursorPosition"},
-      {F.rbCoordinates, "rbCoordinates"},
-      {F.edtCoordX, "edtCoordX"},
-      {F.Label3, "Label3"},
-      {F.edtCoordY, "edtCoordY"},
-      {F.rbMacros, "rbMacros"},
-      {F.btnCreateMacros, "btnCreateMacros"},
+      {&ControlOf<QPushButton>(F, "btnStart"), "btnStart"},
+      {&ControlOf<QPushButton>(F, "btnStop"), "btnStop"},
+      {&ControlOf<QGroupBox>(F, "GroupBox1"), "GroupBox1"},
+      {&ControlOf<QRadioButton>(F, "rbCurrentCursorPosition"), "rbCurrentCursorPosition"},
+      {&ControlOf<QRadioButton>(F, "rbCoordinates"), "rbCoordinates"},
+      {&ControlOf<TSpinEdit>(F, "edtCoordX"), "edtCoordX"},
+      {&ControlOf<QLabel>(F, "Label3"), "Label3"},
+      {&ControlOf<TSpinEdit>(F, "edtCoordY"), "edtCoordY"},
+      {&ControlOf<QRadioButton>(F, "rbMacros"), "rbMacros"},
+      {&ControlOf<QPushButton>(F, "btnCreateMacros"), "btnCreateMacros"},
       {&Control<QPushButton>("bRemove"), "bRemove"},
       {&Control<QPushButton>("bRename"), "bRename"},
       {&Control<QListWidget>("lbMacroses"), "lbMacroses"},
@@ -134,15 +136,15 @@ TEST_F(TCreationTest, ControlsCarryTheirNames) {
       {&Control<QRadioButton>("rbUntilStopped"), "rbUntilStopped"},
       {&Control<QRadioButton>("rbRepeatCount"), "rbRepeatCount"},
       {&Control<TSpinEdit>("seRepeat"), "seRepeat"},
-      {F.grpSafety, "grpSafety"},
-      {F.chkMinimizeToTrayOnStart, "chkMinimizeToTrayOnStart"},
-      {F.chkTopMost, "chkTopMost"},
-      {F.lblHotkeys, "lblHotkeys"},
+      {&ControlOf<QGroupBox>(F, "grpSafety"), "grpSafety"},
+      {&ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart"), "chkMinimizeToTrayOnStart"},
+      {&ControlOf<QCheckBox>(F, "chkTopMost"), "chkTopMost"},
+      {&ControlOf<QLabel>(F, "lblHotkeys"), "lblHotkeys"},
       {&Control<QPushButton>("btnLang"), "btnLang"},
-      {F.Button1, "Button1"},
-      {F.Panel1, "Panel1"},
-      {F.Label1, "Label1"},
-      {F.Label2, "Label2"},
+      {&ControlOf<QPushButton>(F, "Button1"), "Button1"},
+      {&ControlOf<QFrame>(F, "Panel1"), "Panel1"},
+      {&ControlOf<QLabel>(F, "Label1"), "Label1"},
+      {&ControlOf<TWebLinkLabel>(F, "Label2"), "Label2"},
       {&Control<QSystemTrayIcon>("TrayIcon1"), "TrayIcon1"},
       {&Control<QMenu>("PopupMenuLang"), "PopupMenuLang"},
   };
@@ -172,18 +174,23 @@ TEST_F(TCreationTest, FixedDialogWindow) {
       EXPECT_TRUE(F.rect().contains(Child->geometry())) << Child->objectName().toStdString();
     }
   }
-  EXPECT_EQ(F.Panel1->geometry(), QRect(0, 585 - 23, 569, 23));
-  EXPECT_TRUE(F.btnStart->geometry().right() < F.btnStop->geometry().left());
-  EXPECT_TRUE(F.btnStart->geometry().bottom() < F.GroupBox1->geometry().top());
+  EXPECT_EQ(ControlOf<QFrame>(F, "Panel1").geometry(), QRect(0, 585 - 23, 569, 23));
+  EXPECT_TRUE(ControlOf<QPushButton>(F, "btnStart").geometry().right() <
+              ControlOf<QPushButton>(F, "btnStop").geometry().left());
+  EXPECT_TRUE(ControlOf<QPushButton>(F, "btnStart").geometry().bottom() <
+              ControlOf<QGroupBox>(F, "GroupBox1").geometry().top());
   EXPECT_TRUE(Control<QGroupBox>("grpInterval").geometry().bottom() <
               Control<QGroupBox>("grpClickType").geometry().top());
-  EXPECT_TRUE(Control<QGroupBox>("grpClicks").geometry().bottom() < F.grpSafety->geometry().top());
-  EXPECT_TRUE(Control<QPushButton>("btnLang").geometry().right() < F.Button1->geometry().left());
+  EXPECT_TRUE(Control<QGroupBox>("grpClicks").geometry().bottom() <
+              ControlOf<QGroupBox>(F, "grpSafety").geometry().top());
+  EXPECT_TRUE(Control<QPushButton>("btnLang").geometry().right() <
+              ControlOf<QPushButton>(F, "Button1").geometry().left());
 }
 
 TEST_F(TCreationTest, StartAndStopShowTheirPicturesInBothStates) {
   TFrmMain& F = Create();
-  for (QPushButton* Button : {F.btnStart, F.btnStop}) {
+  for (QPushButton* Button :
+       {&ControlOf<QPushButton>(F, "btnStart"), &ControlOf<QPushButton>(F, "btnStop")}) {
     const QIcon Icon = Button->icon();
     ASSERT_FALSE(Icon.isNull()) << Button->objectName().toStdString();
     const QImage Normal = Icon.pixmap(QSize(16, 16), QIcon::Normal).toImage();

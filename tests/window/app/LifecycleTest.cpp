@@ -17,12 +17,13 @@ TEST_F(TLifecycleTest, ClosingDuringASessionSaysClosingAndSavesTheSettings) {
   TFrmMain& F = Create();
   F.show();
   Control<TSpinEdit>("seMillis").SetValue(250);
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   ASSERT_TRUE(F.IsRunning());
   Fake.Clock.Advance(1000);
   EXPECT_TRUE(F.close());
   EXPECT_FALSE(F.IsRunning());
-  EXPECT_TRUE(F.Label1->text().startsWith("Closing")) << F.Label1->text().toStdString();
+  EXPECT_TRUE(ControlOf<QLabel>(F, "Label1").text().startsWith("Closing"))
+      << ControlOf<QLabel>(F, "Label1").text().toStdString();
   EXPECT_FALSE(F.IsCompactUiActive());
   EXPECT_FALSE(QFileInfo::exists(AppData.SettingsFile()));
   Form.reset();
@@ -34,15 +35,15 @@ TEST_F(TLifecycleTest, ClosingWhenIdleChangesNothing) {
   TFrmMain& F = Create();
   F.show();
   EXPECT_TRUE(F.close());
-  EXPECT_EQ(F.Label1->text(), "Ready");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Ready");
   EXPECT_TRUE(Fake.Dialogs.Errors.isEmpty());
 }
 
 TEST_F(TLifecycleTest, ClosingDuringARecordingSavesItBeforeTheSettings) {
   TFrmMain& F = Create();
   F.show();
-  F.rbMacros->click();
-  F.btnCreateMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   ASSERT_TRUE(F.IsWaitingForRecordStart());
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   ASSERT_TRUE(F.IsRecording());
@@ -63,8 +64,8 @@ TEST_F(TLifecycleTest, ClosingDuringARecordingSavesItBeforeTheSettings) {
 TEST_F(TLifecycleTest, ClosingDuringTheCountdownBeginsNoRecording) {
   TFrmMain& F = Create();
   F.show();
-  F.rbMacros->click();
-  F.btnCreateMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   ASSERT_TRUE(F.IsWaitingForRecordStart());
   const int Installs = Fake.MouseHook.Installs;
   EXPECT_TRUE(F.close());

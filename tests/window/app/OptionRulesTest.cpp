@@ -48,27 +48,28 @@ class TOptionRulesTest : public TWindowTest {
 TEST_F(TOptionRulesTest, TargetRulesSetTheWholeState) {
   TFrmMain& F = Create();
   struct TCase {
-    QRadioButton* TFrmMain::*Radio;
+    const char* Radio;
     bool ClickControls, Coordinates, Macros;
   };
   const std::vector<TCase> Cases{
-      {&TFrmMain::rbMacros, false, false, true},
-      {&TFrmMain::rbCoordinates, true, true, false},
-      {&TFrmMain::rbCurrentCursorPosition, true, false, false},
-      {&TFrmMain::rbMacros, false, false, true},
-      {&TFrmMain::rbCurrentCursorPosition, true, false, false},
-      {&TFrmMain::rbCoordinates, true, true, false},
+      {"rbMacros", false, false, true},
+      {"rbCoordinates", true, true, false},
+      {"rbCurrentCursorPosition", true, false, false},
+      {"rbMacros", false, false, true},
+      {"rbCurrentCursorPosition", true, false, false},
+      {"rbCoordinates", true, true, false},
   };
   for (const TCase& Case : Cases) {
-    QRadioButton* Radio = F.*Case.Radio;
+    QRadioButton* Radio = &ControlOf<QRadioButton>(F, Case.Radio);
     SCOPED_TRACE(Radio->objectName().toStdString());
     ClickTarget(Radio);
     ASSERT_TRUE(Radio->isChecked());
     for (const auto& [Widget, Name] : All()) EXPECT_EQ(Enabled(Widget), Case.ClickControls) << Name;
-    for (QWidget* Widget : {static_cast<QWidget*>(F.edtCoordX), static_cast<QWidget*>(F.Label3),
-                            static_cast<QWidget*>(F.edtCoordY)})
+    for (QWidget* Widget : {static_cast<QWidget*>(&ControlOf<TSpinEdit>(F, "edtCoordX")),
+                            static_cast<QWidget*>(&ControlOf<QLabel>(F, "Label3")),
+                            static_cast<QWidget*>(&ControlOf<TSpinEdit>(F, "edtCoordY"))})
       EXPECT_EQ(Enabled(Widget), Case.Coordinates) << Widget->objectName().toStdString();
-    for (QWidget* Widget : {static_cast<QWidget*>(F.btnCreateMacros),
+    for (QWidget* Widget : {static_cast<QWidget*>(&ControlOf<QPushButton>(F, "btnCreateMacros")),
                             static_cast<QWidget*>(&Control<QPushButton>("bRemove")),
                             static_cast<QWidget*>(&Control<QPushButton>("bRename")),
                             static_cast<QWidget*>(&Control<QListWidget>("lbMacroses"))})
@@ -79,14 +80,17 @@ TEST_F(TOptionRulesTest, TargetRulesSetTheWholeState) {
           static_cast<QWidget*>(&Control<TSpinEdit>("seStartDelaySS")),
           static_cast<QWidget*>(&Control<QGroupBox>("grpClicks")),
           static_cast<QWidget*>(&Control<QRadioButton>("rbRepeatCount")),
-          static_cast<QWidget*>(F.grpSafety), static_cast<QWidget*>(F.chkMinimizeToTrayOnStart),
-          static_cast<QWidget*>(F.chkTopMost), static_cast<QWidget*>(F.btnStart),
+          static_cast<QWidget*>(&ControlOf<QGroupBox>(F, "grpSafety")),
+          static_cast<QWidget*>(&ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart")),
+          static_cast<QWidget*>(&ControlOf<QCheckBox>(F, "chkTopMost")),
+          static_cast<QWidget*>(&ControlOf<QPushButton>(F, "btnStart")),
           static_cast<QWidget*>(&Control<QPushButton>("btnLang")),
-          static_cast<QWidget*>(F.Button1)})
+          static_cast<QWidget*>(&ControlOf<QPushButton>(F, "Button1"))})
       EXPECT_TRUE(Enabled(Widget)) << Widget->objectName().toStdString();
     // Only one target at a time.
-    EXPECT_EQ(F.rbCurrentCursorPosition->isChecked() + F.rbCoordinates->isChecked() +
-                  F.rbMacros->isChecked(),
+    EXPECT_EQ(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked() +
+                  ControlOf<QRadioButton>(F, "rbCoordinates").isChecked() +
+                  ControlOf<QRadioButton>(F, "rbMacros").isChecked(),
               1);
   }
 }
@@ -106,15 +110,16 @@ TEST_F(TOptionRulesTest, LeavingMacrosRestoresDependentControlsFromTheirOptions)
   TFrmMain& F = Create();
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(testing::Message() << "jitter " << Case.Jitter << " type " << Case.ClickType);
-    ClickTarget(F.rbCurrentCursorPosition);
+    ClickTarget(&ControlOf<QRadioButton>(F, "rbCurrentCursorPosition"));
     Control<QCheckBox>("chkJitter").setChecked(Case.Jitter);
     PickClickType(Case.ClickType);
-    ClickTarget(F.rbMacros);
+    ClickTarget(&ControlOf<QRadioButton>(F, "rbMacros"));
     EXPECT_FALSE(Control<TSpinEdit>("seJitterMs").isEnabled());
     EXPECT_FALSE(Control<TSpinEdit>("seHoldMs").isEnabled());
     EXPECT_FALSE(Control<QLabel>("lblHold").isEnabled());
-    for (QRadioButton* Back : {F.rbCurrentCursorPosition, F.rbCoordinates}) {
-      ClickTarget(F.rbMacros);
+    for (QRadioButton* Back : {&ControlOf<QRadioButton>(F, "rbCurrentCursorPosition"),
+                               &ControlOf<QRadioButton>(F, "rbCoordinates")}) {
+      ClickTarget(&ControlOf<QRadioButton>(F, "rbMacros"));
       ClickTarget(Back);
       EXPECT_EQ(Control<TSpinEdit>("seJitterMs").isEnabled(), Case.JitterEdit);
       EXPECT_EQ(Control<TSpinEdit>("seHoldMs").isEnabled(), Case.HoldEdit);
@@ -153,7 +158,7 @@ TEST_F(TOptionRulesTest, JitterAndRepeatCountFollowTheirOptions) {
   Control<QRadioButton>("rbRepeatCount").setChecked(true);
   EXPECT_TRUE(Control<TSpinEdit>("seRepeat").isEnabled());
   // The repeat set is independent of the target set.
-  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
+  EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
 }
 
 // A desktop that stacks every window itself: the check box is not silently
@@ -163,16 +168,16 @@ TEST_F(TOptionRulesTest, TopMostTheDesktopRefusesIsSaidInTheStatusLine) {
     SCOPED_TRACE(Refused);
     Fake.Placement.TopMostFails = Refused;
     TFrmMain& F = Create();
-    const QString Before = F.Label1->text();
-    F.chkTopMost->click();
-    EXPECT_EQ(F.Label1->text(),
+    const QString Before = ControlOf<QLabel>(F, "Label1").text();
+    ControlOf<QCheckBox>(F, "chkTopMost").click();
+    EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(),
               Refused ? QString("Always on top is not available: this desktop does not let a "
                                 "program keep its window on top.")
                       : Before);
     // Switching it off asks nothing of the user.
-    F.Label1->setText(Before);
-    F.chkTopMost->click();
-    EXPECT_EQ(F.Label1->text(), Before);
+    ControlOf<QLabel>(F, "Label1").setText(Before);
+    ControlOf<QCheckBox>(F, "chkTopMost").click();
+    EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), Before);
     Form.reset();
   }
 }
@@ -191,15 +196,15 @@ TEST_F(TOptionRulesTest, TrayAndTopMostExcludeEachOther) {
     TFrmMain& F = Create();
     Fake.Placement.Calls.clear();
     if (Case.TopMostFirst) {
-      F.chkTopMost->click();
+      ControlOf<QCheckBox>(F, "chkTopMost").click();
       EXPECT_TRUE(Fake.Placement.TopMost[&F]);
-      F.chkMinimizeToTrayOnStart->click();
+      ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").click();
     } else {
-      F.chkMinimizeToTrayOnStart->click();
-      F.chkTopMost->click();
+      ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").click();
+      ControlOf<QCheckBox>(F, "chkTopMost").click();
     }
-    EXPECT_EQ(F.chkMinimizeToTrayOnStart->isChecked(), Case.ExpectTray);
-    EXPECT_EQ(F.chkTopMost->isChecked(), Case.ExpectTopMost);
+    EXPECT_EQ(ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").isChecked(), Case.ExpectTray);
+    EXPECT_EQ(ControlOf<QCheckBox>(F, "chkTopMost").isChecked(), Case.ExpectTopMost);
     EXPECT_EQ(Fake.Placement.TopMost[&F], Case.ExpectWindowTopMost);
     Form.reset();
   }
@@ -208,17 +213,17 @@ TEST_F(TOptionRulesTest, TrayAndTopMostExcludeEachOther) {
 TEST_F(TOptionRulesTest, EveryTopMostChangeReachesThePlacement) {
   TFrmMain& F = Create();
   Fake.Placement.Calls.clear();
-  F.chkTopMost->click();
-  F.chkTopMost->click();
-  F.chkTopMost->setChecked(true);
-  F.chkTopMost->setChecked(true);  // no change, no call
+  ControlOf<QCheckBox>(F, "chkTopMost").click();
+  ControlOf<QCheckBox>(F, "chkTopMost").click();
+  ControlOf<QCheckBox>(F, "chkTopMost").setChecked(true);
+  ControlOf<QCheckBox>(F, "chkTopMost").setChecked(true);  // no change, no call
   const std::vector<std::pair<std::string, bool>> Expected{
       {"topmost", true}, {"topmost", false}, {"topmost", true}};
   EXPECT_EQ(Fake.Placement.Calls, Expected);
   // Unchecking the tray option leaves always-on-top alone.
-  F.chkMinimizeToTrayOnStart->setChecked(true);
-  F.chkMinimizeToTrayOnStart->setChecked(false);
-  EXPECT_FALSE(F.chkTopMost->isChecked());
+  ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").setChecked(true);
+  ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").setChecked(false);
+  EXPECT_FALSE(ControlOf<QCheckBox>(F, "chkTopMost").isChecked());
   EXPECT_FALSE(Fake.Placement.TopMost[&F]);
 }
 

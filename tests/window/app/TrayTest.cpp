@@ -62,7 +62,7 @@ TEST_F(TTrayTest, OtherTrayActivationsDoNothing) {
 TEST_F(TTrayTest, ComingBackFromHiddenReassertsAlwaysOnTop) {
   TFrmMain& F = Create();
   F.show();
-  F.chkTopMost->setChecked(true);
+  ControlOf<QCheckBox>(F, "chkTopMost").setChecked(true);
   F.hide();
   Fake.Placement.Calls.clear();
   F.RestoreFromTray();
@@ -82,33 +82,33 @@ TEST_F(TTrayTest, MenuStartsAndStopsAsTheButtonsDo) {
 
   StartStop()->trigger();
   EXPECT_TRUE(F.IsRunning());
-  EXPECT_EQ(F.Label1->text(), "Started");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Started");
   Fake.Clock.Advance(250);
   emit TrayMenu()->aboutToShow();
   EXPECT_EQ(StartStop()->text(), "Stop");
 
   StartStop()->trigger();
   EXPECT_FALSE(F.IsRunning());
-  EXPECT_EQ(F.Label1->text(), "Stopped by button. Clicks done: 2");
-  EXPECT_TRUE(F.btnStart->isEnabled());
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Stopped by button. Clicks done: 2");
+  EXPECT_TRUE(ControlOf<QPushButton>(F, "btnStart").isEnabled());
 }
 
 // The item decides when it is chosen: a session that ended by itself after
 // the menu opened is not started again by a stale "Stop".
 TEST_F(TTrayTest, MenuItemActsOnTheStateWhenChosen) {
   TFrmMain& F = Create();
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   emit TrayMenu()->aboutToShow();
   ASSERT_EQ(StartStop()->text(), "Stop");
-  F.btnStop->click();
+  ControlOf<QPushButton>(F, "btnStop").click();
   StartStop()->trigger();
   EXPECT_TRUE(F.IsRunning());  // nothing ran: it started, as the item now says
 }
 
 TEST_F(TTrayTest, MenuCannotStartWhileARecordingWaitsOrRuns) {
   TFrmMain& F = Create();
-  F.rbMacros->click();
-  F.btnCreateMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   ASSERT_TRUE(F.IsWaitingForRecordStart());
   emit TrayMenu()->aboutToShow();
   EXPECT_FALSE(StartStop()->isEnabled());
@@ -129,9 +129,9 @@ TEST_F(TTrayTest, MenuShowWindowBringsAHiddenWindowBack) {
 // session stops and the window closes (which ends the program).
 TEST_F(TTrayTest, MenuQuitClosesThroughTheNormalPath) {
   TFrmMain& F = Create();
-  F.chkMinimizeToTrayOnStart->setChecked(true);
+  ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").setChecked(true);
   F.show();
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   ASSERT_TRUE(F.IsRunning());
   int Closes = 0;
   struct TCloseCounter : QObject {
@@ -147,7 +147,7 @@ TEST_F(TTrayTest, MenuQuitClosesThroughTheNormalPath) {
   F.removeEventFilter(&Counter);
   EXPECT_EQ(Closes, 1);
   EXPECT_FALSE(F.IsRunning());
-  EXPECT_EQ(F.Label1->text(), "Closing");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Closing");
   EXPECT_TRUE(Fake.Input.Inputs().empty() || Fake.Input.Inputs().back().Kind != TSentInput::siPress);
 }
 

@@ -147,7 +147,7 @@ class THotkeyEditorTest : public TWindowTest {
       StayedOpen = Editor->isVisible();
       if (StayedOpen) Editor->reject();
     });
-    Form->btnHotkeys->click();
+    Control<QPushButton>("btnHotkeys").click();
     EXPECT_TRUE(Seen);
   }
   static void Capture(THotkeyEditor& AEditor, THotkeyAction AAction, TPress APress) {
@@ -170,10 +170,11 @@ TEST_F(THotkeyEditorTest, OkRegistersTheNewSetAndSavesIt) {
   EXPECT_EQ(Fake.Hotkeys.Registered.count(StartMacrosHotkeyId), 0u);
   EXPECT_EQ(Fake.Hotkeys.Registered.at(StopHotkeyId),
             (TKeyCombination{TKey::keyX, kmControl | kmShift}));
-  EXPECT_TRUE(F.lblHotkeys->text().contains("Start: F6"));
+  EXPECT_TRUE(ControlOf<QLabel>(F, "lblHotkeys").text().contains("Start: F6"));
   // A cleared hotkey is named so.
   Edit([](THotkeyEditor& E) { Capture(E, haStop, {Qt::Key_Delete}); });
-  EXPECT_TRUE(F.lblHotkeys->text().endsWith("Stop: None")) << F.lblHotkeys->text().toStdString();
+  EXPECT_TRUE(ControlOf<QLabel>(F, "lblHotkeys").text().endsWith("Stop: None"))
+      << ControlOf<QLabel>(F, "lblHotkeys").text().toStdString();
   EXPECT_EQ(Fake.Hotkeys.Registered.count(StopHotkeyId), 0u);
   Edit([](THotkeyEditor& E) { Capture(E, haStop, {Qt::Key_X, Ctrl | Shift}); });
   const QByteArray Saved = AppData.Read("settings.ini");
@@ -241,7 +242,7 @@ TEST_F(THotkeyEditorTest, CancelChangesNothing) {
     Capture(*Editor, haStart, {Qt::Key_F6});
     Editor->Buttons->button(QDialogButtonBox::Cancel)->click();
   });
-  F.btnHotkeys->click();
+  ControlOf<QPushButton>(F, "btnHotkeys").click();
   EXPECT_TRUE(Seen);
   EXPECT_EQ(F.StartHotkey(), (THotkeyData{0x53, 6}));
   EXPECT_EQ(Fake.Hotkeys.Calls.size(), CallsBefore);
@@ -299,7 +300,7 @@ TEST_F(TActivationModeTest, ToggleStartsAndStopsWithTheSameKey) {
   EXPECT_TRUE(F.IsRunning());
   Fake.Hotkeys.Fire(StartHotkeyId);
   EXPECT_FALSE(F.IsRunning());
-  EXPECT_EQ(F.Label1->text(), "Stopped by hotkey. Clicks done: 2");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Stopped by hotkey. Clicks done: 2");
   Fake.Hotkeys.Fire(StartHotkeyId);
   EXPECT_TRUE(F.IsRunning());
   // The remote start only starts.
@@ -317,7 +318,7 @@ TEST_F(TActivationModeTest, HoldClicksOnlyWhileHeldAndReleasesAHeldButton) {
   Fake.Input.Clear();
   Fake.Hotkeys.FireRelease(StartHotkeyId);
   EXPECT_FALSE(F.IsRunning());
-  EXPECT_EQ(F.Label1->text(), "Stopped by hotkey. Clicks done: 1");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Stopped by hotkey. Clicks done: 1");
   EXPECT_EQ(Fake.Input.Inputs(), std::vector<TSentInput>{TSentInput::Release(TMouseButton::mbLeft)});
   // Held again: it runs again, and only once however often the press comes.
   Fake.Hotkeys.Fire(StartHotkeyId);
@@ -331,15 +332,15 @@ TEST_F(TActivationModeTest, HoldClicksOnlyWhileHeldAndReleasesAHeldButton) {
 
 TEST_F(TActivationModeTest, AReleaseStopsNothingItDidNotStart) {
   TFrmMain& F = CreateWithMode(hmHold);
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   Fake.Hotkeys.FireRelease(StartHotkeyId);
   EXPECT_TRUE(F.IsRunning());
   // Started by holding, stopped by hand, started by hand: the late release
   // leaves the new session alone.
-  F.btnStop->click();
+  ControlOf<QPushButton>(F, "btnStop").click();
   Fake.Hotkeys.Fire(StartHotkeyId);
-  F.btnStop->click();
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStop").click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   Fake.Hotkeys.FireRelease(StartHotkeyId);
   EXPECT_TRUE(F.IsRunning());
 }
@@ -377,7 +378,7 @@ TEST_F(THotkeyEditorTest, HoldIsNotOfferedWithoutReleases) {
     Checked = true;
     Editor->reject();
   });
-  F.btnHotkeys->click();
+  ControlOf<QPushButton>(F, "btnHotkeys").click();
   EXPECT_TRUE(Checked);
   Fake.Hotkeys.Fire(StartHotkeyId);
   Fake.Hotkeys.FireRelease(StartHotkeyId);

@@ -45,11 +45,11 @@ class THotkeyTest : public TWindowTest {
     for (const auto& Call : Fake.Hotkeys.Calls) Result.push_back(Describe(Call));
     return Result;
   }
-  QString Status() const { return Form->Label1->text(); }
+  QString Status() const { return Control<QLabel>("Label1").text(); }
   // A click session with AClicks clicks done, 10 ms apart.
   void RunClicks(int AClicks) {
     Control<TSpinEdit>("seMillis").SetValue(10);
-    Form->btnStart->click();
+    Control<QPushButton>("btnStart").click();
     Fake.Clock.Advance(std::int64_t(AClicks) * 10 + 5);
     ASSERT_EQ(Form->ClicksDone(), std::uint64_t(AClicks));
   }
@@ -63,7 +63,7 @@ const std::vector<std::string> DefaultRegistration{Reg(1001, TKey::keyS, CtrlShi
 TEST_F(THotkeyTest, RegistersTheDefaultsWithoutRepeat) {
   Create();
   EXPECT_EQ(Calls(), DefaultRegistration);
-  EXPECT_EQ(Form->lblHotkeys->text(),
+  EXPECT_EQ(Control<QLabel>("lblHotkeys").text(),
             QString::fromUtf8("Hotkeys \u2014 Start: Shift+Ctrl+S  |  Stop: Shift+Ctrl+X"));
 }
 
@@ -79,7 +79,7 @@ TEST_F(THotkeyTest, HotkeysFromTheSettingsFileReplaceTheDefaults) {
         Reg(1002, TKey::keyF1, kmMeta), Reg(1003, TKey::keyNone, CtrlShift)})
     Expected.push_back(Call);
   EXPECT_EQ(Calls(), Expected);
-  EXPECT_EQ(Form->lblHotkeys->text(),
+  EXPECT_EQ(Control<QLabel>("lblHotkeys").text(),
             QString::fromUtf8("Hotkeys \u2014 Start: Ctrl+Alt+A  |  Stop: Win+F1"));
 }
 
@@ -96,7 +96,7 @@ TEST_F(THotkeyTest, ARefusedHotkeyIsSilentAndTheOthersWork) {
   Create();
   EXPECT_TRUE(Fake.Dialogs.Shown.empty());
   EXPECT_TRUE(Fake.Dialogs.Errors.empty());
-  EXPECT_TRUE(Form->lblHotkeys->text().endsWith("Stop: Shift+Ctrl+X"));
+  EXPECT_TRUE(Control<QLabel>("lblHotkeys").text().endsWith("Stop: Shift+Ctrl+X"));
   Fake.Hotkeys.Fire(StartHotkeyId);
   EXPECT_TRUE(Form->IsRunning());
   Fake.Hotkeys.Fire(StopHotkeyId);  // never arrives
@@ -108,7 +108,7 @@ TEST_F(THotkeyTest, TheStartHotkeyStartsButNeverRestartsASession) {
   Fake.Hotkeys.Fire(StartHotkeyId);
   EXPECT_TRUE(Form->IsRunning());
   EXPECT_EQ(Status(), "Started");
-  Form->btnStop->click();
+  Control<QPushButton>("btnStop").click();
   RunClicks(3);
   Fake.Hotkeys.Fire(StartHotkeyId);
   EXPECT_EQ(Form->ClicksDone(), 3u);
@@ -125,7 +125,7 @@ TEST_F(THotkeyTest, TheStopHotkeyNamesClicksOrRunsByTheTarget) {
     Form.reset();
     Create();
     RunClicks(42);
-    if (Case.Macros) Form->rbMacros->click();
+    if (Case.Macros) Control<QRadioButton>("rbMacros").click();
     Fake.Hotkeys.Fire(StopHotkeyId);
     EXPECT_FALSE(Form->IsRunning());
     EXPECT_EQ(Status(), Case.Expected);
@@ -150,10 +150,10 @@ TEST_F(THotkeyTest, TheRecordStartHotkeyOnlyActsDuringTheCountdown) {
   RunClicks(2);
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);  // a session, no countdown
   EXPECT_FALSE(Form->IsRecording());
-  Form->btnStop->click();
+  Control<QPushButton>("btnStop").click();
 
-  Form->rbMacros->click();  // Create belongs to the macro target
-  Form->btnCreateMacros->click();
+  Control<QRadioButton>("rbMacros").click();  // Create belongs to the macro target
+  Control<QPushButton>("btnCreateMacros").click();
   ASSERT_TRUE(Form->IsWaitingForRecordStart());
   Fake.Hotkeys.Fire(StopHotkeyId);   // the countdown cannot be stopped
   Fake.Hotkeys.Fire(StartHotkeyId);  // nor a session started
@@ -167,8 +167,8 @@ TEST_F(THotkeyTest, TheRecordStartHotkeyOnlyActsDuringTheCountdown) {
 
 TEST_F(THotkeyTest, DuringARecordingStartIsIgnoredAndStopEndsTheRecording) {
   Create();
-  Form->rbMacros->click();
-  Form->btnCreateMacros->click();
+  Control<QRadioButton>("rbMacros").click();
+  Control<QPushButton>("btnCreateMacros").click();
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   ASSERT_TRUE(Form->IsRecording());
   Fake.Hotkeys.Fire(StartHotkeyId);

@@ -90,13 +90,13 @@ class TLanguageMenuTest : public TWindowTest {
   // The captions in the order of CaptionKeys (the combo items in place).
   QStringList Captions() const {
     TFrmMain& F = *Form;
-    return {F.btnStart->text(),
-            F.btnStop->text(),
-            F.GroupBox1->title(),
-            F.rbCurrentCursorPosition->text(),
-            F.rbCoordinates->text(),
-            F.rbMacros->text(),
-            F.btnCreateMacros->text(),
+    return {ControlOf<QPushButton>(F, "btnStart").text(),
+            ControlOf<QPushButton>(F, "btnStop").text(),
+            ControlOf<QGroupBox>(F, "GroupBox1").title(),
+            ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").text(),
+            ControlOf<QRadioButton>(F, "rbCoordinates").text(),
+            ControlOf<QRadioButton>(F, "rbMacros").text(),
+            ControlOf<QPushButton>(F, "btnCreateMacros").text(),
             Control<QPushButton>("bRemove").text(),
             Control<QPushButton>("bRename").text(),
             Control<QGroupBox>("grpInterval").title(),
@@ -118,10 +118,10 @@ class TLanguageMenuTest : public TWindowTest {
             Control<QGroupBox>("grpClicks").title(),
             Control<QRadioButton>("rbUntilStopped").text(),
             Control<QRadioButton>("rbRepeatCount").text(),
-            F.grpSafety->title(),
-            F.chkMinimizeToTrayOnStart->text(),
-            F.chkTopMost->text(),
-            F.Button1->text()};
+            ControlOf<QGroupBox>(F, "grpSafety").title(),
+            ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").text(),
+            ControlOf<QCheckBox>(F, "chkTopMost").text(),
+            ControlOf<QPushButton>(F, "Button1").text()};
   }
   static QStringList Expected(const QString& APrefix) {
     QStringList Result;
@@ -151,7 +151,7 @@ TEST_F(TLanguageMenuTest, PickingALanguageTranslatesEveryCaptionAndStoresTheChoi
   TFrmMain& F = Create();
   EXPECT_EQ(Captions(), Expected(QString()));
   const QString Title = F.windowTitle();
-  const QString Link = F.Label2->text();
+  const QString Link = ControlOf<TWebLinkLabel>(F, "Label2").text();
 
   Items()[1]->trigger();
   EXPECT_EQ(CurrentLanguageIndex, 1);
@@ -162,13 +162,13 @@ TEST_F(TLanguageMenuTest, PickingALanguageTranslatesEveryCaptionAndStoresTheChoi
   EXPECT_EQ(Captions(), Expected(QStringLiteral("xx:")));
   const QString Start = F.HotkeyToText(F.StartHotkey().Vk, F.StartHotkey().Modifiers);
   const QString Stop = F.HotkeyToText(F.StopHotkey().Vk, F.StopHotkey().Modifiers);
-  EXPECT_EQ(F.lblHotkeys->text(),
+  EXPECT_EQ(ControlOf<QLabel>(F, "lblHotkeys").text(),
             QString::fromUtf8("xx:Hotkeys \u2014 Start: %1  |  Stop: %2").arg(Start, Stop));
-  EXPECT_EQ(F.Label1->text(), "xx:Ready");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "xx:Ready");
   // Not translatable: the title, the web link and the "X" between the coordinates.
   EXPECT_EQ(F.windowTitle(), Title);
-  EXPECT_EQ(F.Label2->text(), Link);
-  EXPECT_EQ(F.Label3->text(), "X");
+  EXPECT_EQ(ControlOf<TWebLinkLabel>(F, "Label2").text(), Link);
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label3").text(), "X");
 
   Items()[0]->trigger();
   EXPECT_EQ(Captions(), Expected(QString()));
@@ -181,22 +181,22 @@ TEST_F(TLanguageMenuTest, TranslationEndsWithReadyAndKeepsComboSelections) {
   TFrmMain& F = Create();
   Control<QComboBox>("cbClickType").setCurrentIndex(2);  // Hold
   Control<QComboBox>("cbButton").setCurrentIndex(-1);    // no selection
-  F.Label1->setText(QStringLiteral("Macro renamed."));
+  ControlOf<QLabel>(F, "Label1").setText(QStringLiteral("Macro renamed."));
   F.MItemClick(1);
   EXPECT_EQ(Control<QComboBox>("cbClickType").currentIndex(), 2);
   EXPECT_EQ(Control<QComboBox>("cbClickType").currentText(), "xx:Hold");
   EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), -1);
-  EXPECT_EQ(F.Label1->text(), "xx:Ready");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "xx:Ready");
 }
 
 TEST_F(TLanguageMenuTest, PickingTheCurrentLanguageStoresAndTranslatesAgain) {
   UseMarkedTable();
   TFrmMain& F = Create();
   F.MItemClick(1);
-  F.Label1->setText(QStringLiteral("Started"));
+  ControlOf<QLabel>(F, "Label1").setText(QStringLiteral("Started"));
   F.MItemClick(1);
   EXPECT_EQ(Fake.UserStore.Writes, 2);
-  EXPECT_EQ(F.Label1->text(), "xx:Ready");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "xx:Ready");
   EXPECT_EQ(Checks(), (QList<bool>{false, true}));
 }
 
@@ -230,7 +230,7 @@ TEST_F(TLanguageMenuTest, EmptyTableGivesAnEmptyMenuAndTheCodeOnTheButton) {
   EXPECT_TRUE(Items().isEmpty());
   EXPECT_EQ(Control<QPushButton>("btnLang").text(), "fr");
   EXPECT_EQ(Captions(), Expected(QString()));
-  EXPECT_EQ(F.Label1->text(), "Ready");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Ready");
   Control<QPushButton>("btnLang").click();
   QMenu& Menu = Control<QMenu>("PopupMenuLang");
   EXPECT_TRUE(Menu.isVisible());
@@ -278,11 +278,12 @@ TEST_F(TLanguageMenuTest, ShippedFileSwitchesTheWindowToGerman) {
   Control<QComboBox>("cbClickType").setCurrentIndex(2);
   Items()[1]->trigger();
   EXPECT_EQ(Control<QPushButton>("btnLang").text(), "de");
-  EXPECT_EQ(F.btnStart->text(), "Starten");
+  EXPECT_EQ(ControlOf<QPushButton>(F, "btnStart").text(), "Starten");
   EXPECT_EQ(Control<QComboBox>("cbClickType").currentText(), "Halten");
-  EXPECT_EQ(F.Label1->text(), "Bereit");
-  EXPECT_TRUE(
-      F.lblHotkeys->text().startsWith(QString::fromUtf8("Tastenk\u00fcrzel \u2014 Start: ")));
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Bereit");
+  EXPECT_TRUE(ControlOf<QLabel>(F, "lblHotkeys")
+                  .text()
+                  .startsWith(QString::fromUtf8("Tastenk\u00fcrzel \u2014 Start: ")));
   // Every caption has a German text.
   const QStringList English = Expected(QString());
   const QStringList German = Captions();

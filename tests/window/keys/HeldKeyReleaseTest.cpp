@@ -29,13 +29,14 @@ struct TEndCase {
 void PrintTo(const TEndCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
 const TEndCase EndCases[] = {
-    {"StopButton", [](TFakePlatform&, std::unique_ptr<TFrmMain>& F) { F->btnStop->click(); }},
+    {"StopButton",
+     [](TFakePlatform&, std::unique_ptr<TFrmMain>& F) {
+       ControlOf<QPushButton>(*F, "btnStop").click();
+     }},
     {"StopHotkey",
      [](TFakePlatform& P, std::unique_ptr<TFrmMain>&) { P.Hotkeys.Fire(StopHotkeyId); }},
-    {"RemoteStop",
-     [](TFakePlatform&, std::unique_ptr<TFrmMain>& F) {
-       F->RemoteCommand(TRemoteCommand::rcStop);
-     }},
+    {"RemoteStop", [](TFakePlatform&,
+                      std::unique_ptr<TFrmMain>& F) { F->RemoteCommand(TRemoteCommand::rcStop); }},
     // The close box, and the way a termination signal goes.
     {"Close", [](TFakePlatform&, std::unique_ptr<TFrmMain>& F) { F->close(); }},
     {"Destroyed", [](TFakePlatform&, std::unique_ptr<TFrmMain>& F) { F.reset(); }},
@@ -78,9 +79,9 @@ TEST_P(THeldKeyReleaseTest, AKeyHeldByPlaybackIsLetGo) {
   AppData.Write(QStringLiteral("Macros/hold.kivomac"), Macro.SaveToBytes());
   TFrmMain& F = Create();
   F.show();
-  F.rbMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
   Control<QListWidget>("lbMacroses").setCurrentRow(0);
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   ASSERT_TRUE(F.IsRunning());
   Fake.Clock.Advance(100);
   ExpectReleasedByTheEnd(KeyCodeA);
@@ -91,7 +92,7 @@ TEST_P(THeldKeyReleaseTest, AKeyHeldAsTheClickIsLetGo) {
                 "[Click]\ntype=2\nholdMs=60000\n[Keyboard]\nclickKey=1\nvk=65\nmod=0\n");
   TFrmMain& F = Create();
   F.show();
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   ASSERT_TRUE(F.IsRunning());
   Fake.Clock.Advance(200);
   ExpectReleasedByTheEnd(KeyCodeFromKey(TKey::keyA));

@@ -72,7 +72,7 @@ TEST_F(TKeyboardTest, ANewSectionAfterTheOthersKeepsTheStoredButton) {
   // A file of today: the stored button keeps its meaning, no key is used.
   TFrmMain& F = CreateWith("[Click]\nbutton=1\n");
   EXPECT_EQ(Control<QComboBox>("cbButton").currentIndex(), 1);
-  EXPECT_FALSE(F.chkRecordKeys->isChecked());
+  EXPECT_FALSE(ControlOf<QCheckBox>(F, "chkRecordKeys").isChecked());
   EXPECT_FALSE(Control<QCheckBox>("chkClickKey").isChecked());
   EXPECT_EQ(F.ReadClickOptions().Key, TKeyCombination{});
   EXPECT_EQ(F.ReadClickOptions().Button, TMouseButton::mbRight);
@@ -87,7 +87,7 @@ TEST_F(TKeyboardTest, TheKeyboardOptionsLoadAndSave) {
   // Ctrl+Shift+A instead of the right button, keys recorded.
   const QByteArray Stored("[Click]\nbutton=1\n[Keyboard]\nrecord=1\nclickKey=1\nvk=65\nmod=6\n");
   TFrmMain& F = CreateWith(Stored);
-  EXPECT_TRUE(F.chkRecordKeys->isChecked());
+  EXPECT_TRUE(ControlOf<QCheckBox>(F, "chkRecordKeys").isChecked());
   EXPECT_TRUE(Control<QCheckBox>("chkClickKey").isChecked());
   EXPECT_EQ(Control<THotkeyField>("edtClickKey").Hotkey(),
             (THotkeyData{0x41, hfControl | hfShift}));
@@ -100,7 +100,7 @@ TEST_F(TKeyboardTest, TheKeyboardOptionsLoadAndSave) {
   EXPECT_EQ(F.ReadClickOptions().Key,
             (TKeyCombination{TKey::keyA, TKeyModifiers(kmControl | kmShift)}));
 
-  F.chkRecordKeys->setChecked(false);
+  ControlOf<QCheckBox>(F, "chkRecordKeys").setChecked(false);
   Control<QCheckBox>("chkClickKey").setChecked(false);
   EXPECT_TRUE(Control<QComboBox>("cbButton").isEnabled());
   EXPECT_FALSE(Control<THotkeyField>("edtClickKey").isEnabled());
@@ -116,16 +116,17 @@ TEST_F(TKeyboardTest, TheKeyboardOptionsLoadAndSave) {
 // the key row the clicks'.
 TEST_F(TKeyboardTest, TheTargetDecidesWhichKeyControlsAreEnabled) {
   TFrmMain& F = CreateWith("[Keyboard]\nclickKey=1\n");
-  EXPECT_FALSE(F.chkRecordKeys->isEnabled());
+  auto& RecordKeys = ControlOf<QCheckBox>(F, "chkRecordKeys");
+  EXPECT_FALSE(RecordKeys.isEnabled());
   EXPECT_TRUE(Control<QCheckBox>("chkClickKey").isEnabled());
   EXPECT_TRUE(Control<THotkeyField>("edtClickKey").isEnabled());
-  F.rbMacros->click();
-  EXPECT_TRUE(F.chkRecordKeys->isEnabled());
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  EXPECT_TRUE(RecordKeys.isEnabled());
   EXPECT_FALSE(Control<QCheckBox>("chkClickKey").isEnabled());
   EXPECT_FALSE(Control<THotkeyField>("edtClickKey").isEnabled());
   EXPECT_FALSE(Control<QComboBox>("cbButton").isEnabled());
-  F.rbCoordinates->click();
-  EXPECT_FALSE(F.chkRecordKeys->isEnabled());
+  ControlOf<QRadioButton>(F, "rbCoordinates").click();
+  EXPECT_FALSE(RecordKeys.isEnabled());
   EXPECT_TRUE(Control<THotkeyField>("edtClickKey").isEnabled());
   EXPECT_FALSE(Control<QComboBox>("cbButton").isEnabled());
 }
@@ -137,13 +138,14 @@ QString AnnouncedName(QWidget* AWidget) {
 
 TEST_F(TKeyboardTest, TheNewControlsAreNamedInTheLanguageShown) {
   TFrmMain& F = Create();
-  EXPECT_EQ(AnnouncedName(F.chkRecordKeys), "Record keyboard");
+  EXPECT_EQ(AnnouncedName(&ControlOf<QCheckBox>(F, "chkRecordKeys")), "Record keyboard");
   EXPECT_EQ(AnnouncedName(&Control<QCheckBox>("chkClickKey")), "Press a key:");
   EXPECT_EQ(AnnouncedName(&Control<THotkeyField>("edtClickKey")), "Key to press");
   EXPECT_FALSE(Control<THotkeyField>("edtClickKey").toolTip().isEmpty());
   ShowGerman();
   F.TranslateInterface();
-  EXPECT_EQ(AnnouncedName(F.chkRecordKeys), QString::fromUtf8("Tastatur aufzeichnen"));
+  EXPECT_EQ(AnnouncedName(&ControlOf<QCheckBox>(F, "chkRecordKeys")),
+            QString::fromUtf8("Tastatur aufzeichnen"));
   EXPECT_EQ(AnnouncedName(&Control<THotkeyField>("edtClickKey")),
             QString::fromUtf8("Zu drückende Taste"));
   EXPECT_EQ(Control<THotkeyField>("edtClickKey").text(), Translate(QStringLiteral("None")));
@@ -162,7 +164,8 @@ bool IsOrHolds(QWidget* AControl, QWidget* AWidget) {
 
 TEST_F(TKeyboardTest, TabReachesTheNewControlsWhereTheyStand) {
   TFrmMain& F = Create();
-  EXPECT_TRUE(IsOrHolds(F.chkRecordKeys, NextTabStop(&Control<QPushButton>("bRename"))));
+  EXPECT_TRUE(IsOrHolds(&ControlOf<QCheckBox>(F, "chkRecordKeys"),
+                        NextTabStop(&Control<QPushButton>("bRename"))));
   EXPECT_TRUE(IsOrHolds(&Control<QCheckBox>("chkClickKey"),
                         NextTabStop(&Control<QComboBox>("cbClickType"))));
   EXPECT_TRUE(IsOrHolds(&Control<THotkeyField>("edtClickKey"),
@@ -201,7 +204,7 @@ TEST_F(TKeyboardTest, TheKeyIsCapturedAsTheHotkeysAre) {
 TEST_F(TKeyboardTest, TheSessionGetsTheKeyAndTheClickType) {
   TFrmMain& F = CreateWith("[Click]\ntype=2\nholdMs=40\n[Keyboard]\nclickKey=1\nvk=32\nmod=0\n");
   F.show();
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   ASSERT_TRUE(F.IsRunning());
   TClickOptions Options = F.Session().Options();
   EXPECT_EQ(Options.Key, (TKeyCombination{TKey::keySpace, 0}));
@@ -213,14 +216,14 @@ TEST_F(TKeyboardTest, TheSessionGetsTheKeyAndTheClickType) {
   EXPECT_EQ(F.Session().Options().Key, (TKeyCombination{TKey::keyB, kmAlt}));
   Control<QCheckBox>("chkClickKey").click();
   EXPECT_EQ(F.Session().Options().Key, TKeyCombination{});
-  F.btnStop->click();
+  ControlOf<QPushButton>(F, "btnStop").click();
   EXPECT_FALSE(F.IsRunning());
 }
 
 TEST_F(TKeyboardTest, AKeyChosenButNotCapturedStartsNothing) {
   TFrmMain& F = CreateWith("[Keyboard]\nclickKey=1\n");
   F.show();
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   EXPECT_FALSE(F.IsRunning());
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_EQ(Fake.Dialogs.Shown[0].Text, "Please choose the key to press first.");
@@ -228,8 +231,8 @@ TEST_F(TKeyboardTest, AKeyChosenButNotCapturedStartsNothing) {
   // A macro playback has no use for the key.
   WriteMacro("m.kivomac", "M", {{10, mekMove, 1, 1, -1}});
   F.LoadMacroList();
-  F.rbMacros->click();
-  F.btnStart->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   EXPECT_TRUE(F.IsRunning());
   EXPECT_EQ(Fake.Dialogs.Shown.size(), 1u);
 }
@@ -253,7 +256,7 @@ TEST_F(TKeyboardTest, AKeyThatIsAHotkeyStartsNothing) {
     Fake.Dialogs.Shown.clear();
     TFrmMain& F = CreateWith(Case.Keyboard);
     F.show();
-    F.btnStart->click();
+    ControlOf<QPushButton>(F, "btnStart").click();
     EXPECT_EQ(F.IsRunning(), Case.Starts);
     if (!Case.Starts) {
       ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
@@ -292,9 +295,9 @@ class TCountdownTest : public TKeyboardTest,
 
 TEST_P(TCountdownTest, TheLineSaysWhetherKeysAreRecorded) {
   TFrmMain& F = Create();
-  F.rbMacros->click();
-  F.chkRecordKeys->setChecked(GetParam().RecordKeys);
-  F.btnCreateMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  ControlOf<QCheckBox>(F, "chkRecordKeys").setChecked(GetParam().RecordKeys);
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   EXPECT_EQ(F.Recorder().KeysRecorded(), GetParam().RecordKeys);
   EXPECT_EQ(Title(), GetParam().First);
   Fake.Clock.Advance(2'100);
@@ -303,10 +306,10 @@ TEST_P(TCountdownTest, TheLineSaysWhetherKeysAreRecorded) {
   ASSERT_TRUE(F.IsRecording());
   EXPECT_EQ(Title(), GetParam().Recording);
   // A change of the box counts for the next recording, not this one.
-  F.chkRecordKeys->setChecked(!GetParam().RecordKeys);
+  ControlOf<QCheckBox>(F, "chkRecordKeys").setChecked(!GetParam().RecordKeys);
   Fake.Hotkeys.Fire(StopHotkeyId);
   EXPECT_FALSE(F.IsRecording());
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   EXPECT_EQ(F.Recorder().KeysRecorded(), !GetParam().RecordKeys);
   EXPECT_EQ(Title().endsWith("Keys are recorded."), !GetParam().RecordKeys);
 }
@@ -314,9 +317,9 @@ TEST_P(TCountdownTest, TheLineSaysWhetherKeysAreRecorded) {
 // A recording that took keys comes into the list marked.
 TEST_F(TKeyboardTest, ARecordingWithKeysIsMarked) {
   TFrmMain& F = Create();
-  F.rbMacros->click();
-  F.chkRecordKeys->setChecked(true);
-  F.btnCreateMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  ControlOf<QCheckBox>(F, "chkRecordKeys").setChecked(true);
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   ASSERT_TRUE(F.IsRecording());
   Fake.MouseHook.Emit(TMouseEventKind::mkMove, {5, 5});
@@ -339,10 +342,11 @@ TEST_F(TKeyboardTest, TheNoteIsInTheLanguageShown) {
   TFrmMain& F = Create();
   ShowGerman();
   F.TranslateInterface();
-  F.rbMacros->click();
-  F.chkRecordKeys->setChecked(true);
-  EXPECT_EQ(F.chkRecordKeys->text(), QString::fromUtf8("Tastatur aufzeichnen"));
-  F.btnCreateMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  ControlOf<QCheckBox>(F, "chkRecordKeys").setChecked(true);
+  EXPECT_EQ(ControlOf<QCheckBox>(F, "chkRecordKeys").text(),
+            QString::fromUtf8("Tastatur aufzeichnen"));
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   EXPECT_TRUE(Title().endsWith(QString::fromUtf8(" Tasten werden aufgezeichnet.")))
       << Title().toStdString();
 }
@@ -356,7 +360,7 @@ class TKeyMarkTest : public TKeyboardTest {
     WriteMacro("b.kivomac", "Typing",
                {{10, mekKeyDown, 1, 1, KeyCodeA}, {20, mekKeyUp, 1, 1, KeyCodeA}});
     TFrmMain& F = Create();
-    F.rbMacros->click();
+    ControlOf<QRadioButton>(F, "rbMacros").click();
     return F;
   }
   int RowOf(const QString& AName) const {
@@ -416,9 +420,9 @@ TEST_F(TKeyMarkTest, TheEditorShowsKeysByNameAndWheelsByAmount) {
               {50, mekKeyDown, 5, 6, 700},
               {60, TMacroEventKind(9), 5, 6, 3}});
   TFrmMain& F = Create();
-  F.rbMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
   Control<QListWidget>("lbMacroses").setCurrentRow(RowOf("Steps"));
-  F.btnEditMacro->click();
+  ControlOf<QPushButton>(F, "btnEditMacro").click();
   TfrmMacroEditor* E = F.MacroEditor();
   ASSERT_NE(E, nullptr);
   const QAbstractItemModel* Model = E->tvSteps->model();

@@ -114,7 +114,7 @@ TEST_F(TStyleTest, TheWindowIsDarkAndTheLinkKeepsItsGreen) {
   EXPECT_GT(Green, 10);
 
   // The web link's text is RGB(107, 212, 51) under the style, hovered or not.
-  TWebLinkLabel& Link = *Form->Label2;
+  TWebLinkLabel& Link = Control<TWebLinkLabel>("Label2");
   EXPECT_EQ(Link.palette().color(QPalette::WindowText), QColor(107, 212, 51));
   for (bool Hovered : {false, true}) {
     SCOPED_TRACE(Hovered);

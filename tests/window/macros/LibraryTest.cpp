@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "MacroFixture.h"
+#include "support/Controls.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class TRenameTest : public TMacroWindowTest {
     WriteMacro("Other.kivomac", "Other");
     WriteMacro("Test.kivomac", "Test", {{10, mekMove, 1, 2, -1}});
     TFrmMain& F = Create();
-    F.rbMacros->click();
+    ControlOf<QRadioButton>(F, "rbMacros").click();
     Control<QListWidget>("lbMacroses").setCurrentRow(1);
     return F;
   }
@@ -97,7 +98,7 @@ class TRenameTest : public TMacroWindowTest {
 
 TEST_F(TRenameTest, AsksWithTheCurrentNameAndWritesTheNewFile) {
   TFrmMain& F = CreateWithTwo();
-  const QString Before = F.Label1->text();
+  const QString Before = ControlOf<QLabel>(F, "Label1").text();
   Rename("  Test 2 \t");
   EXPECT_EQ(Fake.Dialogs.InputPrompts, QStringList{"Rename macro|Enter new macro name:|Test"});
   EXPECT_EQ(MacroFiles(), (QStringList{"Other.kivomac", "Test 2.kivomac"}));
@@ -168,7 +169,7 @@ TEST_F(TRenameTest, WithoutSelectionAsksToSelectFirst) {
 TEST_F(TRenameTest, ToItsOwnFileNameRewritesInPlace) {
   WriteMacro("2024-05-01_14.03.07.kivomac", "2024-05-01 14.03.07 (2.4s)", {{1, mekMove, 0, 0, -1}});
   TFrmMain& F = Create();
-  F.rbMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
   Rename("2024-05-01_14.03.07");
   EXPECT_EQ(MacroFiles(), QStringList{"2024-05-01_14.03.07.kivomac"});
   EXPECT_EQ(
@@ -257,9 +258,9 @@ TEST_F(TRemoveTest, ARecordingSavedWhileTheConfirmationIsOpenIsKept) {
                                               Platform.Placement, Platform.UserStore, Dialogs,
                                               Platform.Shell, Platform.MouseHook});
   TFrmMain& F = *Form;
-  F.rbMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
   Control<QListWidget>("lbMacroses").setCurrentRow(1);
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   Fake.MouseHook.Emit(TMouseEventKind::mkMove, {1, 1});
   Dialogs.Answers.push_back(TModalResult::mrYes);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include "support/Controls.h"
 
 QStringList TMacroWindowTest::ListNames() const {
   QStringList Names;
@@ -14,4 +15,4 @@ int TMacroWindowTest::SelectedRow() const {
   return Control<QListWidget>("lbMacroses").currentRow();
 }
 
-QString TMacroWindowTest::Status() const { return Form->Label1->text(); }
+QString TMacroWindowTest::Status() const { return ControlOf<QLabel>(*Form, "Label1").text(); }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "MacroFixture.h"
+#include "support/Controls.h"
 #include "widgets/TSpinEdit.h"
 
 namespace {
@@ -44,7 +45,7 @@ class TPlaybackTest : public TMacroWindowTest {
     // Times are taken from here, so one test may play several times.
     Fake.Input.Clear();
     FStartMs = Fake.Clock.NowMs();
-    F.rbMacros->click();
+    ControlOf<QRadioButton>(F, "rbMacros").click();
     Control<QListWidget>("lbMacroses").setCurrentRow(0);
     if (ARuns > 0) {
       Control<QRadioButton>("rbRepeatCount").click();
@@ -60,7 +61,7 @@ class TPlaybackTest : public TMacroWindowTest {
   // Starts as the button does and lets time run until the session ends (or
   // ALimitMs have passed); Elapsed then tells when it ended.
   void Play(std::int64_t ALimitMs = 100'000) {
-    Form->btnStart->click();
+    ControlOf<QPushButton>(*Form, "btnStart").click();
     Fake.Clock.Advance(0);
     for (std::int64_t I = 0; I < ALimitMs && Form->IsRunning(); ++I) Fake.Clock.Advance(1);
   }
@@ -91,7 +92,7 @@ TEST_F(TPlaybackTest, WaitsFollowTheOffsetsAndEveryRunStartsAfresh) {
   EXPECT_FALSE(F.IsCompactUiActive());
   EXPECT_EQ(F.ClicksDone(), 3u);
   EXPECT_EQ(Status(), "Completed macro repeat count. Runs done: 3");
-  EXPECT_TRUE(F.btnStart->isEnabled());
+  EXPECT_TRUE(ControlOf<QPushButton>(F, "btnStart").isEnabled());
 }
 
 TEST_F(TPlaybackTest, AnEarlierOffsetRunsAtOnceAndTheNextWaitsFromIt) {
@@ -176,11 +177,11 @@ TEST_F(TPlaybackTest, AStopAndANewStartInOneGoEndTheOldPlayback) {
   TFrmMain& F = CreateWith({Move(100, 1), Move(1000, 2)}, 0);
   At(600, [&] {
     Fake.Hotkeys.Fire(StopHotkeyId);
-    F.rbCurrentCursorPosition->click();
+    ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").click();
     Fake.Hotkeys.Fire(StartHotkeyId);
   });
   At(850, [&] { Fake.Hotkeys.Fire(StopHotkeyId); });
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   Fake.Clock.Advance(700);
   EXPECT_TRUE(F.IsRunning());
   Fake.Clock.Advance(1000);
@@ -195,7 +196,7 @@ TEST_F(TPlaybackTest, AStopAndANewStartInOneGoEndTheOldPlayback) {
 
 TEST_F(TPlaybackTest, AHugeOffsetIsWaitedForButStopsPromptly) {
   TFrmMain& F = CreateWith({Move(4294967295u)}, 1);
-  At(1000, [&] { F.btnStop->click(); });
+  At(1000, [&] { ControlOf<QPushButton>(F, "btnStop").click(); });
   Play();
   EXPECT_EQ(Elapsed(), 1000);
   EXPECT_TRUE(Fake.Input.Log.empty());
@@ -277,7 +278,7 @@ TEST_F(TPlaybackTest, ASelectionLostDuringTheStartDelayEndsTheSession) {
   TFrmMain& F = CreateWith({Move(100)}, 1);
   Control<TSpinEdit>("seStartDelaySS").SetValue(1);
   At(500, [&] { Control<QListWidget>("lbMacroses").setCurrentRow(-1); });
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   EXPECT_TRUE(F.IsRunning());
   Fake.Clock.Advance(1000);
   EXPECT_FALSE(F.IsRunning());
@@ -287,10 +288,10 @@ TEST_F(TPlaybackTest, ASelectionLostDuringTheStartDelayEndsTheSession) {
 
 TEST_F(TPlaybackTest, AWindowBroughtBackDuringTheDelayIsHiddenAgainBeforePlaying) {
   TFrmMain& F = CreateWith({Move(100)}, 1);
-  F.chkMinimizeToTrayOnStart->click();
+  ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").click();
   Control<TSpinEdit>("seStartDelaySS").SetValue(1);
   F.show();
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   // Hidden to the tray, or minimised where there is none.
   EXPECT_TRUE(!F.isVisible() || F.isMinimized());
   At(500, [&] { F.showNormal(); });
@@ -312,7 +313,7 @@ TEST_F(TPlaybackTest, AWindowBroughtBackDuringTheDelayIsHiddenAgainBeforePlaying
 
 TEST_F(TPlaybackTest, AWindowAlreadyOutOfTheWayIsNotWaitedFor) {
   TFrmMain& F = CreateWith({Move(100)}, 1);
-  F.chkMinimizeToTrayOnStart->click();
+  ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").click();
   F.show();
   Play();
   EXPECT_EQ(SentTimes(), std::vector<std::int64_t>{100});

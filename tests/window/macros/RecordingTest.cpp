@@ -10,6 +10,7 @@
 
 #include "MacroFixture.h"
 #include "macros/MacroNames.h"
+#include "support/Controls.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ class TRecordingTest : public TMacroWindowTest {
  protected:
   TFrmMain& CreateRecording() {
     TFrmMain& F = Create();
-    F.rbMacros->click();
-    F.btnCreateMacros->click();
+    ControlOf<QRadioButton>(F, "rbMacros").click();
+    ControlOf<QPushButton>(F, "btnCreateMacros").click();
     Fake.Hotkeys.Fire(StartMacrosHotkeyId);
     return F;
   }
@@ -54,13 +55,13 @@ class TRecordingTest : public TMacroWindowTest {
 
 TEST_F(TRecordingTest, CountdownShowsTenTwiceThenBeginsOnTheEleventhTick) {
   TFrmMain& F = Create();
-  F.rbMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
   TTitleLog Log(&F, Fake.Clock);
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   EXPECT_TRUE(F.IsWaitingForRecordStart());
   EXPECT_TRUE(F.IsCompactUiActive());
   // Neither another Create nor the stop hotkey acts on the countdown.
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   Fake.Hotkeys.Fire(StopHotkeyId);
   Fake.Clock.Advance(10'500);
   EXPECT_TRUE(F.IsWaitingForRecordStart());
@@ -94,17 +95,17 @@ TEST_F(TRecordingTest, CountdownShowsTenTwiceThenBeginsOnTheEleventhTick) {
 
 TEST_F(TRecordingTest, RecordStartHotkeyCutsTheCountdownShortAndOnlyThen) {
   TFrmMain& F = Create();
-  F.rbMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   EXPECT_FALSE(F.IsRecording());
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   Fake.Clock.Advance(2500);
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   EXPECT_TRUE(F.IsRecording());
   EXPECT_TRUE(Fake.MouseHook.Installed());
   const int Installs = Fake.MouseHook.Installs;
   // Neither Create, the start hotkey nor the record-start hotkey acts now.
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   Fake.Hotkeys.Fire(StartHotkeyId);
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   EXPECT_TRUE(F.IsRecording());
@@ -139,8 +140,8 @@ TEST_F(TRecordingTest, ARecordStartHotkeyHandledDuringACountdownStepKeepsTheReco
     bool FPosted = false;
   };
   TFrmMain& F = Create();
-  F.rbMacros->click();
-  F.btnCreateMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   THotkeyOnBlank HotkeyOnBlank(&F, Fake.Hotkeys);
   Fake.Clock.Advance(1000);
   ASSERT_TRUE(F.IsRecording());
@@ -235,10 +236,10 @@ TEST_F(TRecordingTest, NothingRecordedSavesNothing) {
 TEST_F(TRecordingTest, AHookThatCannotBeInstalledIsReportedAndNothingStarts) {
   Fake.MouseHook.InstallFails = true;
   TFrmMain& F = Create();
-  F.rbMacros->click();
+  ControlOf<QRadioButton>(F, "rbMacros").click();
   const QString Before = Status();
   const QString Caption = F.windowTitle();
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_EQ(Fake.Dialogs.Shown[0].Text,
             "The mouse could not be watched on this desktop, so no macro can be recorded.");
@@ -261,8 +262,8 @@ TEST_F(TRecordingTest, AHookLostDuringTheCountdownIsReportedWhenItEnds) {
     Fake.Dialogs.Shown.clear();
     Fake.MouseHook.InstallFails = false;
     TFrmMain& F = Create();
-    F.rbMacros->click();
-    F.btnCreateMacros->click();
+    ControlOf<QRadioButton>(F, "rbMacros").click();
+    ControlOf<QPushButton>(F, "btnCreateMacros").click();
     ASSERT_TRUE(F.IsWaitingForRecordStart());
     Fake.MouseHook.InstallFails = true;
     if (ByHotkey)
@@ -318,8 +319,8 @@ TEST_F(TRecordingTest, WithoutAnXServerTheRefusalNamesTheSessionItNeeds) {
     Fake.MouseHook.InstallFails = true;
     Fake.Dialogs.Shown.clear();
     TFrmMain& F = Create();
-    F.rbMacros->click();
-    F.btnCreateMacros->click();
+    ControlOf<QRadioButton>(F, "rbMacros").click();
+    ControlOf<QPushButton>(F, "btnCreateMacros").click();
     ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
     EXPECT_EQ(Fake.Dialogs.Shown[0].Text, Case.Message);
     EXPECT_FALSE(F.IsWaitingForRecordStart());
@@ -381,7 +382,7 @@ TEST_F(TRecordingTest, BackToBackRecordingsGetTwoFiles) {
   TFrmMain& F = CreateRecording();
   Move({1, 1});
   Fake.Hotkeys.Fire(StopHotkeyId);
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   Move({2, 2});
   Fake.Hotkeys.Fire(StopHotkeyId);
@@ -408,7 +409,7 @@ TEST_F(TRecordingTest, AFailedSaveIsReportedAfterTheHookAndCompactWindowAreGone)
   EXPECT_TRUE(Status().startsWith("The macro could not be saved: "));
   // The next recording starts from nothing.
   QFile::remove(AppData.MacrosFolder());
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   Fake.Hotkeys.Fire(StartMacrosHotkeyId);
   Move({2, 2});
   Fake.Hotkeys.Fire(StopHotkeyId);
@@ -418,11 +419,11 @@ TEST_F(TRecordingTest, AFailedSaveIsReportedAfterTheHookAndCompactWindowAreGone)
 
 TEST_F(TRecordingTest, CreateDoesNothingWhileASessionRuns) {
   TFrmMain& F = Create();
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   ASSERT_TRUE(F.IsRunning());
-  F.btnCreateMacros->click();
+  ControlOf<QPushButton>(F, "btnCreateMacros").click();
   EXPECT_FALSE(F.IsWaitingForRecordStart());
-  F.btnStop->click();
+  ControlOf<QPushButton>(F, "btnStop").click();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "MacroFixture.h"
 #include "platform/files/TWriteFaults.h"
+#include "support/Controls.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ class TSaveFailureTest : public TMacroWindowTest {
   // first save only, or (AlwaysFull) for every try.
   TFrmMain& RecordOnAFullDisk(bool AAlwaysFull = false) {
     TFrmMain& F = Create();
-    F.rbMacros->click();
-    F.btnCreateMacros->click();
+    ControlOf<QRadioButton>(F, "rbMacros").click();
+    ControlOf<QPushButton>(F, "btnCreateMacros").click();
     Fake.Hotkeys.Fire(StartMacrosHotkeyId);
     Fake.MouseHook.Emit(TMouseEventKind::mkMove, {7, 8});
     FFaults.FailAtWrite = FFaults.Writes + 1;

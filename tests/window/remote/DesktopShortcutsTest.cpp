@@ -54,8 +54,8 @@ class TDesktopShortcutsTest : public TWindowTest {
     return ProcessEventsUntil(
         [this] { return FHotkeys->HotkeyState() != THotkeyStatus::hsPending; });
   }
-  QString HotkeyLine() const { return Form->lblHotkeys->text(); }
-  QString Status() const { return Form->Label1->text(); }
+  QString HotkeyLine() const { return Control<QLabel>("lblHotkeys").text(); }
+  QString Status() const { return Control<QLabel>("Label1").text(); }
 
   TPrivateBus FBus;
   std::unique_ptr<TFakePortal> FPortal;
@@ -118,7 +118,7 @@ TEST_F(TDesktopShortcutsTest, TheEditorSetsTheModeAndHoldingFollowsDeactivated) 
     Editor->cbStartMode->setCurrentIndex(hmHold);
     Editor->Buttons->button(QDialogButtonBox::Ok)->click();
   });
-  Form->btnHotkeys->click();
+  Control<QPushButton>("btnHotkeys").click();
   ASSERT_TRUE(Seen);
   EXPECT_EQ(Form->StartHotkeyMode(), hmHold);
   Control<TSpinEdit>("seMillis").SetValue(10);
@@ -151,9 +151,9 @@ TEST_F(TDesktopShortcutsTest, TheRunningCaptionNamesTheDesktopsStopTrigger) {
     if (Case.Portal) {
       ASSERT_TRUE(ProcessEventsUntil([&] { return HotkeyLine().contains("F6"); }));
     }
-    Form->btnStart->click();
+    Control<QPushButton>("btnStart").click();
     EXPECT_EQ(Form->windowTitle().toStdString(), Case.Caption);
-    Form->btnStop->click();
+    Control<QPushButton>("btnStop").click();
     Form.reset();
     FHotkeys.reset();
     FPortal.reset();

@@ -45,14 +45,14 @@ class TRemoteControlTest : public TWindowTest {
     ASSERT_EQ(Result.Outcome, TSendOutcome::soDelivered) << Result.Detail.toStdString();
     ASSERT_TRUE(ProcessEventsUntil([&] { return FHandled > Before; }));
   }
-  QString Status() const { return Form->Label1->text(); }
+  QString Status() const { return Control<QLabel>("Label1").text(); }
   void RunClicks(int AClicks) {
     Fake.Clock.Advance(std::int64_t(AClicks) * 10 + 5);
     ASSERT_EQ(Form->ClicksDone(), std::uint64_t(AClicks));
   }
   void StartRecording() {
-    Form->rbMacros->click();
-    Form->btnCreateMacros->click();
+    Control<QRadioButton>("rbMacros").click();
+    Control<QPushButton>("btnCreateMacros").click();
     Fake.Hotkeys.Fire(StartMacrosHotkeyId);
     ASSERT_TRUE(Form->IsRecording());
   }
@@ -113,8 +113,8 @@ TEST_F(TRemoteControlTest, RecordBeginsAtOnceWhenIdleOrCountingDown) {
   Send(rcStop);
   EXPECT_FALSE(Form->IsRecording());
 
-  Form->rbMacros->click();
-  Form->btnCreateMacros->click();
+  Control<QRadioButton>("rbMacros").click();
+  Control<QPushButton>("btnCreateMacros").click();
   ASSERT_TRUE(Form->IsWaitingForRecordStart());
   Send(rcRecord);
   EXPECT_TRUE(Form->IsRecording());

@@ -43,8 +43,8 @@ class TRightToLeftTest : public TWindowTest {
   // The window, a control deep inside it and the application agree.
   void ExpectDirection(Qt::LayoutDirection AExpected, const QString& AWhat) const {
     EXPECT_EQ(Form->layoutDirection(), AExpected) << AWhat.toStdString();
-    EXPECT_EQ(Form->btnStart->layoutDirection(), AExpected) << AWhat.toStdString();
-    EXPECT_EQ(Form->Label1->layoutDirection(), AExpected) << AWhat.toStdString();
+    EXPECT_EQ(Control<QPushButton>("btnStart").layoutDirection(), AExpected) << AWhat.toStdString();
+    EXPECT_EQ(Control<QLabel>("Label1").layoutDirection(), AExpected) << AWhat.toStdString();
     EXPECT_EQ(QGuiApplication::layoutDirection(), AExpected) << AWhat.toStdString();
   }
 };
@@ -61,9 +61,10 @@ TEST_F(TRightToLeftTest, EveryPickSetsTheDirectionOfItsLanguage) {
     const QString Code = TranslationTable[static_cast<std::size_t>(Item->data().toInt())][1];
     Item->trigger();
     ASSERT_EQ(Control<QPushButton>("btnLang").text(), Code);
-    EXPECT_EQ(Form->btnStart->text(), Translate(QStringLiteral("Start"))) << Code.toStdString();
+    EXPECT_EQ(Control<QPushButton>("btnStart").text(), Translate(QStringLiteral("Start")))
+        << Code.toStdString();
     if (Code != QLatin1String("en")) {
-      EXPECT_NE(Form->Label1->text(), QStringLiteral("Ready")) << Code.toStdString();
+      EXPECT_NE(Control<QLabel>("Label1").text(), QStringLiteral("Ready")) << Code.toStdString();
     }
     ExpectDirection(Code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight, Code);
   }
@@ -72,14 +73,14 @@ TEST_F(TRightToLeftTest, EveryPickSetsTheDirectionOfItsLanguage) {
   ExpectDirection(Qt::RightToLeft, QStringLiteral("Arabic again"));
   ItemFor(QStringLiteral("en"))->trigger();
   ExpectDirection(Qt::LeftToRight, QStringLiteral("English again"));
-  EXPECT_EQ(Form->btnStart->text(), "Start");
+  EXPECT_EQ(Control<QPushButton>("btnStart").text(), "Start");
 }
 
 TEST_F(TRightToLeftTest, StartingWithArabicStartsRightToLeft) {
   LoadShipped(QStringLiteral("ar"));
   Create();
   ExpectDirection(Qt::RightToLeft, QStringLiteral("stored ar"));
-  EXPECT_EQ(Form->btnStart->text(), QString::fromUtf8("بدء"));
+  EXPECT_EQ(Control<QPushButton>("btnStart").text(), QString::fromUtf8("بدء"));
   EXPECT_EQ(Control<QPushButton>("btnLang").text(), "ar");
 }
 
@@ -90,7 +91,7 @@ TEST_F(TRightToLeftTest, ArabicCodeWithoutArabicTextsStaysLeftToRight) {
   CurrentLanguageIndex = 0;
   Create();
   EXPECT_EQ(Control<QPushButton>("btnLang").text(), "ar");
-  EXPECT_EQ(Form->btnStart->text(), "Start");
+  EXPECT_EQ(Control<QPushButton>("btnStart").text(), "Start");
   ExpectDirection(Qt::LeftToRight, QStringLiteral("no Arabic column"));
 }
 
@@ -124,7 +125,7 @@ TEST_F(TRightToLeftTest, ARefusedStoreKeepsTheDirectionWithTheUntranslatedWindow
   Fake.UserStore.FailWrite = true;
   ItemFor(QStringLiteral("ar"))->trigger();
   // The window is translated again only at the next pick; so is its direction.
-  EXPECT_EQ(Form->btnStart->text(), "Start");
+  EXPECT_EQ(Control<QPushButton>("btnStart").text(), "Start");
   ExpectDirection(Qt::LeftToRight, QStringLiteral("write refused"));
   Fake.UserStore.FailWrite = false;
   ItemFor(QStringLiteral("ar"))->trigger();

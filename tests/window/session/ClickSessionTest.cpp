@@ -1,7 +1,7 @@
 // The click session driven through its buttons and options on the virtual
 // clock: rhythm, repeat limit, start delay, stop texts and state.
 #include "SessionFixture.h"
-
+#include "support/Controls.h"
 
 namespace {
 
@@ -10,11 +10,11 @@ using TClickSession = TSessionTest;
 TEST_F(TClickSession, RepeatThreeClicksThreeTimesOneIntervalApartThenStops) {
   SetInterval(0, 0, 0, 100);
   SetRepeat(3);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   EXPECT_EQ(Status(), "Started");
   EXPECT_TRUE(Form->IsRunning());
-  EXPECT_FALSE(Form->btnStart->isEnabled());
-  EXPECT_TRUE(Form->btnStop->isEnabled());
+  EXPECT_FALSE(ControlOf<QPushButton>(*Form, "btnStart").isEnabled());
+  EXPECT_TRUE(ControlOf<QPushButton>(*Form, "btnStop").isEnabled());
 
   Fake.Clock.Advance(399);
   EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{100, 200, 300}));
@@ -23,8 +23,8 @@ TEST_F(TClickSession, RepeatThreeClicksThreeTimesOneIntervalApartThenStops) {
   EXPECT_FALSE(Form->IsRunning());
   EXPECT_EQ(Status(), "Completed repeat count. Clicks done: 3");
   EXPECT_EQ(Form->ClicksDone(), 3u);
-  EXPECT_TRUE(Form->btnStart->isEnabled());
-  EXPECT_FALSE(Form->btnStop->isEnabled());
+  EXPECT_TRUE(ControlOf<QPushButton>(*Form, "btnStart").isEnabled());
+  EXPECT_FALSE(ControlOf<QPushButton>(*Form, "btnStop").isEnabled());
   EXPECT_EQ(Form->Session().State(), TSessionState::ssIdle);
 
   Fake.Clock.Advance(1000);
@@ -34,7 +34,7 @@ TEST_F(TClickSession, RepeatThreeClicksThreeTimesOneIntervalApartThenStops) {
 TEST_F(TClickSession, AStartDelayComesBeforeTheFirstInterval) {
   SetInterval(0, 0, 1, 0);
   Control<TSpinEdit>("seStartDelaySS").SetValue(5);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   EXPECT_EQ(Form->Session().State(), TSessionState::ssStartDelay);
   Fake.Clock.Advance(5999);
   EXPECT_TRUE(Fake.Input.Log.empty());
@@ -76,14 +76,14 @@ TEST_F(TClickSession, StopDuringTheDelayNamesClicksOrRunsByTheTargetAtTheStop) {
     Fake.Input.Clear();
     if (Case.StartWithMacro) {
       AddSelectedMacro();
-      Form->rbMacros->click();
+      ControlOf<QRadioButton>(*Form, "rbMacros").click();
     }
     Control<TSpinEdit>("seStartDelaySS").SetValue(5);
-    Form->btnStart->click();
+    ControlOf<QPushButton>(*Form, "btnStart").click();
     ASSERT_TRUE(Form->IsRunning());
     Fake.Clock.Advance(2000);
-    if (Case.MacrosAtStop) Form->rbMacros->click();
-    Form->btnStop->click();
+    if (Case.MacrosAtStop) ControlOf<QRadioButton>(*Form, "rbMacros").click();
+    ControlOf<QPushButton>(*Form, "btnStop").click();
     EXPECT_EQ(Status(), Case.Expected);
     EXPECT_FALSE(Form->IsRunning());
     EXPECT_EQ(Form->Session().State(), TSessionState::ssIdle);
@@ -94,16 +94,16 @@ TEST_F(TClickSession, StopDuringTheDelayNamesClicksOrRunsByTheTargetAtTheStop) {
 
 TEST_F(TClickSession, ChoosingMacrosWhileClickingCountsTheClicksAsRuns) {
   SetInterval(0, 0, 0, 10);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   Fake.Clock.Advance(75);
-  Form->rbMacros->click();
-  Form->btnStop->click();
+  ControlOf<QRadioButton>(*Form, "rbMacros").click();
+  ControlOf<QPushButton>(*Form, "btnStop").click();
   EXPECT_EQ(Status(), "Stopped by button. Runs done: 7");
 }
 
 TEST_F(TClickSession, LoweringTheLimitBelowTheClicksDoneStopsAtTheNextTick) {
   SetInterval(0, 0, 0, 10);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   Fake.Clock.Advance(575);
   ASSERT_EQ(Form->ClicksDone(), 57u);
   SetRepeat(10);
@@ -117,7 +117,7 @@ TEST_F(TClickSession, LoweringTheLimitBelowTheClicksDoneStopsAtTheNextTick) {
 
 TEST_F(TClickSession, AnIntervalChangedWhileClickingAppliesFromTheNextTick) {
   SetInterval(0, 0, 0, 100);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   Fake.Clock.Advance(150);
   SetInterval(0, 0, 0, 40);
   Fake.Clock.Advance(150);
@@ -128,36 +128,36 @@ TEST_F(TClickSession, AnIntervalChangedWhileClickingAppliesFromTheNextTick) {
 TEST_F(TClickSession, AllIntervalFieldsZeroClickEveryMillisecond) {
   SetInterval(0, 0, 0, 0);
   SetRepeat(5);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   Fake.Clock.Advance(10);
   EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(Status(), "Completed repeat count. Clicks done: 5");
 }
 
 TEST_F(TClickSession, MacroModeWithoutASelectedMacroOnlyTellsTheUser) {
-  Form->rbMacros->click();
+  ControlOf<QRadioButton>(*Form, "rbMacros").click();
   const QString Before = Status();
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_EQ(Fake.Dialogs.Shown[0].Text, "Please select a macro to play back.");
   EXPECT_EQ(Fake.Dialogs.Shown[0].Type, TMsgDlgType::mtInformation);
   EXPECT_EQ(Fake.Dialogs.Shown[0].Buttons, TMsgDlgButtons::mbOK);
   EXPECT_FALSE(Form->IsRunning());
   EXPECT_EQ(Status(), Before);
-  EXPECT_TRUE(Form->btnStart->isEnabled());
-  EXPECT_FALSE(Form->btnStop->isEnabled());
+  EXPECT_TRUE(ControlOf<QPushButton>(*Form, "btnStart").isEnabled());
+  EXPECT_FALSE(ControlOf<QPushButton>(*Form, "btnStop").isEnabled());
   EXPECT_FALSE(Form->IsCompactUiActive());
 }
 
 TEST_F(TClickSession, AStartWhileRunningAndAStopWhileIdleChangeNothing) {
   SetInterval(0, 0, 0, 100);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   Fake.Clock.Advance(250);
   Form->StartClicking();
   EXPECT_EQ(Form->ClicksDone(), 2u);
   Fake.Clock.Advance(50);
   EXPECT_EQ(PressTimesMs(), (std::vector<std::int64_t>{100, 200, 300}));
-  Form->btnStop->click();
+  ControlOf<QPushButton>(*Form, "btnStop").click();
   const QString Stopped = Status();
   EXPECT_EQ(Stopped, "Stopped by button. Clicks done: 3");
   Form->StopClicking(QStringLiteral("ignored"));
@@ -166,20 +166,20 @@ TEST_F(TClickSession, AStartWhileRunningAndAStopWhileIdleChangeNothing) {
 
 TEST_F(TClickSession, TheCompactStripShowsHowToStopAndGoesAtTheStop) {
   const QString Caption = Form->windowTitle();
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   EXPECT_TRUE(Form->IsCompactUiActive());
   EXPECT_EQ(Form->windowTitle(), "  Running... Press Shift+Ctrl+X to stop");
-  Form->btnStop->click();
+  ControlOf<QPushButton>(*Form, "btnStop").click();
   EXPECT_FALSE(Form->IsCompactUiActive());
   EXPECT_EQ(Form->windowTitle(), Caption);
   EXPECT_TRUE(Form->isVisible());
 }
 
 TEST_F(TClickSession, AWindowHiddenToTheTrayComesBackAtTheStop) {
-  Form->chkMinimizeToTrayOnStart->click();
-  ASSERT_TRUE(Form->chkMinimizeToTrayOnStart->isChecked());
+  ControlOf<QCheckBox>(*Form, "chkMinimizeToTrayOnStart").click();
+  ASSERT_TRUE(ControlOf<QCheckBox>(*Form, "chkMinimizeToTrayOnStart").isChecked());
   SetRepeat(2);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   EXPECT_FALSE(Form->IsCompactUiActive());
   EXPECT_TRUE(!Form->isVisible() || Form->isMinimized());
   Fake.Clock.Advance(1000);

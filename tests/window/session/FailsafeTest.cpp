@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "SessionFixture.h"
+#include "support/Controls.h"
 #include "window/TFailsafeDialog.h"
 
 namespace {
@@ -32,7 +33,7 @@ class TFailsafeTest : public TSessionTest {
       else
         Dialog->reject();
     });
-    Form->btnFailsafe->click();
+    Control<QPushButton>("btnFailsafe").click();
     EXPECT_TRUE(Seen);
   }
   void SetFailsafe(bool AStopOnMove, TScreenCorner ACorner, int ATimeLimitS) {
@@ -44,11 +45,11 @@ class TFailsafeTest : public TSessionTest {
     });
   }
   void StartAtCoordinates(const char* AX, const char* AY) {
-    Form->rbCoordinates->click();
-    Form->edtCoordX->SetText(QString::fromUtf8(AX));
-    Form->edtCoordY->SetText(QString::fromUtf8(AY));
+    Control<QRadioButton>("rbCoordinates").click();
+    Control<TSpinEdit>("edtCoordX").SetText(QString::fromUtf8(AX));
+    Control<TSpinEdit>("edtCoordY").SetText(QString::fromUtf8(AY));
     SetInterval(0, 0, 0, 100);
-    Form->btnStart->click();
+    Control<QPushButton>("btnStart").click();
   }
   void MoveReal(TPoint APoint) { Fake.MouseHook.Emit(TMouseEventKind::mkMove, APoint); }
 };
@@ -98,7 +99,7 @@ TEST_P(TFailsafeMoveTest, StopsOnlyOnTheUsersMove) {
     StartAtCoordinates(Case.X, Case.Y);
   } else {
     SetInterval(0, 0, 0, 100);
-    Form->btnStart->click();
+    Control<QPushButton>("btnStart").click();
   }
   Fake.Clock.Advance(100);
   ASSERT_EQ(Form->ClicksDone(), 1u);
@@ -112,7 +113,7 @@ TEST_P(TFailsafeMoveTest, StopsOnlyOnTheUsersMove) {
   } else {
     EXPECT_TRUE(Form->IsRunning());
     EXPECT_EQ(Status(), "Started");
-    Form->btnStop->click();
+    Control<QPushButton>("btnStop").click();
     EXPECT_FALSE(Fake.MouseHook.Installed());
   }
 }
@@ -137,8 +138,8 @@ TEST_F(TFailsafeTest, CancelKeepsTheOptions) {
 
 TEST_F(TFailsafeTest, AMacroPlaybackStopsOnARealMoveButNotOnItsOwn) {
   AddSelectedMacro();  // moves to (10,10) and (20,20)
-  Form->rbMacros->click();
-  Form->btnStart->click();
+  Control<QRadioButton>("rbMacros").click();
+  Control<QPushButton>("btnStart").click();
   Fake.Clock.Advance(100);
   MoveReal({10, 10});
   Fake.Clock.Advance(100);
@@ -161,14 +162,14 @@ class TFailsafeHeldTest : public TFailsafeTest, public testing::WithParamInterfa
 
 TEST_P(TFailsafeHeldTest, AHeldButtonIsReleasedAndAHiddenWindowComesBack) {
   SetFailsafe(true, TScreenCorner::scBottomLeft, 2);
-  Form->chkMinimizeToTrayOnStart->setChecked(true);
+  Control<QCheckBox>("chkMinimizeToTrayOnStart").setChecked(true);
   Control<QComboBox>("cbClickType").setCurrentIndex(2);
   Control<TSpinEdit>("seHoldMs").SetValue(5000);
   SetInterval(0, 0, 1, 0);
-  Form->rbCoordinates->click();
-  Form->edtCoordX->SetText("500");
-  Form->edtCoordY->SetText("400");
-  Form->btnStart->click();
+  Control<QRadioButton>("rbCoordinates").click();
+  Control<TSpinEdit>("edtCoordX").SetText("500");
+  Control<TSpinEdit>("edtCoordY").SetText("400");
+  Control<QPushButton>("btnStart").click();
   Fake.Clock.Advance(1000);
   ASSERT_TRUE(Form->Session().IsHolding());
   Fake.Input.Clear();
@@ -202,7 +203,7 @@ TEST_F(TFailsafeTest, TheTimeLimitCountsFromTheStartAndHoldsForEveryTarget) {
   SetFailsafe(false, TScreenCorner::scNone, 65);  // 0:01:05
   Control<TSpinEdit>("seStartDelaySS").SetValue(5);
   SetInterval(0, 0, 1, 0);
-  Form->btnStart->click();
+  Control<QPushButton>("btnStart").click();
   Fake.Clock.Advance(64'999);
   EXPECT_TRUE(Form->IsRunning());
   EXPECT_EQ(Form->ClicksDone(), 59u);
@@ -210,7 +211,7 @@ TEST_F(TFailsafeTest, TheTimeLimitCountsFromTheStartAndHoldsForEveryTarget) {
   EXPECT_FALSE(Form->IsRunning());
   EXPECT_EQ(Status(), "Stopped: the time limit was reached");
   // A new start counts afresh.
-  Form->btnStart->click();
+  Control<QPushButton>("btnStart").click();
   Fake.Clock.Advance(64'999);
   EXPECT_TRUE(Form->IsRunning());
 }
@@ -219,7 +220,7 @@ TEST_F(TFailsafeTest, AStopByHandEndsTheWatch) {
   SetFailsafe(true, TScreenCorner::scTopLeft, 10);
   StartAtCoordinates("500", "400");
   ASSERT_TRUE(Fake.MouseHook.Installed());
-  Form->btnStop->click();
+  Control<QPushButton>("btnStop").click();
   EXPECT_FALSE(Form->IsFailsafeArmed());
   EXPECT_FALSE(Fake.MouseHook.Installed());
   Fake.Clock.Advance(20'000);
@@ -246,10 +247,10 @@ class TFailsafeNoX11Test : public TWindowTest {};
 TEST_F(TFailsafeNoX11Test, NoHookIsAskedForAndTheTimeLimitHolds) {
   Fake.X11Reach = TX11Reach::xrNone;
   TFrmMain& F = Create();
-  F.rbCoordinates->click();
-  F.btnStart->click();
+  ControlOf<QRadioButton>(F, "rbCoordinates").click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   EXPECT_EQ(Fake.MouseHook.Installs, 0);
-  F.btnStop->click();
+  ControlOf<QPushButton>(F, "btnStop").click();
 }
 
 }  // namespace

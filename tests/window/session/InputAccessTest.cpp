@@ -65,7 +65,7 @@ class TInputAccessTest : public TWindowTest {
     TWindowTest::TearDown();
     Sink.reset();
   }
-  QString Status() const { return Form->Label1->text(); }
+  QString Status() const { return Control<QLabel>("Label1").text(); }
   std::size_t Presses() const {
     std::size_t N = 0;
     for (const TSentInput& I : Sink->Inputs())
@@ -76,11 +76,11 @@ class TInputAccessTest : public TWindowTest {
 };
 
 TEST_F(TInputAccessTest, TheStartWaitsForTheDesktopThenRunsAsUsual) {
-  Form->btnStart->click();
+  Control<QPushButton>("btnStart").click();
   EXPECT_EQ(Status(), "Waiting for the desktop to allow input...");
   EXPECT_FALSE(Form->IsRunning());
   // A second start while the desktop asks asks nothing more.
-  Form->btnStart->click();
+  Control<QPushButton>("btnStart").click();
   EXPECT_EQ(Sink->Asked, 1);
   Fake.Clock.Advance(100);
   EXPECT_EQ(Presses(), 0u);
@@ -90,34 +90,34 @@ TEST_F(TInputAccessTest, TheStartWaitsForTheDesktopThenRunsAsUsual) {
   Fake.Clock.Advance(35);
   EXPECT_EQ(Presses(), 3u);
   // Once allowed, a later start asks no more.
-  Form->btnStop->click();
-  Form->btnStart->click();
+  Control<QPushButton>("btnStop").click();
+  Control<QPushButton>("btnStart").click();
   EXPECT_TRUE(Form->IsRunning());
   EXPECT_EQ(Sink->Asked, 1);
 }
 
 TEST_F(TInputAccessTest, ARefusalStartsNothingAndTheNextStartAsksAgain) {
-  Form->btnStart->click();
+  Control<QPushButton>("btnStart").click();
   Sink->Answer(false, QStringLiteral("Input was not allowed on this desktop."));
   EXPECT_EQ(Status(), "Input not allowed: Input was not allowed on this desktop.");
   EXPECT_FALSE(Form->IsRunning());
-  EXPECT_TRUE(Form->btnStart->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>("btnStart").isEnabled());
   Fake.Clock.Advance(100);
   EXPECT_TRUE(Sink->Inputs().empty());
-  Form->btnStart->click();
+  Control<QPushButton>("btnStart").click();
   EXPECT_EQ(Sink->Asked, 2);
 }
 
 TEST_F(TInputAccessTest, StopWhileTheDesktopAsksCancelsTheStartEvenIfAnAnswerStillComes) {
-  Form->btnStart->click();
-  EXPECT_FALSE(Form->btnStart->isEnabled());
-  ASSERT_TRUE(Form->btnStop->isEnabled());
-  Form->btnStop->click();
+  Control<QPushButton>("btnStart").click();
+  EXPECT_FALSE(Control<QPushButton>("btnStart").isEnabled());
+  ASSERT_TRUE(Control<QPushButton>("btnStop").isEnabled());
+  Control<QPushButton>("btnStop").click();
   EXPECT_EQ(Status(), "Start cancelled.");
   EXPECT_EQ(Sink->Cancelled, 1);
   EXPECT_FALSE(Form->IsWaitingForInput());
-  EXPECT_TRUE(Form->btnStart->isEnabled());
-  EXPECT_FALSE(Form->btnStop->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>("btnStart").isEnabled());
+  EXPECT_FALSE(Control<QPushButton>("btnStop").isEnabled());
   // The desktop's yes arrives after all: it starts nothing.
   Sink->Answer(true);
   Fake.Clock.Advance(100);
@@ -126,7 +126,7 @@ TEST_F(TInputAccessTest, StopWhileTheDesktopAsksCancelsTheStartEvenIfAnAnswerSti
   EXPECT_EQ(Status(), "Start cancelled.");
   EXPECT_FALSE(Form->IsCompactUiActive());
   // A stop with nothing waiting cancels nothing.
-  Form->btnStop->click();
+  Control<QPushButton>("btnStop").click();
   EXPECT_EQ(Sink->Cancelled, 1);
 }
 
@@ -142,7 +142,7 @@ TEST_F(TInputAccessTest, TheCancelledStartIsToldInEveryLanguage) {
     CurrentLanguageIndex = Language;
     const QString Code = TranslationTable[std::size_t(Language)][1];
     SCOPED_TRACE(Code.toStdString());
-    Form->btnStart->click();
+    Control<QPushButton>("btnStart").click();
     ASSERT_TRUE(Form->IsWaitingForInput());
     Fake.Hotkeys.Fire(StopHotkeyId);
     EXPECT_EQ(Status().toStdString(), TranslationTable[std::size_t(Language)][Row].toStdString());
@@ -166,14 +166,14 @@ TEST_F(TInputAccessTest, InputLostWhileClickingStopsTheSessionWithItsReason) {
        "Stopped: the target lies on no screen the desktop shares."},
   };
   for (const auto& Case : Cases) {
-    Form->btnStart->click();
+    Control<QPushButton>("btnStart").click();
     Sink->Answer(true);
     ASSERT_TRUE(Form->IsRunning());
     Fake.Clock.Advance(15);
     Sink->Lose(Case.Failure);
     ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->IsRunning(); }));
     EXPECT_EQ(Status().toStdString(), Case.Status);
-    EXPECT_TRUE(Form->btnStart->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>("btnStart").isEnabled());
     EXPECT_FALSE(Form->IsCompactUiActive());
     const std::size_t Sent = Sink->Inputs().size();
     Fake.Clock.Advance(100);

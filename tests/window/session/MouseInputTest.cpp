@@ -1,6 +1,7 @@
 // What one tick sends, by the click type, button and target the controls
 // show: the window's reading of its controls into the session's options.
 #include "SessionFixture.h"
+#include "support/Controls.h"
 
 namespace {
 
@@ -42,20 +43,20 @@ class TMouseInput : public TSessionTest {
   // One session, one tick (and the hold, if any), then stop.
   std::vector<TSentInput> OneTick(const TTickCase& ACase) {
     if (ACase.Target == tgCoordinates) {
-      Form->rbCoordinates->click();
-      Form->edtCoordX->SetText(QString::fromUtf8(ACase.X));
-      Form->edtCoordY->SetText(QString::fromUtf8(ACase.Y));
+      ControlOf<QRadioButton>(*Form, "rbCoordinates").click();
+      ControlOf<TSpinEdit>(*Form, "edtCoordX").SetText(QString::fromUtf8(ACase.X));
+      ControlOf<TSpinEdit>(*Form, "edtCoordY").SetText(QString::fromUtf8(ACase.Y));
     } else {
-      Form->rbCurrentCursorPosition->click();
+      ControlOf<QRadioButton>(*Form, "rbCurrentCursorPosition").click();
     }
     Control<QComboBox>("cbButton").setCurrentIndex(ACase.ButtonIndex);
     Control<QComboBox>("cbClickType").setCurrentIndex(ACase.TypeIndex);
     Control<TSpinEdit>("seHoldMs").SetValue(ACase.HoldMs);
     SetInterval(0, 0, 1, 0);
     Fake.Input.Clear();
-    Form->btnStart->click();
+    ControlOf<QPushButton>(*Form, "btnStart").click();
     Fake.Clock.Advance(1000 + ACase.HoldMs);
-    Form->btnStop->click();
+    ControlOf<QPushButton>(*Form, "btnStop").click();
     EXPECT_EQ(Form->ClicksDone(), 1u) << ACase.Name;
     return Fake.Input.Inputs();
   }
@@ -93,12 +94,12 @@ TEST_F(TMouseInput, AHoldKeepsTheButtonDownForItsTimeWithoutBlocking) {
 TEST_F(TMouseInput, TheOptionsFollowTheControls) {
   Fake.Pointer.Position = {321, 654};
   EXPECT_EQ(Form->ReadClickOptions().Target, TClickTarget::ctCursor);
-  Form->rbCoordinates->click();
-  Form->edtCoordX->SetText("12");
-  Form->edtCoordY->SetText("-7");
+  ControlOf<QRadioButton>(*Form, "rbCoordinates").click();
+  ControlOf<TSpinEdit>(*Form, "edtCoordX").SetText("12");
+  ControlOf<TSpinEdit>(*Form, "edtCoordY").SetText("-7");
   EXPECT_EQ(Form->ReadClickOptions().Target, TClickTarget::ctCoordinates);
   EXPECT_EQ(Form->ReadClickOptions().Coordinates, (TPoint{12, -7}));
-  Form->rbMacros->click();
+  ControlOf<QRadioButton>(*Form, "rbMacros").click();
   EXPECT_EQ(Form->ReadClickOptions().Target, TClickTarget::ctMacro);
 
   SetInterval(1, 2, 3, 4);
@@ -121,15 +122,15 @@ TEST_F(TMouseInput, TheOptionsFollowTheControls) {
 // its next tick uses it.
 TEST_F(TMouseInput, AChangeOfAControlReachesTheRunningSession) {
   SetInterval(0, 0, 0, 100);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   Control<QComboBox>("cbButton").setCurrentIndex(2);
   EXPECT_EQ(Form->Session().Options().Button, Middle);
   Control<QComboBox>("cbClickType").setCurrentIndex(1);
   EXPECT_EQ(Form->Session().Options().Kind, TClickKind::ckDouble);
   Control<TSpinEdit>("seMillis").SetValue(40);
   EXPECT_EQ(Form->Session().Options().IntervalMs, 40);
-  Form->rbCoordinates->click();
-  Form->edtCoordX->SetText("33");
+  ControlOf<QRadioButton>(*Form, "rbCoordinates").click();
+  ControlOf<TSpinEdit>(*Form, "edtCoordX").SetText("33");
   EXPECT_EQ(Form->Session().Options().Coordinates.X, 33);
   Control<QCheckBox>("chkJitter").setChecked(true);
   Control<TSpinEdit>("seJitterMs").SetValue(5);

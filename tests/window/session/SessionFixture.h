@@ -47,7 +47,7 @@ class TSessionTest : public TWindowTest {
     Control<QListWidget>("lbMacroses").setCurrentRow(0);
   }
 
-  QString Status() const { return Form->Label1->text(); }
+  QString Status() const { return Control<QLabel>("Label1").text(); }
   // Virtual times (ms) of the button presses sent so far.
   std::vector<std::int64_t> PressTimesMs() const {
     std::vector<std::int64_t> Times;

@@ -4,6 +4,7 @@
 
 #include "SessionFixture.h"
 #include "i18n/Translation.h"
+#include "support/Controls.h"
 
 namespace {
 
@@ -25,18 +26,18 @@ class TTranslatedSession : public TSessionTest {
 
 TEST_F(TTranslatedSession, StatusCaptionAndDialogTextsAreTranslated) {
   SetRepeat(2);
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   EXPECT_EQ(Status(), QString::fromUtf8("Gestartet"));
   EXPECT_EQ(Form->windowTitle(), QString::fromUtf8("  Läuft... Zum Stoppen Shift+Ctrl+X drücken"));
   Fake.Clock.Advance(300);
   EXPECT_EQ(Status(), QString::fromUtf8("Wiederholungen abgeschlossen. Ausgeführte Klicks: 2"));
 
-  Form->btnStart->click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   Fake.Hotkeys.Fire(StopHotkeyId);
   EXPECT_EQ(Status(), QString::fromUtf8("Per Tastenkürzel gestoppt. Ausgeführte Klicks: 0"));
 
-  Form->rbMacros->click();
-  Form->btnStart->click();
+  ControlOf<QRadioButton>(*Form, "rbMacros").click();
+  ControlOf<QPushButton>(*Form, "btnStart").click();
   ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
   EXPECT_EQ(Fake.Dialogs.Shown[0].Text,
             QString::fromUtf8("Bitte ein Makro zum Abspielen auswählen."));

@@ -11,6 +11,7 @@
 
 #include "SettingsFixture.h"
 #include "macros/RecordedMacro.h"
+#include "support/Controls.h"
 #include "widgets/TSpinEdit.h"
 
 namespace {
@@ -20,8 +21,8 @@ TEST_F(TSettingsTest, FirstStartWithoutFileKeepsStartValues) {
   EXPECT_TRUE(QDir(AppData.DataFolder()).exists());  // made on the way to the file
   EXPECT_FALSE(QFileInfo::exists(AppData.SettingsFile()));
 
-  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
-  EXPECT_FALSE(F.edtCoordX->isEnabled());
+  EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
+  EXPECT_FALSE(ControlOf<TSpinEdit>(F, "edtCoordX").isEnabled());
   EXPECT_FALSE(Control<QListWidget>("lbMacroses").isEnabled());
   EXPECT_EQ(Control<TSpinEdit>("seMillis").Value(), 100);
   EXPECT_FALSE(Control<QCheckBox>("chkJitter").isChecked());
@@ -50,9 +51,10 @@ TEST_F(TSettingsTest, FileWithOnlyStopHotkey) {
   ASSERT_TRUE(Fake.Hotkeys.Registered.count(StopHotkeyId));
   EXPECT_EQ(Fake.Hotkeys.Registered.at(StopHotkeyId), (TKeyCombination{TKey::keyA, kmAlt}));
   EXPECT_EQ(Fake.Hotkeys.Registered.at(StartHotkeyId).Key, TKey::keyS);
-  EXPECT_TRUE(F.lblHotkeys->text().endsWith("Stop: Alt+A")) << F.lblHotkeys->text().toStdString();
+  EXPECT_TRUE(ControlOf<QLabel>(F, "lblHotkeys").text().endsWith("Stop: Alt+A"))
+      << ControlOf<QLabel>(F, "lblHotkeys").text().toStdString();
 
-  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
+  EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
   EXPECT_EQ(Control<TSpinEdit>("seMillis").Value(), 100);
   EXPECT_TRUE(Control<QRadioButton>("rbUntilStopped").isChecked());
   EXPECT_EQ(Control<TSpinEdit>("seRepeat").Value(), 100);
@@ -121,16 +123,16 @@ TEST_F(TSettingsTest, ComboIndexOutsideListSelectsNothing) {
 
 TEST_F(TSettingsTest, ModeOutsideRangeKeepsCursorTarget) {
   TFrmMain& F = CreateWith("[Target]\nmode=7\n");
-  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
-  EXPECT_FALSE(F.edtCoordX->isEnabled());
-  EXPECT_FALSE(F.btnCreateMacros->isEnabled());
+  EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
+  EXPECT_FALSE(ControlOf<TSpinEdit>(F, "edtCoordX").isEnabled());
+  EXPECT_FALSE(ControlOf<QPushButton>(F, "btnCreateMacros").isEnabled());
   EXPECT_NE(DestroyAndRead().indexOf("[Target]\nmode=0\n"), -1);
 }
 
 TEST_F(TSettingsTest, TopMostAndMinimizeBothSet) {
   TFrmMain& F = CreateWith("[UI]\ntopMost=1\nminimizeOnStart=1\n");
-  EXPECT_TRUE(F.chkMinimizeToTrayOnStart->isChecked());
-  EXPECT_FALSE(F.chkTopMost->isChecked());
+  EXPECT_TRUE(ControlOf<QCheckBox>(F, "chkMinimizeToTrayOnStart").isChecked());
+  EXPECT_FALSE(ControlOf<QCheckBox>(F, "chkTopMost").isChecked());
   ASSERT_TRUE(Fake.Placement.TopMost.count(&F));
   EXPECT_FALSE(Fake.Placement.TopMost.at(&F));
 }
@@ -138,7 +140,7 @@ TEST_F(TSettingsTest, TopMostAndMinimizeBothSet) {
 TEST_F(TSettingsTest, BooleanAnyNonZeroIsTrue) {
   TFrmMain& F = CreateWith("[Interval]\njitterEnabled=-1\n[UI]\ntopMost=0x10\n");
   EXPECT_TRUE(Control<QCheckBox>("chkJitter").isChecked());
-  EXPECT_TRUE(F.chkTopMost->isChecked());
+  EXPECT_TRUE(ControlOf<QCheckBox>(F, "chkTopMost").isChecked());
   EXPECT_TRUE(Fake.Placement.TopMost.at(&F));
 }
 
@@ -168,11 +170,11 @@ TEST_P(TLoadRulesTest, EnabledStateFollowsLoadedOptions) {
   EXPECT_EQ(Control<TSpinEdit>("seJitterMs").isEnabled(), Case.JitterMs);
   EXPECT_EQ(Control<TSpinEdit>("seHoldMs").isEnabled(), Case.HoldMs);
   EXPECT_EQ(Control<QLabel>("lblHold").isEnabled(), Case.HoldMs);
-  EXPECT_EQ(F.edtCoordX->isEnabled(), Case.Coords);
-  EXPECT_EQ(F.edtCoordY->isEnabled(), Case.Coords);
+  EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordX").isEnabled(), Case.Coords);
+  EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordY").isEnabled(), Case.Coords);
   EXPECT_EQ(Control<TSpinEdit>("seMillis").isEnabled(), Case.Interval);
   EXPECT_EQ(Control<QComboBox>("cbClickType").isEnabled(), Case.Interval);
-  EXPECT_EQ(F.btnCreateMacros->isEnabled(), Case.Macros);
+  EXPECT_EQ(ControlOf<QPushButton>(F, "btnCreateMacros").isEnabled(), Case.Macros);
   EXPECT_EQ(Control<QListWidget>("lbMacroses").isEnabled(), Case.Macros);
   EXPECT_EQ(F.GetTargetMode(), Case.Macros ? 2 : Case.Coords ? 1 : 0);
 }
@@ -196,7 +198,7 @@ class TLoadMacroSelectionTest : public TSettingsTest {
 TEST_F(TLoadMacroSelectionTest, SelectedIndexOutOfRangeFallsBackToFirst) {
   AddMacros(3);
   TFrmMain& F = CreateWith("[Target]\nmode=2\n[Macros]\nselected=5\n");
-  EXPECT_TRUE(F.rbMacros->isChecked());
+  EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbMacros").isChecked());
   EXPECT_EQ(Control<QListWidget>("lbMacroses").count(), 3);
   EXPECT_EQ(Control<QListWidget>("lbMacroses").currentRow(), 0);
 }

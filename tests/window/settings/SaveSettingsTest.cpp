@@ -13,6 +13,7 @@
 #include "SettingsFixture.h"
 #include "macros/RecordedMacro.h"
 #include "platform/files/TWriteFaults.h"
+#include "support/Controls.h"
 #include "widgets/TSpinEdit.h"
 #include "window/SettingBindings.h"
 
@@ -60,7 +61,7 @@ TEST_F(TSettingsTest, ChangesInTheWindowReachTheNextStart) {
   Control<QCheckBox>("chkJitter").setChecked(true);
   Control<QRadioButton>("rbRepeatCount").setChecked(true);
   Control<QComboBox>("cbClickType").setCurrentIndex(2);
-  F.rbCoordinates->setChecked(true);
+  ControlOf<QRadioButton>(F, "rbCoordinates").setChecked(true);
   DestroyAndRead();
 
   TFrmMain& G = Create();
@@ -71,8 +72,8 @@ TEST_F(TSettingsTest, ChangesInTheWindowReachTheNextStart) {
   EXPECT_TRUE(Control<TSpinEdit>("seRepeat").isEnabled());
   EXPECT_EQ(Control<QComboBox>("cbClickType").currentIndex(), 2);
   EXPECT_TRUE(Control<TSpinEdit>("seHoldMs").isEnabled());
-  EXPECT_TRUE(G.rbCoordinates->isChecked());
-  EXPECT_TRUE(G.edtCoordX->isEnabled());
+  EXPECT_TRUE(ControlOf<QRadioButton>(G, "rbCoordinates").isChecked());
+  EXPECT_TRUE(ControlOf<TSpinEdit>(G, "edtCoordX").isEnabled());
 }
 
 // A refused or failed write reaches the error box with the file's full
@@ -139,7 +140,7 @@ TEST_F(TSettingsTest, AFifoAsTheFileLoadsDefaultsAndGetsTheBoxAtTheEnd) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(AppData.SettingsFile()).constData(), 0600), 0);
   TFrmMain& F = Create();
   EXPECT_EQ(Control<TSpinEdit>("seMillis").Value(), 100);
-  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
+  EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
   Form.reset();
   EXPECT_EQ(Fake.Dialogs.Errors, QStringList{"Unable to write to " +
                                              QFileInfo(AppData.SettingsFile()).absoluteFilePath()});

@@ -61,7 +61,7 @@ class TMacroEditorTest : public TWindowTest {
 TEST_F(TMacroEditorTest, AClickSequenceBuiltFromPickedPointsIsSavedPlayedAndReopened) {
   AppData.Write("settings.ini", "[Target]\nmode=2\n[Repeat]\nuntilStopped=0\ncount=1\n");
   TFrmMain& F = Create();
-  F.btnNewMacro->click();
+  ControlOf<QPushButton>(F, "btnNewMacro").click();
   TfrmMacroEditor* E = F.MacroEditor();
   ASSERT_NE(E, nullptr);
   EXPECT_TRUE(E->isVisible());
@@ -87,7 +87,7 @@ TEST_F(TMacroEditorTest, AClickSequenceBuiltFromPickedPointsIsSavedPlayedAndReop
   EXPECT_TRUE(E->tvSteps->model()->setData(E->tvSteps->model()->index(1, 2), 510));
   E->btnSave->click();
   EXPECT_FALSE(E->isVisible());
-  EXPECT_EQ(F.Label1->text(), "Macro saved.");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Macro saved.");
 
   ASSERT_EQ(MacroFiles().size(), 1u);
   const TEvents Expected = {
@@ -102,7 +102,7 @@ TEST_F(TMacroEditorTest, AClickSequenceBuiltFromPickedPointsIsSavedPlayedAndReop
   ASSERT_EQ(Control<QListWidget>("lbMacroses").count(), 1);
   EXPECT_EQ(Control<QListWidget>("lbMacroses").currentRow(), 0);
   Fake.Input.Clear();
-  F.btnStart->click();
+  ControlOf<QPushButton>(F, "btnStart").click();
   for (int I = 0; I < 5000 && F.IsRunning(); ++I) Fake.Clock.Advance(1);
   std::vector<TPoint> Moves;
   for (const TSentInput& Input : Fake.Input.Inputs())
@@ -111,7 +111,7 @@ TEST_F(TMacroEditorTest, AClickSequenceBuiltFromPickedPointsIsSavedPlayedAndReop
                                         {10, 20}, {10, 20}, {10, 20}, {10, 20}}));
 
   // Opened again: the same steps.
-  F.btnEditMacro->click();
+  ControlOf<QPushButton>(F, "btnEditMacro").click();
   E = F.MacroEditor();
   ASSERT_EQ(E->Steps().Count(), 4u);  // the double click reads back as two clicks
   EXPECT_EQ(E->Steps().Events(), Expected);
@@ -123,10 +123,11 @@ TEST_F(TMacroEditorTest, AnEditIsSavedAsTheRecorderWritesAndCancelLeavesTheFile)
                           {600, mekDown, 2, 2, 0},  {650, mekUp, 2, 2, 0},
                           {900, mekMove, 9, 9, -1}, {950, static_cast<TMacroEventKind>(7), 1, 2, 3}};
   TFrmMain& F = CreateWithMacro(Events);
+  auto& EditMacro = ControlOf<QPushButton>(F, "btnEditMacro");
   const QByteArray Before = AppData.Read("Macros/rec.kivomac");
 
   // Cancel after edits: nothing written, nothing changed in the library.
-  F.btnEditMacro->click();
+  EditMacro.click();
   TfrmMacroEditor* E = F.MacroEditor();
   ASSERT_EQ(E->Steps().Count(), 4u);
   E->SelectRows(0, 1);
@@ -136,12 +137,12 @@ TEST_F(TMacroEditorTest, AnEditIsSavedAsTheRecorderWritesAndCancelLeavesTheFile)
   EXPECT_EQ(F.Macros()[0]->Events(), Events);
 
   // Saved unchanged: the same bytes.
-  F.btnEditMacro->click();
+  EditMacro.click();
   F.MacroEditor()->btnSave->click();
   EXPECT_EQ(AppData.Read("Macros/rec.kivomac"), Before);
 
   // Trimmed at the start, with the last wait halved, undone once and redone.
-  F.btnEditMacro->click();
+  EditMacro.click();
   E = F.MacroEditor();
   E->SelectRows(0, 1);
   E->btnDelete->click();
@@ -166,7 +167,7 @@ TEST_F(TMacroEditorTest, AnEditIsSavedAsTheRecorderWritesAndCancelLeavesTheFile)
 TEST_F(TMacroEditorTest, StepsMoveDuplicateAndGetPickedPositions) {
   TFrmMain& F = CreateWithMacro({{100, mekDown, 1, 1, 0}, {100, mekUp, 1, 1, 0},
                                  {200, mekDown, 2, 2, 0}, {200, mekUp, 2, 2, 0}});
-  F.btnEditMacro->click();
+  ControlOf<QPushButton>(F, "btnEditMacro").click();
   TfrmMacroEditor* E = F.MacroEditor();
   E->SelectRows(1, 1);
   E->btnUp->click();
@@ -193,7 +194,7 @@ TEST_F(TMacroEditorTest, StepsMoveDuplicateAndGetPickedPositions) {
 
 TEST_F(TMacroEditorTest, EveryControlOfTheEditorHasAName) {
   TFrmMain& F = CreateWithMacro({{100, mekMove, 1, 1, -1}});
-  F.btnEditMacro->click();
+  ControlOf<QPushButton>(F, "btnEditMacro").click();
   for (QWidget* Widget : F.MacroEditor()->findChildren<QWidget*>()) {
     const bool Control = qobject_cast<QAbstractButton*>(Widget) ||
                          qobject_cast<QAbstractSpinBox*>(Widget) ||
@@ -219,7 +220,7 @@ TEST_F(TMacroEditorTest, ALargeRecordingOpensAndScrolls) {
     Events.push_back({I * 10 + 4, mekMove, 8, 8, -1});
   }
   TFrmMain& F = CreateWithMacro(Events);
-  F.btnEditMacro->click();
+  ControlOf<QPushButton>(F, "btnEditMacro").click();
   TfrmMacroEditor* E = F.MacroEditor();
   E->resize(600, 400);
   ASSERT_EQ(E->Steps().EventCount(), 100'000u);
@@ -245,7 +246,7 @@ namespace {
 TEST_F(TMacroEditorTest, TheEditorIsLaidOutRightToLeftInArabic) {
   TFrmMain& F = CreateWithMacro({{100, mekMove, 1, 1, -1}});
   QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-  F.btnEditMacro->click();
+  ControlOf<QPushButton>(F, "btnEditMacro").click();
   TfrmMacroEditor* E = F.MacroEditor();
   E->resize(620, 520);
   E->show();

@@ -21,7 +21,7 @@ class TPickTest : public TWindowTest {
     std::vector<QString> Texts;
     for (std::int64_t Ms : ATimes) {
       Fake.Clock.Advance(AStartMs + Ms - Fake.Clock.NowMs());
-      Texts.push_back(Form->Label1->text());
+      Texts.push_back(Control<QLabel>("Label1").text());
     }
     return Texts;
   }
@@ -34,14 +34,16 @@ class TPickTest : public TWindowTest {
 
 TEST_F(TPickTest, TheCountdownPutsThePointerIntoTheCoordinates) {
   TFrmMain& F = Create();
-  EXPECT_TRUE(F.btnPick->isEnabled());
-  EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
-  EXPECT_FALSE(F.edtCoordX->isEnabled());
+  auto& Pick = ControlOf<QPushButton>(F, "btnPick");
+  auto& CoordX = ControlOf<TSpinEdit>(F, "edtCoordX");
+  EXPECT_TRUE(Pick.isEnabled());
+  EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
+  EXPECT_FALSE(CoordX.isEnabled());
   const std::int64_t Start = Fake.Clock.NowMs();
-  F.btnPick->click();
+  Pick.click();
   EXPECT_TRUE(F.IsPicking());
-  EXPECT_TRUE(F.btnStop->isEnabled());
-  EXPECT_FALSE(F.btnPick->isEnabled());
+  EXPECT_TRUE(ControlOf<QPushButton>(F, "btnStop").isEnabled());
+  EXPECT_FALSE(Pick.isEnabled());
   Fake.Clock.At(Start + 2900, [&] { Fake.Pointer.Position = {1234, 567}; });
   EXPECT_EQ(StatusAt(Start, {0, 999, 1000, 2000}),
             (std::vector<QString>{"Move the pointer to the target: 3",
@@ -49,14 +51,14 @@ TEST_F(TPickTest, TheCountdownPutsThePointerIntoTheCoordinates) {
                                   "Move the pointer to the target: 2",
                                   "Move the pointer to the target: 1"}));
   Fake.Clock.Advance(1000);
-  EXPECT_EQ(F.Label1->text(), "Picked point: 1234, 567");
-  EXPECT_EQ(F.edtCoordX->Value(), 1234);
-  EXPECT_EQ(F.edtCoordY->Value(), 567);
-  EXPECT_TRUE(F.rbCoordinates->isChecked());
-  EXPECT_TRUE(F.edtCoordX->isEnabled());  // the coordinates' rule ran
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Picked point: 1234, 567");
+  EXPECT_EQ(CoordX.Value(), 1234);
+  EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordY").Value(), 567);
+  EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCoordinates").isChecked());
+  EXPECT_TRUE(CoordX.isEnabled());  // the coordinates' rule ran
   EXPECT_FALSE(F.IsPicking());
-  EXPECT_FALSE(F.btnStop->isEnabled());
-  EXPECT_TRUE(F.btnPick->isEnabled());
+  EXPECT_FALSE(ControlOf<QPushButton>(F, "btnStop").isEnabled());
+  EXPECT_TRUE(Pick.isEnabled());
   // What the next session clicks.
   EXPECT_EQ(F.ReadClickOptions().Coordinates, (TPoint{1234, 567}));
 }
@@ -69,23 +71,23 @@ TEST_F(TPickTest, EscapeOrStopCancelsTheCountdown) {
       {"Escape on a control",
        [](TPickTest& T, TFrmMain& F) { T.PressEscape(&ControlOf<TSpinEdit>(F, "seMillis")); }},
       {"Escape on the window", [](TPickTest& T, TFrmMain& F) { T.PressEscape(&F); }},
-      {"Stop", [](TPickTest&, TFrmMain& F) { F.btnStop->click(); }},
+      {"Stop", [](TPickTest&, TFrmMain& F) { ControlOf<QPushButton>(F, "btnStop").click(); }},
       {"the stop hotkey", [](TPickTest& T, TFrmMain&) { T.PressStopHotkey(); }},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TFrmMain& F = Create();
-    F.edtCoordX->SetValue(5);
-    F.btnPick->click();
+    ControlOf<TSpinEdit>(F, "edtCoordX").SetValue(5);
+    ControlOf<QPushButton>(F, "btnPick").click();
     Fake.Clock.Advance(1500);
     Case.Cancel(*this, F);
     EXPECT_FALSE(F.IsPicking());
-    EXPECT_EQ(F.Label1->text(), "Pick cancelled.");
-    EXPECT_FALSE(F.btnStop->isEnabled());
-    EXPECT_TRUE(F.btnPick->isEnabled());
+    EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Pick cancelled.");
+    EXPECT_FALSE(ControlOf<QPushButton>(F, "btnStop").isEnabled());
+    EXPECT_TRUE(ControlOf<QPushButton>(F, "btnPick").isEnabled());
     Fake.Clock.Advance(5000);
-    EXPECT_EQ(F.edtCoordX->Value(), 5);
-    EXPECT_TRUE(F.rbCurrentCursorPosition->isChecked());
+    EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordX").Value(), 5);
+    EXPECT_TRUE(ControlOf<QRadioButton>(F, "rbCurrentCursorPosition").isChecked());
     EXPECT_FALSE(F.IsRunning());
     Form.reset();
   }
@@ -93,27 +95,30 @@ TEST_F(TPickTest, EscapeOrStopCancelsTheCountdown) {
 
 TEST_F(TPickTest, EscapeOutsideACountdownIsLeftAlone) {
   TFrmMain& F = Create();
-  F.Label1->setText("Ready");
+  ControlOf<QLabel>(F, "Label1").setText("Ready");
   PressEscape(&Control<TSpinEdit>("seMillis"));
-  EXPECT_EQ(F.Label1->text(), "Ready");
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Ready");
 }
 
 TEST_F(TPickTest, TheHotkeyActionPicksAtOnce) {
   TFrmMain& F = Create();
   Fake.Pointer.Position = {7, 8};
   F.PickPositionNow();
-  EXPECT_EQ(F.edtCoordX->Value(), 7);
-  EXPECT_EQ(F.edtCoordY->Value(), 8);
-  EXPECT_EQ(F.Label1->text(), "Picked point: 7, 8");
+  EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordX").Value(), 7);
+  EXPECT_EQ(ControlOf<TSpinEdit>(F, "edtCoordY").Value(), 8);
+  EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), "Picked point: 7, 8");
 }
 
 TEST_F(TPickTest, WithoutAReadablePointerThePickIsDisabledAndSaysWhy) {
   Fake.Pointer.Fails = true;
   TFrmMain& F = Create();
-  EXPECT_FALSE(F.btnPick->isEnabled());
-  EXPECT_TRUE(F.btnPick->toolTip().contains("does not let a program read the pointer"));
+  EXPECT_FALSE(ControlOf<QPushButton>(F, "btnPick").isEnabled());
+  EXPECT_TRUE(ControlOf<QPushButton>(F, "btnPick")
+                  .toolTip()
+                  .contains("does not let a program read the pointer"));
   F.PickPositionNow();
-  EXPECT_TRUE(F.Label1->text().contains("does not let a program read the pointer"));
+  EXPECT_TRUE(
+      ControlOf<QLabel>(F, "Label1").text().contains("does not let a program read the pointer"));
   EXPECT_FALSE(F.IsPicking());
 }
 

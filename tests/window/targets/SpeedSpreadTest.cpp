@@ -32,7 +32,7 @@ class TSpeedSpreadTest : public TWindowTest {
   void Play(std::int64_t ALimitMs = 100'000) {
     Fake.Input.Clear();
     StartMs = Fake.Clock.NowMs();
-    Form->btnStart->click();
+    Control<QPushButton>("btnStart").click();
     Fake.Clock.Advance(0);
     for (std::int64_t I = 0; I < ALimitMs && Form->IsRunning(); ++I) Fake.Clock.Advance(1);
   }
@@ -50,13 +50,15 @@ TEST_F(TSpeedSpreadTest, AStoredSpeedIsShownAndAnOddOneIsTheNormalSpeed) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Stored);
     TFrmMain& F = CreateWith(QByteArray("[Playback]\nspeedPercent=") + Case.Stored + "\n");
-    EXPECT_EQ(F.cbSpeed->currentText(), QString::fromLatin1(Case.Shown));
+    EXPECT_EQ(ControlOf<TPlaybackSpeedBox>(F, "cbSpeed").currentText(),
+              QString::fromLatin1(Case.Shown));
     Form.reset();
   }
 }
 
 TEST_F(TSpeedSpreadTest, ATypedSpeedIsTakenAndKeptInItsRange) {
   TFrmMain& F = CreateWith("[Target]\nmode=2\n");
+  auto& Speed = ControlOf<TPlaybackSpeedBox>(F, "cbSpeed");
   const struct {
     const char* Typed;
     std::int32_t Percent;
@@ -67,14 +69,14 @@ TEST_F(TSpeedSpreadTest, ATypedSpeedIsTakenAndKeptInItsRange) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Typed);
-    F.cbSpeed->lineEdit()->setText(QString::fromLatin1(Case.Typed));
-    EXPECT_EQ(F.cbSpeed->Percent(), Case.Percent);
-    emit F.cbSpeed->lineEdit()->editingFinished();
-    EXPECT_EQ(F.cbSpeed->currentText(), QString::fromLatin1(Case.Shown));
+    Speed.lineEdit()->setText(QString::fromLatin1(Case.Typed));
+    EXPECT_EQ(Speed.Percent(), Case.Percent);
+    emit Speed.lineEdit()->editingFinished();
+    EXPECT_EQ(Speed.currentText(), QString::fromLatin1(Case.Shown));
   }
   // The list offers the usual choices.
   QStringList Items;
-  for (int I = 0; I < F.cbSpeed->count(); ++I) Items << F.cbSpeed->itemText(I);
+  for (int I = 0; I < Speed.count(); ++I) Items << Speed.itemText(I);
   EXPECT_EQ(Items, (QStringList{"25%", "50%", "100%", "200%", "400%"}));
 }
 
@@ -82,7 +84,8 @@ TEST_F(TSpeedSpreadTest, APlaybackAtAnotherSpeedAndItsNextStartSaved) {
   TFrmMain& F = CreateWith("[Target]\nmode=2\n[Repeat]\nuntilStopped=0\ncount=2\n",
                            {{1000, mekMove, 1, 2, -1}, {1600, mekDown, 3, 4, 0}});
   Control<QListWidget>("lbMacroses").setCurrentRow(0);
-  F.cbSpeed->setCurrentIndex(F.cbSpeed->findText("400%"));
+  ControlOf<TPlaybackSpeedBox>(F, "cbSpeed")
+      .setCurrentIndex(ControlOf<TPlaybackSpeedBox>(F, "cbSpeed").findText("400%"));
   Play();
   std::vector<TSentAt> Expected = {{250, TSentInput::Move(1, 2)},
                                    {400, TSentInput::Move(3, 4)},
@@ -100,9 +103,9 @@ TEST_F(TSpeedSpreadTest, APlaybackAtAnotherSpeedAndItsNextStartSaved) {
 TEST_F(TSpeedSpreadTest, CoordinateClicksAreSpreadOnTheDesktop) {
   TFrmMain& F = CreateWith("[Target]\nmode=1\n[Coords]\nx=3\ny=500\n[Spread]\npx=10\n"
                            "[Repeat]\nuntilStopped=0\ncount=50\n");
-  EXPECT_EQ(F.seSpread->Value(), 10);
-  EXPECT_TRUE(F.seSpread->isEnabled());
-  EXPECT_FALSE(F.chkSpreadMoves->isEnabled());
+  EXPECT_EQ(ControlOf<TSpinEdit>(F, "seSpread").Value(), 10);
+  EXPECT_TRUE(ControlOf<TSpinEdit>(F, "seSpread").isEnabled());
+  EXPECT_FALSE(ControlOf<QCheckBox>(F, "chkSpreadMoves").isEnabled());
   Play();
   int Moves = 0;
   for (const TSentInput& Input : Fake.Input.Inputs()) {
@@ -118,20 +121,20 @@ TEST_F(TSpeedSpreadTest, CoordinateClicksAreSpreadOnTheDesktop) {
 TEST_F(TSpeedSpreadTest, TheControlsFollowTheTarget) {
   TFrmMain& F = CreateWith({});
   const struct {
-    QRadioButton* TFrmMain::*Target;
+    const char* Target;
     bool Spread, MovesToo, Speed;
   } Cases[] = {
-      {&TFrmMain::rbCurrentCursorPosition, false, false, false},
-      {&TFrmMain::rbCoordinates, true, false, false},
-      {&TFrmMain::rbMacros, true, true, true},
+      {"rbCurrentCursorPosition", false, false, false},
+      {"rbCoordinates", true, false, false},
+      {"rbMacros", true, true, true},
   };
   for (const auto& Case : Cases) {
-    (F.*Case.Target)->click();
-    SCOPED_TRACE((F.*Case.Target)->objectName().toStdString());
-    EXPECT_EQ(F.seSpread->isEnabled(), Case.Spread);
-    EXPECT_EQ(F.lblSpread->isEnabled(), Case.Spread);
-    EXPECT_EQ(F.chkSpreadMoves->isEnabled(), Case.MovesToo);
-    EXPECT_EQ(F.cbSpeed->isEnabled(), Case.Speed);
+    ControlOf<QRadioButton>(F, Case.Target).click();
+    SCOPED_TRACE(ControlOf<QRadioButton>(F, Case.Target).objectName().toStdString());
+    EXPECT_EQ(ControlOf<TSpinEdit>(F, "seSpread").isEnabled(), Case.Spread);
+    EXPECT_EQ(ControlOf<QLabel>(F, "lblSpread").isEnabled(), Case.Spread);
+    EXPECT_EQ(ControlOf<QCheckBox>(F, "chkSpreadMoves").isEnabled(), Case.MovesToo);
+    EXPECT_EQ(ControlOf<TPlaybackSpeedBox>(F, "cbSpeed").isEnabled(), Case.Speed);
   }
 }
 

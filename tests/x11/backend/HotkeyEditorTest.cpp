@@ -45,13 +45,13 @@ class TX11HotkeyEditorTest : public TX11HotkeysWindowTest {
       Closed = !Editor->isVisible();
       if (!Closed) Editor->reject();
     });
-    FForm->btnHotkeys->click();
+    ControlOf<QPushButton>(*FForm, "btnHotkeys").click();
     return Closed;
   }
   bool StartsOnTap(const std::string& AKey, const std::vector<std::string>& AModifiers) {
     if (!FKeys->Tap(AKey, AModifiers)) return false;
     const bool Started = PumpUntil([this] { return FForm->IsRunning(); }, 2000);
-    FForm->btnStop->click();
+    ControlOf<QPushButton>(*FForm, "btnStop").click();
     return Started;
   }
 
@@ -92,7 +92,7 @@ TEST_F(TX11HotkeyEditorTest, HoldToClickRunsOnlyWhileTheKeyIsDown) {
     Editor->Buttons->button(QDialogButtonBox::Ok)->click();
     Closed = !Editor->isVisible();
   });
-  FForm->btnHotkeys->click();
+  ControlOf<QPushButton>(*FForm, "btnHotkeys").click();
   ASSERT_TRUE(Closed);
   ControlOf<TSpinEdit>(*FForm, "seMillis").SetValue(100);
 
@@ -108,7 +108,8 @@ TEST_F(TX11HotkeyEditorTest, HoldToClickRunsOnlyWhileTheKeyIsDown) {
   EXPECT_EQ(FForm->ClicksDone(), 6u);  // not started afresh
   ASSERT_TRUE(FKeys->Release("F6"));
   ASSERT_TRUE(PumpUntil([this] { return !FForm->IsRunning(); }, 2000));
-  EXPECT_EQ(FForm->Label1->text().toStdString(), "Stopped by hotkey. Clicks done: 6");
+  EXPECT_EQ(ControlOf<QLabel>(*FForm, "Label1").text().toStdString(),
+            "Stopped by hotkey. Clicks done: 6");
 }
 
 // The server's own auto-repeat over a long hold: one press, one release.

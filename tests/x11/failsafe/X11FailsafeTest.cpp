@@ -79,14 +79,14 @@ TEST_P(TX11FailsafeTest, AnotherClientsMoveStopsOurOwnDoNot) {
   ASSERT_TRUE(Watcher.IsReady());
   {
     TFrmMain Form(Platform);
-    Form.rbCoordinates->click();
-    Form.edtCoordX->SetText("300");
-    Form.edtCoordY->SetText("200");
+    ControlOf<QRadioButton>(Form, "rbCoordinates").click();
+    ControlOf<TSpinEdit>(Form, "edtCoordX").SetText("300");
+    ControlOf<TSpinEdit>(Form, "edtCoordY").SetText("200");
     ControlOf<TSpinEdit>(Form, "seMillis").SetValue(20);
-    Form.btnStart->click();
+    ControlOf<QPushButton>(Form, "btnStart").click();
     RunFor(600);
     Watcher.Pump();
-    EXPECT_TRUE(Form.IsRunning()) << Form.Label1->text().toStdString();
+    EXPECT_TRUE(Form.IsRunning()) << ControlOf<QLabel>(Form, "Label1").text().toStdString();
     EXPECT_GE(Watcher.Count(TXEventKind::xekPress), 10u);
 
     // Another client moves the pointer well away.
@@ -94,7 +94,8 @@ TEST_P(TX11FailsafeTest, AnotherClientsMoveStopsOurOwnDoNot) {
     XSync(Other, False);
     for (int Waited = 0; Waited < 5000 && Form.IsRunning(); Waited += 20) RunFor(20);
     EXPECT_FALSE(Form.IsRunning());
-    EXPECT_EQ(Form.Label1->text().toStdString(), "Stopped: the mouse was moved");
+    EXPECT_EQ(ControlOf<QLabel>(Form, "Label1").text().toStdString(),
+              "Stopped: the mouse was moved");
     Watcher.Pump();
     const std::size_t Presses = Watcher.Count(TXEventKind::xekPress);
     RunFor(200);

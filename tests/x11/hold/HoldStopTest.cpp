@@ -54,9 +54,11 @@ TEST(X11HoldStop, AStopDuringAHoldReleasesAtOnceAndClicksNothingMore) {
   TSteadyClock Clock;
 
   const TStopCase Cases[] = {
-      {"stop hotkey", 1000, [](TFrmMain&, TFakePlatform& AFakes) { AFakes.Hotkeys.Fire(StopHotkeyId); },
+      {"stop hotkey", 1000,
+       [](TFrmMain&, TFakePlatform& AFakes) { AFakes.Hotkeys.Fire(StopHotkeyId); },
        "Stopped by hotkey. Clicks done: 1"},
-      {"Stop button", 3000, [](TFrmMain& AForm, TFakePlatform&) { AForm.btnStop->click(); },
+      {"Stop button", 3000,
+       [](TFrmMain& AForm, TFakePlatform&) { ControlOf<QPushButton>(AForm, "btnStop").click(); },
        "Stopped by button. Clicks done: 1"},
       {"closing the window", 3000, [](TFrmMain& AForm, TFakePlatform&) { AForm.close(); },
        "Closing"},
@@ -74,7 +76,7 @@ TEST(X11HoldStop, AStopDuringAHoldReleasesAtOnceAndClicksNothingMore) {
     ControlOf<TSpinEdit>(Form, "seMillis").SetValue(200);
     ControlOf<QComboBox>(Form, "cbClickType").setCurrentIndex(2);
     ControlOf<TSpinEdit>(Form, "seHoldMs").SetValue(Case.HoldMs);
-    Form.btnStart->click();
+    ControlOf<QPushButton>(Form, "btnStart").click();
     // The press comes at 200 ms; the stop half-way through the hold.
     RunFor(200 + Case.HoldMs / 2);
     Watcher.Pump();
@@ -90,7 +92,7 @@ TEST(X11HoldStop, AStopDuringAHoldReleasesAtOnceAndClicksNothingMore) {
     EXPECT_LT(Release.ReceivedUs - StopUs, 150'000) << "released at the stop, not at its end";
     EXPECT_FALSE(Form.IsRunning());
     if (*Case.Status) {
-      EXPECT_EQ(Form.Label1->text(), Case.Status);
+      EXPECT_EQ(ControlOf<QLabel>(Form, "Label1").text(), Case.Status);
     }
     // Past the hold's own end and several intervals: nothing more.
     RunFor(Case.HoldMs / 2 + 600);

@@ -17,6 +17,7 @@
 #include "platform/x11/TX11InputSink.h"
 #include "platform/x11/TX11Pointer.h"
 #include "platform/x11/TX11ScreenMetrics.h"
+#include "support/Controls.h"
 #include "support/FakePlatform.h"
 #include "support/QtApp.h"
 #include "support/TXWatcher.h"
@@ -69,25 +70,25 @@ class TX11TargetsTest : public ::testing::Test {
 
 TEST_F(TX11TargetsTest, ThePickedPositionIsTheRealPointers) {
   TFrmMain Form(Platform());
-  ASSERT_TRUE(Form.btnPick->isEnabled());
+  ASSERT_TRUE(ControlOf<QPushButton>(Form, "btnPick").isEnabled());
   MovePointer({20, 30});
-  Form.btnPick->click();
+  ControlOf<QPushButton>(Form, "btnPick").click();
   RunFor(1500);
-  EXPECT_EQ(Form.Label1->text(), "Move the pointer to the target: 2");
+  EXPECT_EQ(ControlOf<QLabel>(Form, "Label1").text(), "Move the pointer to the target: 2");
   // Where it is when the countdown ends counts.
   MovePointer({1021, 765});
   RunFor(2000);
   EXPECT_FALSE(Form.IsPicking());
-  EXPECT_EQ(Form.Label1->text(), "Picked point: 1021, 765");
-  EXPECT_EQ(Form.edtCoordX->Value(), 1021);
-  EXPECT_EQ(Form.edtCoordY->Value(), 765);
-  EXPECT_TRUE(Form.rbCoordinates->isChecked());
+  EXPECT_EQ(ControlOf<QLabel>(Form, "Label1").text(), "Picked point: 1021, 765");
+  EXPECT_EQ(ControlOf<TSpinEdit>(Form, "edtCoordX").Value(), 1021);
+  EXPECT_EQ(ControlOf<TSpinEdit>(Form, "edtCoordY").Value(), 765);
+  EXPECT_TRUE(ControlOf<QRadioButton>(Form, "rbCoordinates").isChecked());
 }
 
 TEST_F(TX11TargetsTest, ASequenceBuiltInTheEditorPlaysAtItsPoints) {
   AppData.Write("settings.ini", "[Target]\nmode=2\n[Repeat]\nuntilStopped=0\ncount=2\n");
   TFrmMain Form(Platform());
-  Form.btnNewMacro->click();
+  ControlOf<QPushButton>(Form, "btnNewMacro").click();
   TfrmMacroEditor* Editor = Form.MacroEditor();
   ASSERT_NE(Editor, nullptr);
   const struct {
@@ -110,7 +111,7 @@ TEST_F(TX11TargetsTest, ASequenceBuiltInTheEditorPlaysAtItsPoints) {
 
   TXWatcher Watcher(Server.Display());
   ASSERT_TRUE(Watcher.IsReady());
-  Form.btnStart->click();
+  ControlOf<QPushButton>(Form, "btnStart").click();
   const std::int64_t StartUs = TXWatcher::NowUs();
   while (Form.IsRunning() && TXWatcher::NowUs() - StartUs < 10'000'000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
