@@ -74,6 +74,32 @@ inline TFigures AnalysePresses(const std::vector<std::int64_t>& ATimesUs, int AI
   return Result;
 }
 
+// How much later the first press came than the others, at the receiving
+// end: its lateness against deadlines AIntervalMs apart, less the median
+// lateness of the others, so neither the start nor the way to the receiver
+// counts. Each press is put on the deadline nearest its place, so a first
+// press later than half an interval reads short by whole intervals. Zero
+// with fewer than three presses.
+inline double FirstLatenessUs(const std::vector<std::int64_t>& ATimesUs, int AIntervalMs) {
+  if (ATimesUs.size() < 3 || AIntervalMs <= 0) return 0;
+  const double Interval = AIntervalMs * 1000.0;
+  std::vector<double> Rest;
+  for (std::size_t I = 1; I < ATimesUs.size(); ++I) {
+    const double Since = double(ATimesUs[I] - ATimesUs[0]);
+    Rest.push_back(Since - std::round(Since / Interval) * Interval);
+  }
+  std::sort(Rest.begin(), Rest.end());
+  // The others' lateness less the first's is the median of Rest.
+  return -Rest[Rest.size() / 2];
+}
+
+inline void PrintFirstLateness(const std::vector<std::int64_t>& ATimesUs, int AIntervalMs) {
+  if (ATimesUs.size() < 3) return;
+  std::printf("%-24s first press late by %+8.1fus against the median of the others\n", "",
+              FirstLatenessUs(ATimesUs, AIntervalMs));
+  std::fflush(stdout);
+}
+
 inline void SetCpu(TFigures& AFigures, std::int64_t ATotalUs, std::int64_t AUserUs = -1,
                    std::int64_t ASystemUs = -1) {
   if (AFigures.Clicks == 0) return;

@@ -90,6 +90,7 @@ void MeasureProgram(const TRun& ARun) {
   if (Figures.Clicks > 0) SetCpu(Figures, CpuEnd - CpuStart);
   PrintRow("kivo (eis)", ARun.IntervalMs, ARun.Clicks, Figures);
   PrintFirstInterval(PressTimes(Desktop), ARun.IntervalMs);
+  PrintFirstLateness(PressTimes(Desktop), ARun.IntervalMs);
   if (Figures.Clicks == 0) std::printf("no clicks; the program said:\n%s\n", Program.Output().c_str());
   Program.Signal(SIGTERM);
   Program.WaitForExit(10000);

@@ -56,6 +56,7 @@ void MeasureProgram(const TRun& ARun) {
   if (Figures.Clicks > 0)
     Figures.CpuPer1000Ms = (CpuEnd - CpuStart) / 1000.0 / Figures.Clicks * 1000;
   PrintRow("kivo (wayland)", ARun.IntervalMs, ARun.Clicks, Figures);
+  PrintFirstLateness(Times, ARun.IntervalMs);
   if (Figures.Clicks == 0)
     std::printf("no clicks; the program said:\n%s\n", Session.Program().Output().c_str());
   Session.Program().Signal(SIGTERM);

@@ -45,11 +45,15 @@ constexpr int TargetX = 200;
 constexpr int TargetY = 150;
 constexpr int IdleSeconds = 5;
 
-TFigures Analyse(const TXWatcher& AWatcher, int AIntervalMs) {
+std::vector<std::int64_t> PressTimes(const TXWatcher& AWatcher) {
   std::vector<std::int64_t> Times;
   for (const TXPointerEvent& Event : AWatcher.Events())
     if (Event.Kind == TXEventKind::xekPress) Times.push_back(Event.ReceivedUs);
-  return AnalysePresses(Times, AIntervalMs);
+  return Times;
+}
+
+TFigures Analyse(const TXWatcher& AWatcher, int AIntervalMs) {
+  return AnalysePresses(PressTimes(AWatcher), AIntervalMs);
 }
 
 // Makes every top-level window of APid repaint, as an expose of the whole
@@ -173,6 +177,7 @@ void MeasureProgram(const TXvfb& AXvfb, const TSetup& ASetup, const TRun& ARun,
          SystemStart < 0 ? -1 : SystemEnd - SystemStart);
   PrintRow(ASetup.Label + (ASetup.Repaint ? " +paint" : ""), ARun.IntervalMs, ARun.Clicks,
            Figures);
+  PrintFirstLateness(PressTimes(Watcher), ARun.IntervalMs);
   if (Figures.Clicks == 0)
     std::printf("no clicks; the program said:\n%s\n", Program.Output().c_str());
   Program.Signal(SIGTERM);
@@ -203,6 +208,7 @@ void MeasureXdotool(const TXvfb& AXvfb, const std::string& AXdotool, const TRun&
   Xdotool.CpuSplitUs(UserUs, SystemUs);
   SetCpu(Figures, Xdotool.CpuTimeUs(), UserUs, SystemUs);
   PrintRow("xdotool", ARun.IntervalMs, ARun.Clicks, Figures);
+  PrintFirstLateness(PressTimes(Watcher), ARun.IntervalMs);
 }
 
 }  // namespace

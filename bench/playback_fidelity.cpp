@@ -109,9 +109,15 @@ class TStampingSink : public TInputSink {
     SentUs.push_back(TXWatcher::NowUs());
     FReal->ReleaseKey(AKey);
   }
+  void WarmUp(bool AKeys) override {
+    if (WarmsUp) FReal->WarmUp(AKeys);
+  }
   void BeginBatch() override { FReal->BeginBatch(); }
   void EndBatch() override { FReal->EndBatch(); }
   std::vector<std::int64_t> SentUs;
+  // Off: the playback starts with the sink as cold as it was before there
+  // was a warm-up, for a comparison in one run.
+  bool WarmsUp = true;
 
  private:
   std::unique_ptr<TInputSink> FReal;
@@ -126,6 +132,8 @@ double Percentile(std::vector<double> AValues, double AFraction) {
 struct TErrorFigures {
   bool Have = false;
   double P50 = 0, P99 = 0, Max = 0, Mean = 0, Drift = 0;
+  // The first event's error: how much later it came than the others.
+  double First = 0;
 };
 
 // Errors against the recorded offsets, from the typical (median) lateness
@@ -153,6 +161,7 @@ TErrorFigures Figures(const std::vector<std::int64_t>& ATimes,
   Result.P99 = Percentile(Abs, 0.99);
   Result.Max = Percentile(Abs, 1.0);
   Result.Drift = Errors.back();
+  Result.First = Errors.front();
   return Result;
 }
 
@@ -162,6 +171,8 @@ void Report(const char* AWhat, const TErrorFigures& AFigures) {
       "  %s: timing error p50 %.0f us, p99 %.0f us, max %.0f us, mean %+.0f us; "
       "drift at the last event %+.0f us\n",
       AWhat, AFigures.P50, AFigures.P99, AFigures.Max, AFigures.Mean, AFigures.Drift);
+  std::printf("  %s: first event late by %+.0f us against the median of the others\n", AWhat,
+              AFigures.First);
 }
 
 void ReportRatio(const char* AWhat, const TErrorFigures& AKeys, const TErrorFigures& AMouse) {
@@ -192,6 +203,62 @@ TXEventKind SeenKind(const TMacroMouseEvent& AEvent) {
       return TXEventKind::xekKeyRelease;
     default:
       return TXEventKind::xekMotion;
+  }
+}
+
+// The first playback of a fresh sink and runner, as after the program
+// starts: how much later its first event reaches the watcher than the
+// others, over ARounds rounds with the sink's warm-up and as many without,
+// taken in turn so that both see the same load.
+void FreshFirstEvents(const TXvfb& AServer, TXWatcher& AWatcher, int ARounds) {
+  constexpr int Moves = 30;
+  std::vector<double> Late[2];
+  for (int Round = 0; Round < 2 * ARounds; ++Round) {
+    const bool WarmsUp = Round % 2 == 0;
+    QString Error;
+    auto Sink = std::make_unique<TX11InputSink>(AServer.DisplayName(), Error);
+    if (!Sink->IsOpen()) return;
+    auto Stamping = std::make_unique<TStampingSink>(std::move(Sink));
+    Stamping->WarmsUp = WarmsUp;
+    TThreadRunner Runner(std::move(Stamping));
+    TMacroPlayer Player(Runner);
+    TRecordedMacro Macro;
+    // One pixel on from the last point each time, the first move of a
+    // round too: a long move costs the server more than a short one.
+    for (int I = 0; I < Moves; ++I)
+      Macro.Events().push_back(
+          {std::uint32_t(10 * (I + 1)), mekMove, 100 + (Round * Moves + I) % 1000, 100, -1});
+    Macro.SetDurationMs(Macro.Events().back().DeltaMs);
+    std::atomic<bool> Finished{false};
+    Player.OnFinished = [&] { Finished = true; };
+    AWatcher.Clear();
+    std::atomic<bool> Played{false};
+    std::thread Reader([&] {
+      while (!Played) AWatcher.PumpFor(10);
+    });
+    Player.Play(Macro, false, 1);
+    while (!Finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    Played = true;
+    Reader.join();
+    AWatcher.PumpFor(50);
+    std::vector<std::int64_t> Times;
+    for (const TXPointerEvent& Event : AWatcher.Events())
+      if (Event.Kind == TXEventKind::xekMotion) Times.push_back(Event.ReceivedUs);
+    if (Times.size() != std::size_t(Moves)) continue;
+    std::vector<double> Rest;
+    for (std::size_t I = 1; I < Times.size(); ++I)
+      Rest.push_back(double(Times[I] - Times[0]) - double(I) * 10'000.0);
+    std::sort(Rest.begin(), Rest.end());
+    Late[WarmsUp ? 1 : 0].push_back(-Rest[Rest.size() / 2]);
+  }
+  for (int WarmsUp = 1; WarmsUp >= 0; --WarmsUp) {
+    std::vector<double>& L = Late[WarmsUp];
+    if (L.empty()) continue;
+    std::printf(
+        "first event of %zu fresh playbacks %s the warm-up, late against the median of the "
+        "others: p50 %+.0f us, p90 %+.0f us, max %+.0f us\n",
+        L.size(), WarmsUp ? "with" : "without", Percentile(L, 0.5), Percentile(L, 0.9),
+        Percentile(L, 1.0));
   }
 }
 
@@ -233,7 +300,7 @@ int main(int AArgc, char** AArgv) {
   bool Finished = false;
   Player.OnFinished = [&] { Finished = true; };
 
-  const auto Play = [&](const TRecordedMacro& AMacro, bool AQuiet = false) {
+  const auto Play = [&](const TRecordedMacro& AMacro) {
     Watcher.Clear();
     {
       const auto Lock = Runner->Lock();
@@ -269,7 +336,6 @@ int main(int AArgc, char** AArgv) {
     }
     const auto& Events = AMacro.Events();
     TPlayed Result;
-    if (AQuiet) return Result;
     const std::size_t Count = std::min<std::size_t>(Seen.size(), Events.size());
     std::printf(
         "playback fidelity, %s: %zu events over %.0f s through the player (%s) and the "
@@ -310,15 +376,19 @@ int main(int AArgc, char** AArgv) {
     return Result;
   };
 
-  // The first playback pays for the sink's and the runner's first use; a
-  // short one first keeps that out of the reference.
+  // The first playback pays for the sink's and the runner's first use, as
+  // the first one after the program starts does; a short one first keeps
+  // that out of the reference, and shows how late its first event is.
   TRecordedMacro WarmUp;
-  WarmUp.SetName(QStringLiteral("warm-up"));
+  WarmUp.SetName(QStringLiteral("first playback"));
   WarmUp.Events() = {{10, mekMove, 50, 50, -1},
                      {20, mekKeyDown, 0, 0, 57},
-                     {30, mekKeyUp, 0, 0, 57},
-                     {40, mekMove, 60, 60, -1}};
-  Play(WarmUp, true);
+                     {30, mekKeyUp, 0, 0, 57}};
+  for (std::uint32_t I = 0; I < 100; ++I)
+    WarmUp.Events().push_back({40 + 10 * I, mekMove, std::int32_t(60 + I), 60, -1});
+  WarmUp.SetDurationMs(WarmUp.Events().back().DeltaMs);
+  Play(WarmUp);
+  if (!OnEventLoop) FreshFirstEvents(Server, Watcher, 15);
   // The mouse macro is the reference the keyboard one is compared with.
   const TPlayed Mouse = Play(MouseMacro);
   const TPlayed Keys = Play(KeyboardMacro);

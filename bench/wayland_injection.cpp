@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "FirstClicks.h"
 #include "platform/wayland/TWaylandConnection.h"
 #include "platform/wayland/TWaylandInputSink.h"
 #include "support/wayland/TSway.h"
@@ -135,5 +136,26 @@ int main() {
   }
   PrintLatency("MoveTo", MoveLatency);
   PrintLatency("Press/Release", ButtonLatency);
+
+  // The same virtual pointer throughout (a new one's first events can be
+  // lost), used by one runner thread at a time, idle before each session.
+  TFirstClickProbe Probe;
+  Probe.Sink = [&]() -> TInputSink* { return &Sink; };
+  Probe.Mark = [&] { From = Watcher.Count(); };
+  Probe.Presses = [&](std::size_t ACount) {
+    std::size_t Seen = 0;
+    Watcher.WaitFor(
+        From,
+        [&](const TWlPointerEvent& AEvent) {
+          return AEvent.Kind == TWlEventKind::wekButton && AEvent.Pressed && ++Seen == ACount;
+        },
+        5000);
+    std::vector<std::int64_t> Times;
+    for (const TWlPointerEvent& E : Watcher.EventsFrom(From))
+      if (E.Kind == TWlEventKind::wekButton && E.Pressed && Times.size() < ACount)
+        Times.push_back(E.ReceivedUs);
+    return Times;
+  };
+  PrintFirstClicks("wayland", Probe, 15);
   return 0;
 }

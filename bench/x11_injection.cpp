@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "FirstClicks.h"
 #include "platform/x11/TX11InputSink.h"
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
@@ -82,5 +83,26 @@ int main() {
   std::printf("  call -> watcher latency over %zu calls: p50 %.0f us, p99 %.0f us, max %.0f us\n",
               Latency.size(), Percentile(Latency, 0.50), Percentile(Latency, 0.99),
               Percentile(Latency, 1.0));
+
+  // A sink of its own each round, as the program has after it starts.
+  std::unique_ptr<TX11InputSink> RoundSink;
+  TFirstClickProbe Probe;
+  Probe.Sink = [&]() -> TInputSink* {
+    RoundSink.reset();
+    QString Why;
+    RoundSink = std::make_unique<TX11InputSink>(Server.DisplayName(), Why);
+    return RoundSink->IsOpen() ? RoundSink.get() : nullptr;
+  };
+  Probe.Mark = [&] { Watcher.Clear(); };
+  Probe.Presses = [&](std::size_t ACount) {
+    std::vector<std::int64_t> Times;
+    // A release follows each press.
+    Watcher.WaitForEvents(2 * ACount, 5000);
+    for (const TXPointerEvent& Event : Watcher.Events())
+      if (Event.Kind == TXEventKind::xekPress && Times.size() < ACount)
+        Times.push_back(Event.ReceivedUs);
+    return Times;
+  };
+  PrintFirstClicks("x11", Probe, 15);
   return 0;
 }

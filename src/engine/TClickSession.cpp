@@ -95,6 +95,9 @@ void TClickSession::BeginTicking() {
     return;
   }
   FState = TSessionState::ssClicking;
+  // Before the first deadline is armed, so the first click costs no more
+  // than the others.
+  FRunner.WarmUp(FOptions.Key.Key != TKey::keyNone);
   ScheduleNextClick();
 }
 

@@ -23,6 +23,7 @@ class TInputTap : public TInputSink {
   void PressKey(TKeyCode AKey) override { FTarget.PressKey(AKey); }
   void ReleaseKey(TKeyCode AKey) override { FTarget.ReleaseKey(AKey); }
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override { FTarget.Scroll(AAxis, AAmount); }
+  void WarmUp(bool AKeys) override { FTarget.WarmUp(AKeys); }
   void BeginBatch() override { FTarget.BeginBatch(); }
   void EndBatch() override { FTarget.EndBatch(); }
 
@@ -50,6 +51,7 @@ class TTappedRunner : public TSessionRunner {
   std::unique_lock<std::mutex> Lock() override { return FInner.Lock(); }
   void Report(std::function<void()> AReport) override { FInner.Report(std::move(AReport)); }
   bool ReportsAtOnce() const override { return FInner.ReportsAtOnce(); }
+  void WarmUp(bool AKeys) override { FInner.WarmUp(AKeys); }
 
  private:
   TSessionRunner& FInner;

@@ -104,6 +104,8 @@ void TMacroPlayer::TImpl::Begin(bool AUntilStopped, std::int32_t ARuns, std::uin
   SpreadNow = NextSpread;
   DueRemainder = 0;
   DueUs = Clock.NowUs() + std::int64_t(ALeadInMs) * 1000;
+  // Before the first event is due, so it costs no more than the others.
+  Runner.WarmUp(MacroHoldsKeys(*Owner.FMacro));
   Arm();
 }
 

@@ -12,6 +12,7 @@ class TEventLoopRunner : public TSessionRunner {
   std::unique_lock<std::mutex> Lock() override { return {}; }
   void Report(std::function<void()> AReport) override { AReport(); }
   bool ReportsAtOnce() const override { return true; }
+  void WarmUp(bool AKeys) override { FInput.WarmUp(AKeys); }
 
  private:
   TClock& FClock;

@@ -25,6 +25,12 @@ class TInputSink {
     (void)AAxis;
     (void)AAmount;
   }
+  // Readies the way the next input takes (the connection, its devices, the
+  // code that sends) without sending anything anyone could see, so that the
+  // first event of a session is as punctual as the later ones. AKeys: keys
+  // will be sent too. Called on the thread that sends, before the first
+  // deadline.
+  virtual void WarmUp(bool AKeys) { (void)AKeys; }
   // Between these two, input may be held back and sent together at the
   // end, one write for a whole click; pairs may nest.
   virtual void BeginBatch() {}

@@ -24,6 +24,10 @@ class TSessionRunner {
   // Runs AReport on the window's thread: at once when the runner lives
   // there, else queued (in order) to its event loop.
   virtual void Report(std::function<void()> AReport) = 0;
+  // A session or a playback starts: readies the input (TInputSink::WarmUp)
+  // on the runner's thread now, before the first deadline rather than at
+  // it. Sends nothing. Called with Lock() held.
+  virtual void WarmUp(bool AKeys) { (void)AKeys; }
   // Whether Report runs its argument before it returns.
   virtual bool ReportsAtOnce() const = 0;
 };

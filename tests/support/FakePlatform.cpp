@@ -8,6 +8,8 @@ void TFakeInputSink::MoveTo(TPoint APoint) {
   Log.push_back({FClock.NowUs(), {TSentInput::siMove, APoint, {}}});
 }
 
+void TFakeInputSink::WarmUp(bool AKeys) { WarmUps.push_back({FClock.NowUs(), AKeys}); }
+
 void TFakeInputSink::Press(TMouseButton AButton) {
   Log.push_back({FClock.NowUs(), TSentInput::Press(AButton)});
 }

@@ -58,11 +58,18 @@ class TFakeInputSink : public TInputSink {
   void PressKey(TKeyCode AKey) override;
   void ReleaseKey(TKeyCode AKey) override;
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
+  void WarmUp(bool AKeys) override;
   struct TEntry {
     std::int64_t AtUs;
     TSentInput Input;
   };
   std::vector<TEntry> Log;
+  // Each warm-up, kept apart from the log: it sends nothing.
+  struct TWarmUp {
+    std::int64_t AtUs;
+    bool Keys;
+  };
+  std::vector<TWarmUp> WarmUps;
   std::vector<TSentInput> Inputs() const;
   // The log with times in ms counted from AFromMs.
   std::vector<TSentAt> SentSince(std::int64_t AFromMs) const;

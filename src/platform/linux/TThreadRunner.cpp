@@ -140,6 +140,16 @@ void TThreadRunner::Report(std::function<void()> AReport) {
   QMetaObject::invokeMethod(&FReportTarget, std::move(AReport), Qt::QueuedConnection);
 }
 
+void TThreadRunner::WarmUp(bool AKeys) {
+  if (OnRunnerThread()) {
+    FRealInput->WarmUp(AKeys);
+    return;
+  }
+  // Jobs run before the thread looks at its timers again.
+  FJobs.emplace_back([this, AKeys] { FRealInput->WarmUp(AKeys); });
+  FWake.notify_one();
+}
+
 void TThreadRunner::Rearmed() {
   if (!OnRunnerThread()) FWake.notify_one();
 }

@@ -36,6 +36,8 @@ class TThreadRunner : public TSessionRunner {
   std::unique_lock<std::mutex> Lock() override { return std::unique_lock<std::mutex>(FMutex); }
   void Report(std::function<void()> AReport) override;
   bool ReportsAtOnce() const override { return false; }
+  // Queued to the runner's thread, ahead of any deadline.
+  void WarmUp(bool AKeys) override;
 
   class TThreadTimer;
 

@@ -186,17 +186,28 @@ bool TWaylandInputSink::PrepareKeyboard(QString& AError) {
   return true;
 }
 
+bool TWaylandInputSink::HaveKeyboard() {
+  if (FKeyboard) return true;
+  if (FKeyboardRefused) return false;
+  QString Error;
+  if (!PrepareKeyboard(Error)) {
+    FKeyboardRefused = true;
+    qWarning("Wayland: keys cannot be sent: %s", qPrintable(Error));
+    return false;
+  }
+  return true;
+}
+
+void TWaylandInputSink::WarmUp(bool AKeys) {
+  if (!FPointer || !FConnection.IsAlive()) return;
+  if (AKeys) HaveKeyboard();
+  // Also takes in layout changes, as a move would.
+  FConnection.Roundtrip();
+}
+
 void TWaylandInputSink::PressKey(TKeyCode AKey) {
   if (AKey == 0 || !FPointer || !FConnection.IsAlive()) return;
-  if (!FKeyboard) {
-    if (FKeyboardRefused) return;
-    QString Error;
-    if (!PrepareKeyboard(Error)) {
-      FKeyboardRefused = true;
-      qWarning("Wayland: keys cannot be sent: %s", qPrintable(Error));
-      return;
-    }
-  }
+  if (!HaveKeyboard()) return;
   FKeyboard->Press(AKey, EventTimeMs());
   FConnection.Flush();
 }

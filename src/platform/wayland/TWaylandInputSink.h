@@ -44,6 +44,11 @@ class TWaylandInputSink : public TInputSink {
   // notch, with the notch count beside it when the amount is whole notches.
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
 
+  // A round trip from the sending thread; with AKeys the virtual keyboard
+  // is made now, not at the first key (its keymap goes to every client
+  // first, which would hold that key up). Sends no input.
+  void WarmUp(bool AKeys) override;
+
   // Makes the virtual keyboard now instead of at the first key; false with
   // AError set when the compositor has none to give.
   bool PrepareKeyboard(QString& AError);
@@ -53,6 +58,8 @@ class TWaylandInputSink : public TInputSink {
  private:
   TWaylandInputSink(std::unique_ptr<TWaylandConnection> AConnection, QString& AError);
   void SendButton(TMouseButton AButton, bool APressed);
+  // The keyboard, made when first needed; false when there is none to have.
+  bool HaveKeyboard();
   void Finish();
   void Destroy(zwlr_virtual_pointer_v1* APointer);
   // Set on a connection of its own, which goes after the pointer.

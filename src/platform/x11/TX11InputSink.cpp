@@ -97,6 +97,13 @@ void TX11InputSink::Sync() {
   TakeInEvents(QueuedAlready);
 }
 
+void TX11InputSink::WarmUp(bool AKeys) {
+  (void)AKeys;  // keys take the same way
+  // The first input of a session otherwise pays for the way to the server
+  // being cold on this thread.
+  Sync();
+}
+
 void TX11InputSink::Flushed() {
   // The flush found the server gone: nothing more goes out.
   if (FConnection->IsLost()) return;

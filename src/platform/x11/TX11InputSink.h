@@ -35,6 +35,8 @@ class TX11InputSink : public TInputSink {
   void PressKey(TKeyCode AKey) override;
   void ReleaseKey(TKeyCode AKey) override;
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
+  // A round trip from the sending thread; sends no input.
+  void WarmUp(bool AKeys) override;
   void BeginBatch() override { ++FBatchDepth; }
   void EndBatch() override;
   // Waits until the server has handled everything sent so far.

@@ -401,3 +401,46 @@ TEST_F(TClickSessionTest, DestroyingASessionDuringAHoldReleasesTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sink is readied once a session, when the clicking begins (at Start,
+// or when the start delay is over) and before the first click is due, with
+// nothing sent then; keys are asked for when the click is a key's.
+TEST_F(TClickSessionTest, TheSinkIsWarmedUpBeforeTheFirstClickAndNothingIsSentThen) {
+  struct TCase {
+    const char* Name;
+    std::int32_t DelaySeconds;
+    TKey Key;
+    std::int64_t WarmUpMs;
+    bool Keys;
+  };
+  const TCase Cases[] = {
+      {"a button, at once", 0, TKey::keyNone, 0, false},
+      {"a key, at once", 0, TKey::keyA, 0, true},
+      {"a button after the start delay", 2, TKey::keyNone, 2000, false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Fake.Input.Clear();
+    Fake.Input.WarmUps.clear();
+    const std::int64_t StartMs = Fake.Clock.NowMs();
+    Options().IntervalMs = 100;
+    Options().StartDelaySeconds = Case.DelaySeconds;
+    Options().Key = TKeyCombination{Case.Key, {}};
+    Start();
+    Fake.Clock.Advance(Case.WarmUpMs);
+    ASSERT_EQ(Fake.Input.WarmUps.size(), 1u);
+    EXPECT_EQ(Fake.Input.WarmUps[0].AtUs / 1000 - StartMs, Case.WarmUpMs);
+    EXPECT_EQ(Fake.Input.WarmUps[0].Keys, Case.Keys);
+    EXPECT_TRUE(Fake.Input.Log.empty()) << "nothing goes out with the warm-up";
+    Fake.Clock.Advance(100);
+    ASSERT_FALSE(Fake.Input.Log.empty());
+    EXPECT_EQ(Fake.Input.Log.front().AtUs / 1000 - StartMs, Case.WarmUpMs + 100);
+    Fake.Clock.Advance(500);
+    EXPECT_EQ(Fake.Input.WarmUps.size(), 1u) << "once a session, not once a click";
+    Session.Stop();
+  }
+}
+
+}  // namespace

@@ -368,3 +368,36 @@ TEST_F(TMacroPlayerTest, AMacroWhoseRunsTakeNoTimeGivesEachRunATurnOfItsOwn) {
 }
 
 }  // namespace
+
+// The sink is readied at Play, before the first event is due and with
+// nothing sent; keys are asked for only when the macro holds some. Each
+// Play readies it again: the runner may have sat idle in between.
+TEST_F(TMacroPlayerTest, PlayWarmsTheSinkUpBeforeTheFirstEventAndSendsNothingThen) {
+  struct TCase {
+    const char* Name;
+    std::vector<TMacroMouseEvent> Events;
+    std::uint32_t LeadInMs;
+    bool Keys;
+  };
+  const TCase Cases[] = {
+      {"mouse only", {Move(40), Down(60), Up(70)}, 0, false},
+      {"with keys", {Move(40), {50, mekKeyDown, 0, 0, 30}, {60, mekKeyUp, 0, 0, 30}}, 0, true},
+      {"a first event due at once", {Move(0), Move(10)}, 0, false},
+      {"after a lead-in", {Move(40)}, 3000, false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Input.Clear();
+    Input.WarmUps.clear();
+    Macro.Events() = Case.Events;
+    const std::int64_t StartUs = Clock.NowUs();
+    Player.Play(Macro, false, 1);
+    ASSERT_EQ(Input.WarmUps.size(), 1u);
+    EXPECT_EQ(Input.WarmUps[0].AtUs, StartUs);
+    EXPECT_EQ(Input.WarmUps[0].Keys, Case.Keys);
+    EXPECT_TRUE(Input.Log.empty()) << "nothing goes out with the warm-up";
+    Clock.Advance(100'000);
+    ASSERT_FALSE(Input.Log.empty());
+    EXPECT_EQ(Input.WarmUps.size(), 1u) << "once a playback, not once an event";
+  }
+}

@@ -38,6 +38,19 @@ class TThreadLog : public TInputSink {
   void PressKey(TKeyCode) override { Add(TKind::kPressKey); }
   void ReleaseKey(TKeyCode) override { Add(TKind::kReleaseKey); }
   void Scroll(TScrollAxis, std::int32_t) override { Add(TKind::kScroll); }
+  // Kept apart from what was sent: a warm-up sends nothing.
+  void WarmUp(bool) override {
+    const std::lock_guard Lock(FMutex);
+    FWarmUps.push_back({FSent.size(), std::this_thread::get_id()});
+  }
+  struct TWarmUpAt {
+    std::size_t SentBefore;  // how many inputs had gone out by then
+    std::thread::id Thread;
+  };
+  std::vector<TWarmUpAt> WarmUps() const {
+    const std::lock_guard Lock(FMutex);
+    return FWarmUps;
+  }
   std::vector<TSent> Sent() const {
     const std::lock_guard Lock(FMutex);
     return FSent;
@@ -55,6 +68,7 @@ class TThreadLog : public TInputSink {
   }
   mutable std::mutex FMutex;
   std::vector<TSent> FSent;
+  std::vector<TWarmUpAt> FWarmUps;
 };
 
 // Handles this thread's events until APredicate holds or ATimeoutMs pass.
@@ -113,6 +127,40 @@ TEST_F(TThreadRunnerTest, TheRepeatCountIsExactAndItsEndReachesTheWindowThread) 
   EXPECT_EQ(Log->Count(TKind::kPress), 7u);
   EXPECT_EQ(Log->Count(TKind::kRelease), 7u);
   EXPECT_TRUE(AllFromRunner());
+}
+
+// The session and the player ask from the window's thread; the sink must
+// be readied on the thread that sends, before the first deadline.
+TEST_F(TThreadRunnerTest, TheWarmUpRunsOnTheRunnerThreadBeforeTheFirstInput) {
+  TClickSession Session(*Runner, Pointer);
+  TClickOptions Options;
+  Options.IntervalMs = 20;
+  Options.RepeatLimited = true;
+  Options.RepeatCount = 2;
+  Session.SetOptions(Options);
+  int Finished = 0;
+  Session.OnFinished = [&](TSessionEnd, std::uint64_t) {
+    ++Finished;
+    Session.Stop();
+  };
+  ASSERT_TRUE(Session.Start());
+  ASSERT_TRUE(RunUntil([&] { return Finished > 0; }));
+  TRecordedMacro Macro;
+  Macro.Events() = {{30, mekMove, 5, 5, -1}, {40, mekKeyDown, 0, 0, 30}, {50, mekKeyUp, 0, 0, 30}};
+  TMacroPlayer Player(*Runner);
+  bool Played = false;
+  Player.OnFinished = [&] { Played = true; };
+  const std::size_t BeforePlayback = Log->Sent().size();
+  Player.Play(Macro, false, 1);
+  ASSERT_TRUE(RunUntil([&] { return Played; }));
+
+  const std::vector<TThreadLog::TWarmUpAt> WarmUps = Log->WarmUps();
+  ASSERT_EQ(WarmUps.size(), 2u) << "one for the session, one for the playback";
+  EXPECT_EQ(WarmUps[0].SentBefore, 0u);
+  EXPECT_EQ(WarmUps[1].SentBefore, BeforePlayback);
+  for (const TThreadLog::TWarmUpAt& WarmUp : WarmUps) EXPECT_NE(WarmUp.Thread, TestThread);
+  EXPECT_EQ(Log->Count(TKind::kPress), 2u);
+  EXPECT_EQ(Log->Count(TKind::kPressKey), 1u);
 }
 
 TEST_F(TThreadRunnerTest, NoClickComesAfterAStopHasReturned) {

@@ -181,6 +181,19 @@ TEST_F(TWaylandButtonTest, EachButtonPressesAndReleasesWhereThePointerIs) {
   EXPECT_EQ(Seen.Y, At.Y);
 }
 
+// A session's warm-up shows nowhere: the first thing the watcher hears is
+// the click after it. The keyboard joins only for a session with keys.
+TEST_F(TWaylandButtonTest, AWarmUpSendsNothingAndMakesTheKeyboardOnlyForKeys) {
+  const std::size_t From = FSession.Watcher->Count();
+  FSession.Sink->WarmUp(false);
+  EXPECT_EQ(FSession.Sink->Keyboard(), nullptr) << "a session of clicks has no keyboard";
+  FSession.Sink->WarmUp(true);
+  EXPECT_NE(FSession.Sink->Keyboard(), nullptr);
+  FSession.Sink->Press(TMouseButton::mbLeft);
+  FSession.Sink->Release(TMouseButton::mbLeft);
+  EXPECT_EQ(Buttons(From, 2).size(), 2u);
+}
+
 TEST_F(TWaylandButtonTest, DoubleClickArrivesInOrderAndTogether) {
   const std::size_t From = FSession.Watcher->Count();
   for (int I = 0; I < 2; ++I) {

@@ -145,6 +145,25 @@ TEST_P(TInjectionTest, DoubleClickSendsFourEventsInOrder) {
   for (int I = 0; I < 4; ++I) EXPECT_EQ(FWatcher->Events()[I].Kind, Expected[I]);
 }
 
+// A session's warm-up must show nowhere: no move, button or key reaches
+// another client, the pointer stays, and the sink sends as before after it.
+TEST_P(TInjectionTest, AWarmUpSendsNothingAndTheFirstClickFollowsAsUsual) {
+  MoveTo(300, 200);
+  ASSERT_TRUE(FWatcher->WaitForEvents(1));
+  FWatcher->WatchKeys();
+  FWatcher->Clear();
+  FSink->WarmUp(false);
+  FSink->WarmUp(true);
+  FSink->Sync();
+  FWatcher->PumpFor(300);
+  EXPECT_TRUE(FWatcher->Events().empty()) << FWatcher->Events().size() << " events";
+  EXPECT_EQ(Pointer(), TPoint(300, 200));
+  FSink->Press(TMouseButton::mbLeft);
+  FSink->Release(TMouseButton::mbLeft);
+  ASSERT_TRUE(FWatcher->WaitForEvents(2));
+  EXPECT_EQ(FWatcher->Events()[0].Kind, TXEventKind::xekPress);
+}
+
 TEST_P(TInjectionTest, MovesLandOnExactlyThisPixel) {
   // The desktop's edges, and points off it on every side, which land on the
   // nearest edge pixel; far-off points must not wrap round the protocol's
