@@ -19,6 +19,7 @@
 #include "i18n/Translation.h"
 #include "macros/RecordedMacro.h"
 #include "platform/keycodes/VirtualKeyCodes.h"
+#include "support/SettingsFixture.h"
 #include "support/WindowTest.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
@@ -34,16 +35,8 @@ namespace {
 
 constexpr TKeyCode KeyCodeA = 30;
 
-class TKeyboardTest : public TWindowTest {
+class TKeyboardTest : public TSettingsTest {
  protected:
-  TFrmMain& CreateWith(const QByteArray& ASettings) {
-    AppData.Write("settings.ini", ASettings);
-    return Create();
-  }
-  QByteArray DestroyAndRead() {
-    Form.reset();
-    return AppData.Read("settings.ini");
-  }
   void WriteMacro(const QString& AFile, const QString& AName,
                   const std::vector<TMacroMouseEvent>& AEvents) {
     TRecordedMacro Macro;

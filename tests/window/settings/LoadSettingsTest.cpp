@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "SettingsFixture.h"
+#include "support/SettingsFixture.h"
 #include "macros/RecordedMacro.h"
 #include "support/Controls.h"
 #include "widgets/TSpinEdit.h"

@@ -10,7 +10,7 @@
 
 #include <sys/stat.h>
 
-#include "SettingsFixture.h"
+#include "support/SettingsFixture.h"
 #include "macros/RecordedMacro.h"
 #include "platform/files/TWriteFaults.h"
 #include "support/Controls.h"
