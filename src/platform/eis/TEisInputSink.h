@@ -116,7 +116,7 @@ class TEisInputSink : public QObject, public TInputSink, public TInputAccess {
   // Written on the sink's thread, read from both.
   std::atomic<TState> FState{TState::stIdle};
   std::atomic<bool> FSenderReady{false};
-  std::atomic<bool> FSenderKeys{false};  // ready, and with a keyboard
+  std::atomic<bool> FSenderKeys{false};       // ready, and with a keyboard
   std::atomic<bool> FPositionRefused{false};  // the last move was refused
   std::atomic<unsigned> FGeneration{0};       // of the sender; a new one ignores the old
   mutable std::mutex FRegionsLock;
