@@ -22,6 +22,7 @@ class TInputTap : public TInputSink {
   void Release(TMouseButton AButton) override { FTarget.Release(AButton); }
   void PressKey(TKeyCode AKey) override { FTarget.PressKey(AKey); }
   void ReleaseKey(TKeyCode AKey) override { FTarget.ReleaseKey(AKey); }
+  bool SendsKeys() const override { return FTarget.SendsKeys(); }
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override { FTarget.Scroll(AAxis, AAmount); }
   void WarmUp(bool AKeys) override { FTarget.WarmUp(AKeys); }
   void BeginBatch() override { FTarget.BeginBatch(); }

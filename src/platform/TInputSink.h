@@ -19,6 +19,9 @@ class TInputSink {
   // A key by its place; a backend without a keyboard sends nothing.
   virtual void PressKey(TKeyCode AKey) { (void)AKey; }
   virtual void ReleaseKey(TKeyCode AKey) { (void)AKey; }
+  // False while keys would go nowhere (a desktop that lets us have the
+  // pointer alone), so that the user can be told.
+  virtual bool SendsKeys() const { return true; }
   // The wheel by AAmount in 1/120 of a notch (see WheelNotch), wherever
   // the pointer is.
   virtual void Scroll(TScrollAxis AAxis, std::int32_t AAmount) {

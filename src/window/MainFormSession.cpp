@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "i18n/Translation.h"
+#include "macros/RecordedMacro.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
 #include "window/TClickOptionsPanel.h"
@@ -72,7 +73,14 @@ void TFrmMain::StartClicking() {
   if (AwaitInputAccess()) return;
   btnStart->setEnabled(false);
   btnStop->setEnabled(true);
-  SetStatus(Translate(QStringLiteral("Started")));
+  // Asked once the desktop has answered: only then is it known whether it
+  // lets us have its keyboard. The clicking goes on either way.
+  const bool WantsKeys = rbMacros->isChecked() ? MacroHoldsKeys(*SelectedMacro())
+                                               : ReadClickOptions().Key.Key != TKey::keyNone;
+  SetStatus(WantsKeys && !FInputTap->SendsKeys()
+                ? Translate(QStringLiteral(
+                      "This desktop lets the program use the mouse only: keys are not sent."))
+                : Translate(QStringLiteral("Started")));
   if (chkMinimizeToTrayOnStart->isChecked())
     HideToTray();
   else

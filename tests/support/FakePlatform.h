@@ -59,6 +59,9 @@ class TFakeInputSink : public TInputSink {
   void ReleaseKey(TKeyCode AKey) override;
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
   void WarmUp(bool AKeys) override;
+  // False plays a desktop that lets us have the pointer alone.
+  bool SendsKeys() const override { return KeysSent; }
+  bool KeysSent = true;
   struct TEntry {
     std::int64_t AtUs;
     TSentInput Input;

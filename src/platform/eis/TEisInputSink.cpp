@@ -100,6 +100,7 @@ void TEisInputSink::Opened(TPortalOutcome& AOutcome, bool ATokenUsed) {
     };
     Sender->OnLost = [this, Here](const QString& AReason) {
       FSenderReady = false;
+      FSenderKeys = false;
       Here([this, AReason] { Lose(TInputFailure::ifConnectionLost, AReason); });
     };
     Sender->Connect(Eis.fileDescriptor(), Timeout, [this, Here](bool AOk, const QString& AReason) {
@@ -120,6 +121,7 @@ void TEisInputSink::SenderChanged(TEisSender& ASender) {
     FRegions = ASender.Regions();
   }
   FSenderReady = ASender.IsReady();
+  FSenderKeys = ASender.HasKeyboard();
 }
 
 void TEisInputSink::CancelPrepare() {
@@ -169,6 +171,7 @@ void TEisInputSink::DropSender() {
   ++FGeneration;
   FSenderOpen = false;
   FSenderReady = false;
+  FSenderKeys = false;
   {
     const std::lock_guard Lock(FRegionsLock);
     FRegions.clear();
@@ -182,6 +185,7 @@ void TEisInputSink::DropSender() {
     FHeldKeys.clear();
     // What the sender said last is of no use now; a new one comes after.
     FSenderReady = false;
+    FSenderKeys = false;
   });
 }
 

@@ -22,7 +22,8 @@ struct TPortalOutcome;
 // Mouse and keyboard input on GNOME, KDE and other desktops whose compositor
 // speaks EIS: the RemoteDesktop portal asks the user's consent and hands over
 // a libei connection, on which moves, buttons, the wheel and keys go out.
-// Where the desktop grants the pointer alone, keys are dropped unsent.
+// Where the desktop grants the pointer alone, keys are dropped unsent
+// (SendsKeys says so).
 //
 // For whoever wires the program:
 // - Nothing is asked at construction. Before a click session or a playback
@@ -77,6 +78,9 @@ class TEisInputSink : public QObject, public TInputSink, public TInputAccess {
   void PressKey(TKeyCode AKey) override;
   void ReleaseKey(TKeyCode AKey) override;
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
+  // Ready with a keyboard device: false where the desktop granted the
+  // pointer alone, or its keyboard never came.
+  bool SendsKeys() const override { return FSenderKeys; }
 
   // The screens the compositor lets us address; empty until ready.
   std::vector<TRect> Regions() const;
@@ -112,6 +116,7 @@ class TEisInputSink : public QObject, public TInputSink, public TInputAccess {
   // Written on the sink's thread, read from both.
   std::atomic<TState> FState{TState::stIdle};
   std::atomic<bool> FSenderReady{false};
+  std::atomic<bool> FSenderKeys{false};       // ready, and with a keyboard
   std::atomic<bool> FPositionRefused{false};  // the last move was refused
   std::atomic<unsigned> FGeneration{0};       // of the sender; a new one ignores the old
   mutable std::mutex FRegionsLock;

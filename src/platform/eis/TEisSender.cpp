@@ -202,6 +202,11 @@ bool TEisSender::IsReady() const {
   return FConnected && !FGone && Motion && Motion->Resumed && Buttons && Buttons->Resumed;
 }
 
+bool TEisSender::HasKeyboard() const {
+  const TDevice* Keyboard = const_cast<TEisSender*>(this)->KeyboardDevice();
+  return IsReady() && Keyboard && Keyboard->Resumed;
+}
+
 void TEisSender::CheckReady() {
   TDevice* Motion = MotionDevice();
   FRegions = Motion ? Motion->Regions : std::vector<TRect>{};

@@ -48,6 +48,8 @@ class TEisSender : public QObject {
   // False when the desktop gave no keyboard (a portal that grants the
   // pointer alone) or it is paused.
   bool Key(TKeyCode AKey, bool APress);
+  // Ready, with a keyboard device resumed.
+  bool HasKeyboard() const;
   // AAmount in 1/120 of a notch, positive up or right. Whole notches go as
   // wheel steps, anything finer as a smooth scroll of ScrollPixelsPerNotch.
   bool Scroll(TScrollAxis AAxis, std::int32_t AAmount);

@@ -102,6 +102,7 @@ class TThreadRunner::TRunnerInput : public TInputSink {
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override {
     Send([AAxis, AAmount](TInputSink& AReal) { AReal.Scroll(AAxis, AAmount); });
   }
+  bool SendsKeys() const override { return FRunner.FRealInput->SendsKeys(); }
 
  private:
   template <class TSend>

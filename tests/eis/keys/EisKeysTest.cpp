@@ -15,6 +15,8 @@ class EisKeys : public TEisStartedTest {};
 TEST(EisKeysStart, TheKeyboardIsStartedWithThePointerBeforeAnyKey) {
   TEisHarness H;
   ASSERT_TRUE(H.Prepare());
+  // Known by the time Prepare answers, so the window can tell the user.
+  EXPECT_TRUE(H.Sink->SendsKeys());
   // Started at Prepare, not at the first key, so the first key is as prompt
   // as the rest.
   ASSERT_TRUE(SpinUntil([&] {
@@ -128,6 +130,7 @@ TEST(EisKeysPointerOnly, APortalWithThePointerAloneIsAskedForItAndKeysAreDropped
     if (C.Method == "SelectDevices") {
       EXPECT_EQ(C.Options.value("types").toUInt(), 2u);
     }
+  EXPECT_FALSE(H.Sink->SendsKeys());
   H.Sink->PressKey(KEY_A);
   H.Sink->MoveTo({7, 8});
   H.Sink->ReleaseKey(KEY_A);
@@ -143,6 +146,7 @@ TEST(EisKeysPointerOnly, ASeatThatNamesAKeyboardButGivesNoneIsUsedForThePointer)
   TEisHarness H({}, Server);
   // After a grace for the keyboard.
   ASSERT_TRUE(H.Prepare());
+  EXPECT_FALSE(H.Sink->SendsKeys());
   H.Sink->PressKey(KEY_A);
   H.Sink->Press(TMouseButton::mbLeft);
   EXPECT_EQ(H.EventsAfter(2), (TLines{"start", "272 down"}));

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -38,6 +39,8 @@ class TThreadLog : public TInputSink {
   void PressKey(TKeyCode) override { Add(TKind::kPressKey); }
   void ReleaseKey(TKeyCode) override { Add(TKind::kReleaseKey); }
   void Scroll(TScrollAxis, std::int32_t) override { Add(TKind::kScroll); }
+  bool SendsKeys() const override { return KeysSent; }
+  std::atomic<bool> KeysSent{true};
   // Kept apart from what was sent: a warm-up sends nothing.
   void WarmUp(bool) override {
     const std::lock_guard Lock(FMutex);
@@ -283,6 +286,13 @@ TEST_F(TThreadRunnerTest, KeysAndTheWheelGoFromTheRunnerThread) {
   ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kReleaseKey) == 1; }, 1000));
   EXPECT_EQ(Log->Count(TKind::kScroll), 1u);
   EXPECT_TRUE(AllFromRunner());
+}
+
+// The window asks on its own thread whether keys go anywhere.
+TEST_F(TThreadRunnerTest, WhetherKeysAreSentIsTheRealSinksAnswer) {
+  EXPECT_TRUE(Runner->Input().SendsKeys());
+  Log->KeysSent = false;
+  EXPECT_FALSE(Runner->Input().SendsKeys());
 }
 
 }  // namespace

@@ -230,6 +230,46 @@ TEST_F(TKeyboardTest, AKeyChosenButNotCapturedStartsNothing) {
   EXPECT_EQ(Fake.Dialogs.Shown.size(), 1u);
 }
 
+// A desktop that lets us have the pointer alone: whoever wants keys is told
+// at the start, and the clicking goes on.
+TEST_F(TKeyboardTest, ADesktopWithoutKeysSaysSoWhenKeysAreWanted) {
+  const char* const MouseOnly =
+      "This desktop lets the program use the mouse only: keys are not sent.";
+  const struct {
+    const char* Name;
+    const char* Settings;
+    std::vector<TMacroMouseEvent> Macro;  // empty: a click session
+    bool KeysSent;
+    const char* Status;
+  } Cases[] = {
+      {"key click", "[Keyboard]\nclickKey=1\nvk=32\nmod=0\n", {}, false, MouseOnly},
+      {"key macro", "", {{10, mekKeyDown, 1, 1, KeyCodeA}, {20, mekKeyUp, 1, 1, KeyCodeA}}, false,
+       MouseOnly},
+      {"mouse click", "", {}, false, "Started"},
+      {"mouse macro", "", {{10, mekMove, 1, 1, -1}}, false, "Started"},
+      {"key click, keys sent", "[Keyboard]\nclickKey=1\nvk=32\nmod=0\n", {}, true, "Started"},
+      {"key macro, keys sent", "", {{10, mekKeyDown, 1, 1, KeyCodeA}}, true, "Started"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Fake.Input.KeysSent = Case.KeysSent;
+    TFrmMain& F = CreateWith(Case.Settings);
+    F.show();
+    if (!Case.Macro.empty()) {
+      WriteMacro("m.kivomac", "M", Case.Macro);
+      F.LoadMacroList();
+      ControlOf<QRadioButton>(F, "rbMacros").click();
+    }
+    ControlOf<QPushButton>(F, "btnStart").click();
+    EXPECT_TRUE(F.IsRunning());
+    EXPECT_EQ(ControlOf<QLabel>(F, "Label1").text(), Case.Status);
+    ControlOf<QPushButton>(F, "btnStop").click();
+    Form.reset();
+    QFile::remove(AppData.SettingsFile());
+    QFile::remove(AppData.DataFolder() + "/Macros/m.kivomac");
+  }
+}
+
 // Pressed by the session, a hotkey's combination would reach our own hotkey
 // and stop (or restart) the session at its first click.
 TEST_F(TKeyboardTest, AKeyThatIsAHotkeyStartsNothing) {
