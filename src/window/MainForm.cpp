@@ -134,11 +134,13 @@ void TFrmMain::ConnectEngine() {
   // A session takes a change of the options from its next tick on.
   for (TSpinEdit* Edit :
        {FClickOptions->seHours, FClickOptions->seMinutes, FClickOptions->seSeconds,
-        FClickOptions->seMillis, FClickOptions->seJitterMs, FClickOptions->seHoldMs, edtCoordX,
-        edtCoordY, FClickOptions->seStartDelaySS, FClickOptions->seRepeat})
+        FClickOptions->seMillis, FClickOptions->seJitterMs, FClickOptions->seHoldMs,
+        FTarget.edtCoordX, FTarget.edtCoordY, FClickOptions->seStartDelaySS,
+        FClickOptions->seRepeat})
     connect(Edit, &TSpinEdit::Changed, this, [this] { PushClickOptions(); });
-  for (QRadioButton* Radio : {rbCurrentCursorPosition, rbCoordinates, rbMacros,
-                              FClickOptions->rbUntilStopped, FClickOptions->rbRepeatCount})
+  for (QRadioButton* Radio :
+       {FTarget.rbCurrentCursorPosition, FTarget.rbCoordinates, FTarget.rbMacros,
+        FClickOptions->rbUntilStopped, FClickOptions->rbRepeatCount})
     connect(Radio, &QRadioButton::toggled, this, [this] { PushClickOptions(); });
   connect(FClickOptions->chkJitter, &QCheckBox::toggled, this, [this] { PushClickOptions(); });
   for (QComboBox* Box : {FClickOptions->cbButton, FClickOptions->cbClickType})

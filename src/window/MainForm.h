@@ -27,6 +27,7 @@
 #include "window/THotkeyEditor.h"
 #include "window/TIntentController.h"
 #include "window/TPickAction.h"
+#include "window/TTargetPanel.h"
 #include "window/TfrmMacroEditor.h"
 
 class QCheckBox;
@@ -63,9 +64,7 @@ class TFrmMain : public QWidget {
   bool IsWaitingForInput() const { return FWaitingForInput; }
   std::uint64_t ClicksDone() const { return FSession->ClicksDone(); }
   bool IsRecording() const { return FRecorder->State() == TRecorderState::rsRecording; }
-  bool IsWaitingForRecordStart() const {
-    return FRecorder->State() == TRecorderState::rsCountdown;
-  }
+  bool IsWaitingForRecordStart() const { return FRecorder->State() == TRecorderState::rsCountdown; }
   bool IsCompactUiActive() const;
   const THotkeyData& StartHotkey() const { return FStartHK; }
   const THotkeyData& StopHotkey() const { return FStpHK; }
@@ -98,7 +97,7 @@ class TFrmMain : public QWidget {
   int GetTargetMode() const;
 
   // --- Option rules (window/OptionRules.cpp; the click options' own are
-  // window/TClickOptionsPanel.cpp) ---
+  // window/TClickOptionsPanel.cpp, the target group's window/TTargetPanel.cpp) ---
   // Interval, click type with the key, start delay and repeat.
   TClickOptionsPanel& ClickOptionsPanel() const { return *FClickOptions; }
   void rbCurrentCursorPositionClick();
@@ -145,6 +144,8 @@ class TFrmMain : public QWidget {
   TRecordedMacro* SelectedMacroOrSay();
   // The list and its buttons.
   TMacroLibraryPanel& LibraryPanel() const { return *FLibraryPanel; }
+  // The target group: the target, coordinates, spread and the macro row.
+  const TTargetPanel& TargetPanel() const { return FTarget; }
   void bRenameClick();
   void bRemoveClick();
 
@@ -238,14 +239,14 @@ class TFrmMain : public QWidget {
   void closeEvent(QCloseEvent* AEvent) override;
 
  private:
-  void CreateControls();   // window/MainFormLayout.cpp
+  void CreateControls();        // window/MainFormLayout.cpp
   void CreateTargetControls();  // window/MainFormTargets.cpp
   void CreateKeyControls();     // window/MainFormKeys.cpp
   // ALine, and that keys are recorded when they are: a keyboard recording
   // may hold a password.
   QString WithKeysNote(const QString& ALine) const;  // window/MainFormKeys.cpp
   // Mirrors every control's place left to right, for a change of direction.
-  void MirrorControls();   // window/MainFormLayout.cpp
+  void MirrorControls();  // window/MainFormLayout.cpp
   void FormCloseQuery();
   void SetStatus(const QString& AText);
   // Hands the controls' options to a running session (its next tick).
@@ -276,6 +277,8 @@ class TFrmMain : public QWidget {
   // The hotkey line again, and the status line when the desktop's
   // shortcuts turned out not to be had.
   void ShowHotkeyStatus();  // window/MainFormHotkeys.cpp
+  // The target group's rule with the click options and the library it switches too.
+  void ApplyTargetRule(TTargetRule ARule);  // window/OptionRules.cpp
   // Tells the window placement top-most on/off and remembers what it said.
   void ApplyTopMost(bool ATopMost);  // window/OptionRules.cpp
   // Watches the session that has just started (window/MainFormFailsafe.cpp).
@@ -285,31 +288,10 @@ class TFrmMain : public QWidget {
   const TPlatform FPlatform;
   bool FDestroyed = false;
 
- public:
-  // Controls, named as their objectName; tests find them by that name.
-  // Owned by the Qt parent chain. These are switched by the target rule
-  // (window/OptionRules.cpp).
-  TSpinEdit* edtCoordX = nullptr;
-  QLabel* Label3 = nullptr;
-  TSpinEdit* edtCoordY = nullptr;
-  QPushButton* btnCreateMacros = nullptr;
-  QLabel* lblSpeed = nullptr;
-  TPlaybackSpeedBox* cbSpeed = nullptr;
-  QLabel* lblSpread = nullptr;
-  TSpinEdit* seSpread = nullptr;
-  QCheckBox* chkSpreadMoves = nullptr;
-  QPushButton* btnNewMacro = nullptr;
-  QPushButton* btnEditMacro = nullptr;
-  QCheckBox* chkRecordKeys = nullptr;
-
  private:
-  // The other controls, named as their objectName.
+  // The window's own controls, named as their objectName.
   QPushButton* btnStart = nullptr;
   QPushButton* btnStop = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QRadioButton* rbCurrentCursorPosition = nullptr;
-  QRadioButton* rbCoordinates = nullptr;
-  QRadioButton* rbMacros = nullptr;
   QGroupBox* grpSafety = nullptr;
   QCheckBox* chkMinimizeToTrayOnStart = nullptr;
   QCheckBox* chkTopMost = nullptr;
@@ -320,15 +302,13 @@ class TFrmMain : public QWidget {
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
   TWebLinkLabel* Label2 = nullptr;
-  QPushButton* btnPick = nullptr;
 
  private:
   // The engine.
   std::unique_ptr<TPickAction> FPick;
   std::unique_ptr<TfrmMacroEditor> FEditor;
   // Opens the editor over AMacro; ASave writes what it gives.
-  void OpenMacroEditor(const TRecordedMacro& AMacro,
-                       std::function<void(TRecordedMacro&)> ASave);
+  void OpenMacroEditor(const TRecordedMacro& AMacro, std::function<void(TRecordedMacro&)> ASave);
   TMacroLibrary FLibrary;
   // Our own input passes the tap, so the failsafe can tell it from the user's.
   // A platform built by hand (a test) may give no runner: then the sessions
@@ -346,10 +326,11 @@ class TFrmMain : public QWidget {
   // The parts.
   std::unique_ptr<TTray> FTray;  // icon TrayIcon1, menu PopupMenuTray
   std::unique_ptr<TCompactStrip> FCompact;
-  std::unique_ptr<TAboutBox> FAbout;  // with the vendor's site, read once at creation
+  std::unique_ptr<TAboutBox> FAbout;         // with the vendor's site, read once at creation
   std::unique_ptr<TLanguageMenu> FLanguage;  // button btnLang, menu PopupMenuLang
   std::unique_ptr<TMacroLibraryPanel> FLibraryPanel;  // lbMacroses, bRemove, bRename
   std::unique_ptr<TClickOptionsPanel> FClickOptions;  // interval, click type, delay, repeat
+  TTargetPanel FTarget;  // GroupBox1: cursor, coordinates, pick, spread, macro row, speed
 
   // Lifecycle.
   bool FHiddenForMacroPlayback = false;
@@ -364,10 +345,9 @@ class TFrmMain : public QWidget {
   std::int32_t FStartMacrosHotkeyID = 0;
   THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
   THotkeyMode FStartMode = hmPress;  // stored
-  TIntentController FIntents;  // hotkeys and remote commands to intents
-  bool FWaitingForInput = false;  // the desktop is asked to allow input
-  std::uint32_t FInputWaitId = 0;  // which wait an answer belongs to
+  TIntentController FIntents;        // hotkeys and remote commands to intents
+  bool FWaitingForInput = false;     // the desktop is asked to allow input
+  std::uint32_t FInputWaitId = 0;    // which wait an answer belongs to
 
   friend class TSettingBindings;  // window/SettingBindings.cpp: the stored fields
 };
-

@@ -20,7 +20,7 @@ void TFrmMain::ArmFailsafe() {
     Options.Corner = TScreenCorner::scNone;
   }
   // At the cursor's position the user moves the mouse on purpose.
-  FFailsafe->Arm(Options, !rbCurrentCursorPosition->isChecked());
+  FFailsafe->Arm(Options, !FTarget.rbCurrentCursorPosition->isChecked());
 }
 
 void TFrmMain::FailsafeTripped(TFailsafeTrip AWhy) {

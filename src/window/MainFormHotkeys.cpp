@@ -136,7 +136,7 @@ void TFrmMain::CarryOut(TIntent AIntent) {
       if (IsPicking()) FPick->Cancel();
       if (IsRecording())
         StopRecording(Translate(QStringLiteral("Recording stopped by hotkey.")));
-      else if (rbMacros->isChecked())
+      else if (FTarget.rbMacros->isChecked())
         StopClicking(Translate(QStringLiteral("Stopped by hotkey. Runs done: ")) +
                      QString::number(ClicksDone()));
       else

@@ -17,12 +17,12 @@
 
 void TFrmMain::CreateKeyControls() {
   // Under Create: it decides what the next recording takes.
-  chkRecordKeys = new QCheckBox(GroupBox1);
-  chkRecordKeys->setObjectName(QStringLiteral("chkRecordKeys"));
-  chkRecordKeys->setGeometry(10, 218, 248, 20);
-  chkRecordKeys->setEnabled(false);
+  FTarget.chkRecordKeys = new QCheckBox(FTarget.GroupBox1);
+  FTarget.chkRecordKeys->setObjectName(QStringLiteral("chkRecordKeys"));
+  FTarget.chkRecordKeys->setGeometry(10, 218, 248, 20);
+  FTarget.chkRecordKeys->setEnabled(false);
   // Tab reaches it where it stands, not after everything made before.
-  setTabOrder(&FLibraryPanel->RenameButton(), chkRecordKeys);
+  setTabOrder(&FLibraryPanel->RenameButton(), FTarget.chkRecordKeys);
 
   // The key pressed instead of the button, in the click options.
   connect(FClickOptions->chkClickKey, &QCheckBox::toggled, this,
@@ -47,7 +47,7 @@ bool TFrmMain::ClickKeyIsHotkey() const {
   return false;
 }
 
-void TFrmMain::chkClickKeyClick() { FClickOptions->ClickKeyRule(!rbMacros->isChecked()); }
+void TFrmMain::chkClickKeyClick() { FClickOptions->ClickKeyRule(!FTarget.rbMacros->isChecked()); }
 
 QString TFrmMain::WithKeysNote(const QString& ALine) const {
   if (!FRecorder->KeysRecorded()) return ALine;
@@ -57,8 +57,8 @@ QString TFrmMain::WithKeysNote(const QString& ALine) const {
 void TFrmMain::ShowMacroItem(int ARow) { FLibraryPanel->ShowItem(ARow); }
 
 void TFrmMain::TranslateKeyControls() {
-  chkRecordKeys->setText(Translate(QStringLiteral("Record keyboard")));
-  chkRecordKeys->setToolTip(Translate(QStringLiteral(
-      "Record the keys typed as well. A recording of keys can hold a password.")));
+  FTarget.chkRecordKeys->setText(Translate(QStringLiteral("Record keyboard")));
+  FTarget.chkRecordKeys->setToolTip(Translate(
+      QStringLiteral("Record the keys typed as well. A recording of keys can hold a password.")));
   FLibraryPanel->ShowItems();
 }

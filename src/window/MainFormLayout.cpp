@@ -70,34 +70,40 @@ void TFrmMain::CreateControls() {
   }
 
   // Target.
-  GroupBox1 = MakeFixedGroup(this, "GroupBox1", QStringLiteral("Target"), {8, 48, 268, 432});
-  rbCurrentCursorPosition =
-      MakeFixed<QRadioButton>(GroupBox1, "rbCurrentCursorPosition", {10, 24, 248, 20});
-  rbCurrentCursorPosition->setText(QStringLiteral("Cursor position"));
-  rbCurrentCursorPosition->setChecked(true);
-  rbCoordinates = MakeFixed<QRadioButton>(GroupBox1, "rbCoordinates", {10, 52, 100, 20});
-  rbCoordinates->setText(QStringLiteral("Coordinates:"));
-  edtCoordX = MakeFixedSpin(GroupBox1, "edtCoordX", {110, 50, 68, 23}, siCoordX, nullptr);
-  Label3 = MakeFixedLabel(GroupBox1, "Label3", QStringLiteral("X"), {180, 50, 10, 23});
-  Label3->setAlignment(Qt::AlignCenter);
-  Label3->setEnabled(false);
-  edtCoordY = MakeFixedSpin(GroupBox1, "edtCoordY", {192, 50, 68, 23}, siCoordY, nullptr);
-  edtCoordX->setAccessibleName(QStringLiteral("X"));
-  edtCoordY->setAccessibleName(QStringLiteral("Y"));
+  FTarget.GroupBox1 =
+      MakeFixedGroup(this, "GroupBox1", QStringLiteral("Target"), {8, 48, 268, 432});
+  FTarget.rbCurrentCursorPosition =
+      MakeFixed<QRadioButton>(FTarget.GroupBox1, "rbCurrentCursorPosition", {10, 24, 248, 20});
+  FTarget.rbCurrentCursorPosition->setText(QStringLiteral("Cursor position"));
+  FTarget.rbCurrentCursorPosition->setChecked(true);
+  FTarget.rbCoordinates =
+      MakeFixed<QRadioButton>(FTarget.GroupBox1, "rbCoordinates", {10, 52, 100, 20});
+  FTarget.rbCoordinates->setText(QStringLiteral("Coordinates:"));
+  FTarget.edtCoordX =
+      MakeFixedSpin(FTarget.GroupBox1, "edtCoordX", {110, 50, 68, 23}, siCoordX, nullptr);
+  FTarget.Label3 =
+      MakeFixedLabel(FTarget.GroupBox1, "Label3", QStringLiteral("X"), {180, 50, 10, 23});
+  FTarget.Label3->setAlignment(Qt::AlignCenter);
+  FTarget.Label3->setEnabled(false);
+  FTarget.edtCoordY =
+      MakeFixedSpin(FTarget.GroupBox1, "edtCoordY", {192, 50, 68, 23}, siCoordY, nullptr);
+  FTarget.edtCoordX->setAccessibleName(QStringLiteral("X"));
+  FTarget.edtCoordY->setAccessibleName(QStringLiteral("Y"));
   // Below the coordinates: the pick button and the spread (MainFormTargets.cpp).
-  rbMacros = MakeFixed<QRadioButton>(GroupBox1, "rbMacros", {10, 162, 248, 20});
-  rbMacros->setText(QStringLiteral("Macros:"));
-  btnCreateMacros =
-      MakeFixedButton(GroupBox1, "btnCreateMacros", QStringLiteral("Create"), {10, 188, 80, 27});
-  btnCreateMacros->setEnabled(false);
+  FTarget.rbMacros = MakeFixed<QRadioButton>(FTarget.GroupBox1, "rbMacros", {10, 162, 248, 20});
+  FTarget.rbMacros->setText(QStringLiteral("Macros:"));
+  FTarget.btnCreateMacros = MakeFixedButton(FTarget.GroupBox1, "btnCreateMacros",
+                                            QStringLiteral("Create"), {10, 188, 80, 27});
+  FTarget.btnCreateMacros->setEnabled(false);
   FLibraryPanel = std::make_unique<TMacroLibraryPanel>(
-      *GroupBox1, FLibrary, FPlatform.Dialogs,
+      *FTarget.GroupBox1, FLibrary, FPlatform.Dialogs,
       TMacroLibraryPanelActions{[this] { return FSession->IsRunning() || FPlayer->IsPlaying(); },
                                 [this](const QString& AText) { SetStatus(AText); }});
-  FLibraryPanel->List().setAccessibleName(rbMacros->text());
+  FLibraryPanel->List().setAccessibleName(FTarget.rbMacros->text());
   auto* TargetGroup = new QButtonGroup(this);
   TargetGroup->setObjectName(QStringLiteral("TargetButtons"));
-  for (QRadioButton* Radio : {rbCurrentCursorPosition, rbCoordinates, rbMacros})
+  for (QRadioButton* Radio :
+       {FTarget.rbCurrentCursorPosition, FTarget.rbCoordinates, FTarget.rbMacros})
     TargetGroup->addButton(Radio);
   CreateTargetControls();
 
@@ -168,7 +174,7 @@ void TFrmMain::CreateControls() {
   };
   Wire(btnStart, &TFrmMain::btnStartClick);
   Wire(btnStop, &TFrmMain::btnStopClick);
-  Wire(btnCreateMacros, &TFrmMain::btnCreateMacrosClick);
+  Wire(FTarget.btnCreateMacros, &TFrmMain::btnCreateMacrosClick);
   Wire(&FLibraryPanel->RemoveButton(), &TFrmMain::bRemoveClick);
   Wire(&FLibraryPanel->RenameButton(), &TFrmMain::bRenameClick);
   Wire(&FLanguage->Button(), &TFrmMain::btnLangClick);
@@ -181,9 +187,9 @@ void TFrmMain::CreateControls() {
       if (AChecked) RunGuarded([this, AHandler] { (this->*AHandler)(); });
     });
   };
-  WireRadio(rbCurrentCursorPosition, &TFrmMain::rbCurrentCursorPositionClick);
-  WireRadio(rbCoordinates, &TFrmMain::rbCoordinatesClick);
-  WireRadio(rbMacros, &TFrmMain::rbMacrosClick);
+  WireRadio(FTarget.rbCurrentCursorPosition, &TFrmMain::rbCurrentCursorPositionClick);
+  WireRadio(FTarget.rbCoordinates, &TFrmMain::rbCoordinatesClick);
+  WireRadio(FTarget.rbMacros, &TFrmMain::rbMacrosClick);
   WireRadio(FClickOptions->rbRepeatCount, &TFrmMain::rbRepeatCountClick);
   WireRadio(FClickOptions->rbUntilStopped, &TFrmMain::rbUntilStoppedClick);
 

@@ -26,7 +26,7 @@ void TFrmMain::BeginRecording() {
 }
 
 void TFrmMain::TakeRecordingKeys() {
-  FRecorder->SetKeysRecorded(chkRecordKeys->isChecked());
+  FRecorder->SetKeysRecorded(FTarget.chkRecordKeys->isChecked());
   // The stop hotkey never goes into the macro, however quickly it is let go.
   FRecorder->SetStopCombination({KeyFromVk(FStpHK.Vk), ModifiersFromHotkeyFlags(FStpHK.Modifiers)});
 }

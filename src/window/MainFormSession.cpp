@@ -28,14 +28,14 @@ std::int32_t TFrmMain::GetIntervalMs() const { return FClickOptions->IntervalMs(
 TClickOptions TFrmMain::ReadClickOptions() const {
   TClickOptions Options;
   FClickOptions->ReadInto(Options);
-  if (rbCurrentCursorPosition->isChecked())
+  if (FTarget.rbCurrentCursorPosition->isChecked())
     Options.Target = TClickTarget::ctCursor;
-  else if (rbCoordinates->isChecked())
+  else if (FTarget.rbCoordinates->isChecked())
     Options.Target = TClickTarget::ctCoordinates;
   else
     Options.Target = TClickTarget::ctMacro;
-  Options.Coordinates = {CoordinateFromText(edtCoordX->Text()),
-                         CoordinateFromText(edtCoordY->Text())};
+  Options.Coordinates = {CoordinateFromText(FTarget.edtCoordX->Text()),
+                         CoordinateFromText(FTarget.edtCoordY->Text())};
   ReadSpreadOptions(Options);
   return Options;
 }
@@ -51,20 +51,20 @@ QString TFrmMain::RunningText() const {
 
 void TFrmMain::StartClicking() {
   if (FSession->IsRunning() || FRecorder->State() != TRecorderState::rsIdle) return;
-  if (rbMacros->isChecked() && SelectedMacro() == nullptr) {
+  if (FTarget.rbMacros->isChecked() && SelectedMacro() == nullptr) {
     FPlatform.Dialogs.MessageDlg(Translate(QStringLiteral("Please select a macro to play back.")),
                                  TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
     return;
   }
   // A key chosen but not captured: a click of the mouse button instead
   // would be a surprise.
-  if (!rbMacros->isChecked() && ClickKeyMissing()) {
+  if (!FTarget.rbMacros->isChecked() && ClickKeyMissing()) {
     FPlatform.Dialogs.MessageDlg(
         Translate(QStringLiteral("Please choose the key to press first.")),
         TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
     return;
   }
-  if (!rbMacros->isChecked() && ClickKeyIsHotkey()) {
+  if (!FTarget.rbMacros->isChecked() && ClickKeyIsHotkey()) {
     FPlatform.Dialogs.MessageDlg(
         Translate(QStringLiteral("The key to press is one of the hotkeys: choose another key.")),
         TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
@@ -75,8 +75,9 @@ void TFrmMain::StartClicking() {
   btnStop->setEnabled(true);
   // Asked once the desktop has answered: only then is it known whether it
   // lets us have its keyboard. The clicking goes on either way.
-  const bool WantsKeys = rbMacros->isChecked() ? MacroHoldsKeys(*SelectedMacro())
-                                               : ReadClickOptions().Key.Key != TKey::keyNone;
+  const bool WantsKeys = FTarget.rbMacros->isChecked()
+                             ? MacroHoldsKeys(*SelectedMacro())
+                             : ReadClickOptions().Key.Key != TKey::keyNone;
   SetStatus(WantsKeys && !FInputTap->SendsKeys()
                 ? Translate(QStringLiteral(
                       "This desktop lets the program use the mouse only: keys are not sent."))
@@ -111,7 +112,8 @@ void TFrmMain::StopClicking(const QString& AText) {
 void TFrmMain::btnStartClick() { StartClicking(); }
 
 void TFrmMain::btnStopClick() {
-  const QString Text = rbMacros->isChecked() ? QStringLiteral("Stopped by button. Runs done: ")
-                                             : QStringLiteral("Stopped by button. Clicks done: ");
+  const QString Text = FTarget.rbMacros->isChecked()
+                           ? QStringLiteral("Stopped by button. Runs done: ")
+                           : QStringLiteral("Stopped by button. Clicks done: ");
   StopClicking(Translate(Text) + QString::number(FSession->ClicksDone()));
 }

@@ -33,75 +33,78 @@ T* MakeIn(QWidget* AParent, const char* AName, QRect AGeometry) {
 
 void TFrmMain::CreateTargetControls() {
   // Pick, under the coordinates it fills in.
-  btnPick = MakeIn<QPushButton>(GroupBox1, "btnPick", {110, 78, 150, 24});
-  btnPick->setText(QStringLiteral("Pick"));
-  btnPick->setAutoDefault(false);
+  FTarget.btnPick = MakeIn<QPushButton>(FTarget.GroupBox1, "btnPick", {110, 78, 150, 24});
+  FTarget.btnPick->setText(QStringLiteral("Pick"));
+  FTarget.btnPick->setAutoDefault(false);
   FPick = std::make_unique<TPickAction>(FPlatform.Pointer, FPlatform.Clock);
   FPick->OnStatus = [this](const QString& AText) { SetStatus(AText); };
   FPick->OnPicked = [this](TPoint APoint) {
     // As text: a point left of or above the primary monitor is negative,
     // and the click must land there all the same.
-    edtCoordX->SetText(QString::number(APoint.X));
-    edtCoordY->SetText(QString::number(APoint.Y));
-    rbCoordinates->setChecked(true);
+    FTarget.edtCoordX->SetText(QString::number(APoint.X));
+    FTarget.edtCoordY->SetText(QString::number(APoint.Y));
+    FTarget.rbCoordinates->setChecked(true);
   };
   FPick->OnCountingChanged = [this](bool ACounting) {
-    btnPick->setEnabled(!ACounting);
+    FTarget.btnPick->setEnabled(!ACounting);
     // Stop cancels the countdown; it is what the user reaches for.
     btnStop->setEnabled(ACounting || FSession->IsRunning());
   };
-  connect(btnPick, &QPushButton::clicked, this, [this] { RunGuarded([this] { PickPosition(); }); });
+  connect(FTarget.btnPick, &QPushButton::clicked, this,
+          [this] { RunGuarded([this] { PickPosition(); }); });
   connect(btnStop, &QPushButton::clicked, this, [this] {
     if (FPick->IsCounting()) FPick->Cancel();
   });
-  btnPick->setEnabled(FPick->IsAvailable());
+  FTarget.btnPick->setEnabled(FPick->IsAvailable());
 
   // The spread, below the coordinates: it serves coordinate clicks and
   // macro playback.
-  lblSpread = MakeIn<QLabel>(GroupBox1, "lblSpread", {10, 110, 100, 20});
-  lblSpread->setText(QStringLiteral("Spread (px)"));
+  FTarget.lblSpread = MakeIn<QLabel>(FTarget.GroupBox1, "lblSpread", {10, 110, 100, 20});
+  FTarget.lblSpread->setText(QStringLiteral("Spread (px)"));
   const TSetting& Spread = TSettingsSchema::Of(TSettingId::siSpreadPx);
-  seSpread = MakeIn<TSpinEdit>(GroupBox1, "seSpread", {110, 108, 68, 23});
-  seSpread->SetRange(Spread.Range->Min, Spread.Range->Max);
-  seSpread->SetValue(Spread.Default);
-  lblSpread->setBuddy(seSpread);
-  chkSpreadMoves = MakeIn<QCheckBox>(GroupBox1, "chkSpreadMoves", {110, 134, 150, 20});
-  chkSpreadMoves->setText(QStringLiteral("Moves too"));
+  FTarget.seSpread = MakeIn<TSpinEdit>(FTarget.GroupBox1, "seSpread", {110, 108, 68, 23});
+  FTarget.seSpread->SetRange(Spread.Range->Min, Spread.Range->Max);
+  FTarget.seSpread->SetValue(Spread.Default);
+  FTarget.lblSpread->setBuddy(FTarget.seSpread);
+  FTarget.chkSpreadMoves =
+      MakeIn<QCheckBox>(FTarget.GroupBox1, "chkSpreadMoves", {110, 134, 150, 20});
+  FTarget.chkSpreadMoves->setText(QStringLiteral("Moves too"));
 
   // The editor's buttons, under the library's and the record-keyboard box.
-  btnNewMacro = MakeIn<QPushButton>(GroupBox1, "btnNewMacro", {10, 242, 80, 27});
-  btnEditMacro = MakeIn<QPushButton>(GroupBox1, "btnEditMacro", {94, 242, 80, 27});
-  for (QPushButton* Button : {btnNewMacro, btnEditMacro}) {
+  FTarget.btnNewMacro = MakeIn<QPushButton>(FTarget.GroupBox1, "btnNewMacro", {10, 242, 80, 27});
+  FTarget.btnEditMacro = MakeIn<QPushButton>(FTarget.GroupBox1, "btnEditMacro", {94, 242, 80, 27});
+  for (QPushButton* Button : {FTarget.btnNewMacro, FTarget.btnEditMacro}) {
     Button->setAutoDefault(false);
     Button->setEnabled(false);
   }
-  connect(btnNewMacro, &QPushButton::clicked, this,
+  connect(FTarget.btnNewMacro, &QPushButton::clicked, this,
           [this] { RunGuarded([this] { btnNewMacroClick(); }); });
-  connect(btnEditMacro, &QPushButton::clicked, this,
+  connect(FTarget.btnEditMacro, &QPushButton::clicked, this,
           [this] { RunGuarded([this] { btnEditMacroClick(); }); });
 
   // The speed, just above the macro list.
-  lblSpeed = MakeIn<QLabel>(GroupBox1, "lblSpeed", {10, 276, 110, 20});
-  lblSpeed->setText(QStringLiteral("Playback speed"));
-  cbSpeed = MakeIn<TPlaybackSpeedBox>(GroupBox1, "cbSpeed", {120, 274, 80, 24});
-  lblSpeed->setBuddy(cbSpeed);
+  FTarget.lblSpeed = MakeIn<QLabel>(FTarget.GroupBox1, "lblSpeed", {10, 276, 110, 20});
+  FTarget.lblSpeed->setText(QStringLiteral("Playback speed"));
+  FTarget.cbSpeed = MakeIn<TPlaybackSpeedBox>(FTarget.GroupBox1, "cbSpeed", {120, 274, 80, 24});
+  FTarget.lblSpeed->setBuddy(FTarget.cbSpeed);
 
-  for (QWidget* Control : std::initializer_list<QWidget*>{lblSpread, seSpread, chkSpreadMoves,
-                                                          lblSpeed, cbSpeed})
+  for (QWidget* Control :
+       std::initializer_list<QWidget*>{FTarget.lblSpread, FTarget.seSpread, FTarget.chkSpreadMoves,
+                                       FTarget.lblSpeed, FTarget.cbSpeed})
     Control->setEnabled(false);
   TranslateTargetControls();
 }
 
-std::int32_t TFrmMain::PlaybackSpeedPercent() const { return cbSpeed->Percent(); }
+std::int32_t TFrmMain::PlaybackSpeedPercent() const { return FTarget.cbSpeed->Percent(); }
 
 void TFrmMain::ReadSpreadOptions(TClickOptions& AOptions) const {
-  AOptions.SpreadPx = seSpread->Value();
+  AOptions.SpreadPx = FTarget.seSpread->Value();
   AOptions.Desktop = FPlatform.Screens.VirtualScreen();
 }
 
 void TFrmMain::ApplyPlaybackOptions() {
   FPlayer->SetSpeedPercent(PlaybackSpeedPercent());
-  FPlayer->SetSpread(seSpread->Value(), chkSpreadMoves->isChecked(),
+  FPlayer->SetSpread(FTarget.seSpread->Value(), FTarget.chkSpreadMoves->isChecked(),
                      FPlatform.Screens.VirtualScreen());
 }
 
@@ -172,25 +175,28 @@ void TFrmMain::btnNewMacroClick() {
 }
 
 void TFrmMain::TranslateTargetControls() {
-  btnNewMacro->setText(Translate(QStringLiteral("New...")));
-  btnNewMacro->setToolTip(Translate(QStringLiteral("Build a new macro from picked points.")));
-  btnEditMacro->setText(Translate(QStringLiteral("Edit...")));
-  btnEditMacro->setToolTip(Translate(QStringLiteral("Edit the selected macro step by step.")));
-  btnPick->setText(Translate(QStringLiteral("Pick")));
-  btnPick->setAccessibleName(Translate(QStringLiteral("Pick the coordinates on screen")));
-  btnPick->setToolTip(FPick->IsAvailable()
-                          ? Translate(QStringLiteral(
-                                "Move the pointer to the target within three seconds; its "
-                                "position goes into X and Y. Escape cancels."))
-                          : TPickAction::UnavailableText());
-  lblSpeed->setText(Translate(QStringLiteral("Playback speed")));
-  cbSpeed->setToolTip(
-      Translate(QStringLiteral("Every wait of the macro is divided by this speed (10 to 1000 percent).")));
-  lblSpread->setText(Translate(QStringLiteral("Spread (px)")));
-  seSpread->setToolTip(Translate(QStringLiteral(
-      "Each click lands at a random point within this many pixels of its target.")));
-  chkSpreadMoves->setText(Translate(QStringLiteral("Moves too")));
-  chkSpreadMoves->setToolTip(
+  FTarget.btnNewMacro->setText(Translate(QStringLiteral("New...")));
+  FTarget.btnNewMacro->setToolTip(
+      Translate(QStringLiteral("Build a new macro from picked points.")));
+  FTarget.btnEditMacro->setText(Translate(QStringLiteral("Edit...")));
+  FTarget.btnEditMacro->setToolTip(
+      Translate(QStringLiteral("Edit the selected macro step by step.")));
+  FTarget.btnPick->setText(Translate(QStringLiteral("Pick")));
+  FTarget.btnPick->setAccessibleName(Translate(QStringLiteral("Pick the coordinates on screen")));
+  FTarget.btnPick->setToolTip(
+      FPick->IsAvailable()
+          ? Translate(QStringLiteral("Move the pointer to the target within three seconds; its "
+                                     "position goes into X and Y. Escape cancels."))
+          : TPickAction::UnavailableText());
+  FTarget.lblSpeed->setText(Translate(QStringLiteral("Playback speed")));
+  FTarget.cbSpeed->setToolTip(Translate(
+      QStringLiteral("Every wait of the macro is divided by this speed (10 to 1000 percent).")));
+  FTarget.lblSpread->setText(Translate(QStringLiteral("Spread (px)")));
+  FTarget.seSpread->setToolTip(Translate(
+      QStringLiteral("Each click lands at a random point within this many pixels of its target.")));
+  FTarget.chkSpreadMoves->setText(Translate(QStringLiteral("Moves too")));
+  FTarget.chkSpreadMoves->setToolTip(
       Translate(QStringLiteral("Spread the moves of a macro as well, not only its clicks.")));
-  for (QLabel* Label : {lblSpeed, lblSpread}) Label->buddy()->setAccessibleName(Label->text());
+  for (QLabel* Label : {FTarget.lblSpeed, FTarget.lblSpread})
+    Label->buddy()->setAccessibleName(Label->text());
 }

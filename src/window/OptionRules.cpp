@@ -15,43 +15,17 @@
 #include "window/TMacroLibraryPanel.h"
 #include "window/TPlaybackSpeedBox.h"
 
-namespace {
-
-enum class TTargetRule { trCursor, trCoordinates, trMacros };
-
-}  // namespace
-
-// Every control is switched explicitly: a disabled group box would disable
-// its children anyway, but the children's own state must be right for the
-// moment the group is enabled again.
-static void ApplyTargetRule(TFrmMain& AForm, TTargetRule ARule) {
-  const bool ClickMode = ARule != TTargetRule::trMacros;
-  const bool Coordinates = ARule == TTargetRule::trCoordinates;
-  const bool Macros = ARule == TTargetRule::trMacros;
-
-  AForm.ClickOptionsPanel().ClickModeRule(ClickMode);
-
-  AForm.edtCoordX->setEnabled(Coordinates);
-  AForm.Label3->setEnabled(Coordinates);
-  AForm.edtCoordY->setEnabled(Coordinates);
-
-  AForm.btnCreateMacros->setEnabled(Macros);
-  AForm.chkRecordKeys->setEnabled(Macros);
-  AForm.LibraryPanel().SetEnabled(Macros);
-  AForm.lblSpeed->setEnabled(Macros);
-  AForm.cbSpeed->setEnabled(Macros);
-  AForm.lblSpread->setEnabled(ARule != TTargetRule::trCursor);
-  AForm.seSpread->setEnabled(ARule != TTargetRule::trCursor);
-  AForm.chkSpreadMoves->setEnabled(Macros);
-  AForm.btnNewMacro->setEnabled(Macros);
-  AForm.btnEditMacro->setEnabled(Macros);
+void TFrmMain::ApplyTargetRule(TTargetRule ARule) {
+  FClickOptions->ClickModeRule(ARule != TTargetRule::trMacros);
+  FTarget.TargetRule(ARule);
+  FLibraryPanel->SetEnabled(ARule == TTargetRule::trMacros);
 }
 
-void TFrmMain::rbCurrentCursorPositionClick() { ApplyTargetRule(*this, TTargetRule::trCursor); }
+void TFrmMain::rbCurrentCursorPositionClick() { ApplyTargetRule(TTargetRule::trCursor); }
 
-void TFrmMain::rbCoordinatesClick() { ApplyTargetRule(*this, TTargetRule::trCoordinates); }
+void TFrmMain::rbCoordinatesClick() { ApplyTargetRule(TTargetRule::trCoordinates); }
 
-void TFrmMain::rbMacrosClick() { ApplyTargetRule(*this, TTargetRule::trMacros); }
+void TFrmMain::rbMacrosClick() { ApplyTargetRule(TTargetRule::trMacros); }
 
 void TFrmMain::rbRepeatCountClick() { FClickOptions->RepeatRule(); }
 

@@ -12,6 +12,7 @@
 #include "window/THotkeyField.h"
 #include "window/TMacroLibraryPanel.h"
 #include "window/TPlaybackSpeedBox.h"
+#include "window/TTargetPanel.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using TRule = std::function<void(TFrmMain&)>;
 
 constexpr int ComboItemCount = 3;
 
-// A control of the window, or of its click options.
+// A control of the window, of its click options or of its target group.
 template <class T>
 T* ControlOf(const TFrmMain& A, T* TFrmMain::*AControl) {
   return A.*AControl;
@@ -28,6 +29,10 @@ T* ControlOf(const TFrmMain& A, T* TFrmMain::*AControl) {
 template <class T>
 T* ControlOf(const TFrmMain& A, T* TClickOptionsPanel::*AControl) {
   return A.ClickOptionsPanel().*AControl;
+}
+template <class T>
+T* ControlOf(const TFrmMain& A, T* TTargetPanel::*AControl) {
+  return A.TargetPanel().*AControl;
 }
 
 template <class M>
@@ -111,13 +116,14 @@ TFailsafeOptions& TSettingBindings::FailsafeOptionsOf(TFrmMain& AForm) {
 std::span<const TSettingBinding> TSettingBindings::Bindings() {
   using F = TFrmMain;
   using C = TClickOptionsPanel;
+  using T = TTargetPanel;
   static const std::array<TSettingBinding, std::size_t(siCount)> Table = {
       TSettingBinding{siTargetMode, [](const F& A) { return A.GetTargetMode(); },
                       [](F& A, std::int32_t V) {
                         // Any other value leaves the target as it is.
-                        if (V == 0) A.rbCurrentCursorPosition->setChecked(true);
-                        if (V == 1) A.rbCoordinates->setChecked(true);
-                        if (V == 2) A.rbMacros->setChecked(true);
+                        if (V == 0) A.FTarget.rbCurrentCursorPosition->setChecked(true);
+                        if (V == 1) A.FTarget.rbCoordinates->setChecked(true);
+                        if (V == 2) A.FTarget.rbMacros->setChecked(true);
                       },
                       nullptr},
       Spin(siIntervalHours, &C::seHours),
@@ -152,16 +158,16 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       Hotkey(siHotkeyStopMod, &F::FStpHK, &THotkeyData::Modifiers),
       Hotkey(siHotkeyRecordVk, &F::FStartMacrosHK, &THotkeyData::Vk),
       Hotkey(siHotkeyRecordMod, &F::FStartMacrosHK, &THotkeyData::Modifiers),
-      Spin(siCoordX, &F::edtCoordX),
-      Spin(siCoordY, &F::edtCoordY),
+      Spin(siCoordX, &T::edtCoordX),
+      Spin(siCoordY, &T::edtCoordY),
       // Saved from the list box; loaded for the macro library to apply.
       TSettingBinding{siSelectedMacro,
                       [](const F& A) { return std::int32_t{A.FLibraryPanel->SelectedRow()}; },
                       [](F& A, std::int32_t V) { A.FLibraryPanel->SetPendingRow(V); }, nullptr},
-      TSettingBinding{siPlaybackSpeed, [](const F& A) { return A.cbSpeed->Percent(); },
-                      [](F& A, std::int32_t V) { A.cbSpeed->SetPercent(V); }, nullptr},
-      Spin(siSpreadPx, &F::seSpread),
-      Check(siSpreadMoves, &F::chkSpreadMoves),
+      TSettingBinding{siPlaybackSpeed, [](const F& A) { return A.FTarget.cbSpeed->Percent(); },
+                      [](F& A, std::int32_t V) { A.FTarget.cbSpeed->SetPercent(V); }, nullptr},
+      Spin(siSpreadPx, &T::seSpread),
+      Check(siSpreadMoves, &T::chkSpreadMoves),
       Failsafe(siFailsafeMouseMoved, &TFailsafeOptions::StopOnMove),
       Failsafe(siFailsafeCorner, &TFailsafeOptions::Corner),
       Failsafe(siFailsafeTimeLimited, &TFailsafeOptions::TimeLimited),
@@ -169,7 +175,7 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       TSettingBinding{siStartHotkeyMode, [](const F& A) { return std::int32_t{A.FStartMode}; },
                       [](F& A, std::int32_t V) { A.FStartMode = static_cast<THotkeyMode>(V); },
                       nullptr},
-      Check(siRecordKeys, &F::chkRecordKeys),
+      Check(siRecordKeys, &T::chkRecordKeys),
       Check(siClickKeyOn, &C::chkClickKey, &F::chkClickKeyClick),
       ClickKeyPart(siClickKeyVk, &THotkeyData::Vk),
       ClickKeyPart(siClickKeyMod, &THotkeyData::Modifiers),

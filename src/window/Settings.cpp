@@ -21,7 +21,7 @@ void TFrmMain::LoadSettings() {
   // no file, without blocking.
   TMemIniFile Ini(GetSettingsFile());
   if (!Ini.HasFile()) {
-    rbCurrentCursorPosition->setChecked(true);
+    FTarget.rbCurrentCursorPosition->setChecked(true);
     rbCurrentCursorPositionClick();
     return;
   }
@@ -39,9 +39,9 @@ void TFrmMain::LoadSettings() {
   // The loaded hotkeys replace the registered defaults.
   RegisterHotkeys();
 
-  if (rbCurrentCursorPosition->isChecked())
+  if (FTarget.rbCurrentCursorPosition->isChecked())
     rbCurrentCursorPositionClick();
-  else if (rbCoordinates->isChecked())
+  else if (FTarget.rbCoordinates->isChecked())
     rbCoordinatesClick();
   else
     rbMacrosClick();
@@ -76,8 +76,4 @@ void TFrmMain::ApplySettingDefaults() {
     Binding.Set(*this, TSettingsSchema::Of(Binding.Id).Default);
 }
 
-int TFrmMain::GetTargetMode() const {
-  if (rbCurrentCursorPosition->isChecked()) return 0;
-  if (rbCoordinates->isChecked()) return 1;
-  return 2;
-}
+int TFrmMain::GetTargetMode() const { return FTarget.TargetMode(); }
