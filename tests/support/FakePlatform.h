@@ -231,8 +231,6 @@ class TFakeMouseHook : public TMouseHook {
   void EmitKey(TMouseEventKind AKind, TKeyCode AKey, TPoint APoint = {});
   void EmitWheel(TScrollAxis AAxis, std::int32_t AAmount, TPoint APoint = {});
   bool Installed() const { return static_cast<bool>(FProc); }
-  // Whether the current installation delivers key events.
-  bool KeysDelivered() const { return FKeysDelivered; }
   bool KeysWanted() const { return FKeysWanted; }
   bool InstallFails = false;
   bool KeysAlways = false;
