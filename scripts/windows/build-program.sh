@@ -40,8 +40,11 @@ done
 
 prefix=$(kivo_qt_prefix)
 openssl=$(kivo_openssl_prefix) || { kivo_log "no OpenSSL for Windows yet"; exit 1; }
+# The cached Qt remembers the toolchain file of the tree that built it, which
+# may be gone: this tree's own is named each time.
 if [ ! -f "$out/build.ninja" ]; then
   "$prefix/bin/qt-cmake" -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$KIVO_TOOLCHAIN_FILE" \
     -DKIVO_WINDOWS_ICON="$out/icons/kivo-autoclicker.ico" -DKIVO_WINDOWS_PNG_DIR="$out/icons" \
     -DOPENSSL_INCLUDE_DIR="$openssl/include" -DLIB_EAY="$openssl/lib/libcrypto.a" \
     -DSSL_EAY="$openssl/lib/libssl.a" -DKIVO_VERSION_OVERRIDE="${KIVO_VERSION_OVERRIDE:-}" \

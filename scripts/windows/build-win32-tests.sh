@@ -13,9 +13,12 @@ kivo_build_qt
 kivo_build_openssl
 prefix=$(kivo_qt_prefix)
 openssl=$(kivo_openssl_prefix)
+# The cached Qt remembers the toolchain file of the tree that built it, which
+# may be gone: this tree's own is named each time.
 if [ ! -f "$out/build.ninja" ]; then
   mkdir -p "$out"
   "$prefix/bin/qt-cmake" -S tests/win32 -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$KIVO_TOOLCHAIN_FILE" \
     -DOPENSSL_INCLUDE_DIR="$openssl/include" -DLIB_EAY="$openssl/lib/libcrypto.a" \
     -DSSL_EAY="$openssl/lib/libssl.a" \
     >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; exit 1; }
