@@ -15,6 +15,17 @@
 #include "window/TPickAction.h"
 #include "window/TPlaybackSpeedBox.h"
 
+namespace {
+
+// The coordinate as typed, outside the spin range too; 0 when not a number.
+std::int32_t CoordinateFromText(const QString& AText) {
+  bool Ok = false;
+  const int Value = AText.trimmed().toInt(&Ok, 10);
+  return Ok ? Value : 0;
+}
+
+}  // namespace
+
 void TTargetPanel::Create(QWidget& AWindow, bool APickAvailable, const TPlaceList& APlaceList) {
   using enum TSettingId;
   FPickAvailable = APickAvailable;
@@ -113,6 +124,17 @@ void TTargetPanel::ShowPicked(TPoint APoint) {
   edtCoordX->SetText(QString::number(APoint.X));
   edtCoordY->SetText(QString::number(APoint.Y));
   rbCoordinates->setChecked(true);
+}
+
+void TTargetPanel::ReadTargetInto(TClickOptions& AOptions) const {
+  if (rbCurrentCursorPosition->isChecked())
+    AOptions.Target = TClickTarget::ctCursor;
+  else if (rbCoordinates->isChecked())
+    AOptions.Target = TClickTarget::ctCoordinates;
+  else
+    AOptions.Target = TClickTarget::ctMacro;
+  AOptions.Coordinates = {CoordinateFromText(edtCoordX->Text()),
+                          CoordinateFromText(edtCoordY->Text())};
 }
 
 std::int32_t TTargetPanel::SpeedPercent() const { return cbSpeed->Percent(); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/TClickOptions.h"
 #include "platform/TGeometry.h"
 
 class QCheckBox;
@@ -44,6 +45,9 @@ class TTargetPanel {
   // must land there all the same.
   void ShowPicked(TPoint APoint);
 
+  // The target and the coordinates into AOptions, as the controls show
+  // them now.
+  void ReadTargetInto(TClickOptions& AOptions) const;
   // The speed of the next playback, as the speed box shows it.
   std::int32_t SpeedPercent() const;
   std::int32_t SpreadPx() const;
