@@ -240,8 +240,8 @@ class TFrmMain : public QWidget {
 
  private:
   void CreateControls();        // window/MainFormLayout.cpp
-  void CreateTargetControls();  // window/MainFormTargets.cpp
-  void CreateKeyControls();     // window/MainFormKeys.cpp
+  void ConnectTargetActions();  // window/MainFormTargets.cpp
+  void ConnectKeyControls();    // window/MainFormKeys.cpp
   // ALine, and that keys are recorded when they are: a keyboard recording
   // may hold a password.
   QString WithKeysNote(const QString& ALine) const;  // window/MainFormKeys.cpp

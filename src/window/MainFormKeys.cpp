@@ -15,15 +15,7 @@
 #include "window/THotkeyField.h"
 #include "window/TMacroLibraryPanel.h"
 
-void TFrmMain::CreateKeyControls() {
-  // Under Create: it decides what the next recording takes.
-  FTarget.chkRecordKeys = new QCheckBox(FTarget.GroupBox1);
-  FTarget.chkRecordKeys->setObjectName(QStringLiteral("chkRecordKeys"));
-  FTarget.chkRecordKeys->setGeometry(10, 218, 248, 20);
-  FTarget.chkRecordKeys->setEnabled(false);
-  // Tab reaches it where it stands, not after everything made before.
-  setTabOrder(&FLibraryPanel->RenameButton(), FTarget.chkRecordKeys);
-
+void TFrmMain::ConnectKeyControls() {
   // The key pressed instead of the button, in the click options.
   connect(FClickOptions->chkClickKey, &QCheckBox::toggled, this,
           [this](bool) { RunGuarded([this] { chkClickKeyClick(); }); });
@@ -57,8 +49,6 @@ QString TFrmMain::WithKeysNote(const QString& ALine) const {
 void TFrmMain::ShowMacroItem(int ARow) { FLibraryPanel->ShowItem(ARow); }
 
 void TFrmMain::TranslateKeyControls() {
-  FTarget.chkRecordKeys->setText(Translate(QStringLiteral("Record keyboard")));
-  FTarget.chkRecordKeys->setToolTip(Translate(
-      QStringLiteral("Record the keys typed as well. A recording of keys can hold a password.")));
+  // The mark of the macros that hold keys.
   FLibraryPanel->ShowItems();
 }

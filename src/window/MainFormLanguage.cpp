@@ -34,11 +34,6 @@ void TFrmMain::TranslateInterface() {
   FLanguage->ShowCurrentCode();
   btnStart->setText(T("Start"));
   btnStop->setText(T("Stop"));
-  FTarget.GroupBox1->setTitle(T("Target"));
-  FTarget.rbCurrentCursorPosition->setText(T("Cursor position"));
-  FTarget.rbCoordinates->setText(T("Coordinates:"));
-  FTarget.rbMacros->setText(T("Macros:"));
-  FTarget.btnCreateMacros->setText(T("Create"));
   FClickOptions->TranslateTexts();
   grpSafety->setTitle(T("Additional"));
   chkMinimizeToTrayOnStart->setText(T("Minimize to tray when starting"));
@@ -52,8 +47,8 @@ void TFrmMain::TranslateInterface() {
   // same language as the caption.
   for (QLabel* Label : findChildren<QLabel*>())
     if (QWidget* Buddy = Label->buddy()) Buddy->setAccessibleName(Label->text());
-  FLibraryPanel->TranslateTexts(FTarget.rbMacros->text());
   TranslateTargetControls();
+  FLibraryPanel->TranslateTexts(FTarget.rbMacros->text());
   TranslateKeyControls();
   FTray->Refresh();
 }

@@ -1,7 +1,6 @@
 // The main window's controls, placed by hand as on a fixed dialog. The
 // window has no layout manager on purpose: a layout would impose a minimum
 // size, and the compact status window shrinks this same window to a strip.
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -69,51 +68,24 @@ void TFrmMain::CreateControls() {
     Button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
   }
 
-  // Target.
-  FTarget.GroupBox1 =
-      MakeFixedGroup(this, "GroupBox1", QStringLiteral("Target"), {8, 48, 268, 432});
-  FTarget.rbCurrentCursorPosition =
-      MakeFixed<QRadioButton>(FTarget.GroupBox1, "rbCurrentCursorPosition", {10, 24, 248, 20});
-  FTarget.rbCurrentCursorPosition->setText(QStringLiteral("Cursor position"));
-  FTarget.rbCurrentCursorPosition->setChecked(true);
-  FTarget.rbCoordinates =
-      MakeFixed<QRadioButton>(FTarget.GroupBox1, "rbCoordinates", {10, 52, 100, 20});
-  FTarget.rbCoordinates->setText(QStringLiteral("Coordinates:"));
-  FTarget.edtCoordX =
-      MakeFixedSpin(FTarget.GroupBox1, "edtCoordX", {110, 50, 68, 23}, siCoordX, nullptr);
-  FTarget.Label3 =
-      MakeFixedLabel(FTarget.GroupBox1, "Label3", QStringLiteral("X"), {180, 50, 10, 23});
-  FTarget.Label3->setAlignment(Qt::AlignCenter);
-  FTarget.Label3->setEnabled(false);
-  FTarget.edtCoordY =
-      MakeFixedSpin(FTarget.GroupBox1, "edtCoordY", {192, 50, 68, 23}, siCoordY, nullptr);
-  FTarget.edtCoordX->setAccessibleName(QStringLiteral("X"));
-  FTarget.edtCoordY->setAccessibleName(QStringLiteral("Y"));
-  // Below the coordinates: the pick button and the spread (MainFormTargets.cpp).
-  FTarget.rbMacros = MakeFixed<QRadioButton>(FTarget.GroupBox1, "rbMacros", {10, 162, 248, 20});
-  FTarget.rbMacros->setText(QStringLiteral("Macros:"));
-  FTarget.btnCreateMacros = MakeFixedButton(FTarget.GroupBox1, "btnCreateMacros",
-                                            QStringLiteral("Create"), {10, 188, 80, 27});
-  FTarget.btnCreateMacros->setEnabled(false);
-  FLibraryPanel = std::make_unique<TMacroLibraryPanel>(
-      *FTarget.GroupBox1, FLibrary, FPlatform.Dialogs,
-      TMacroLibraryPanelActions{[this] { return FSession->IsRunning() || FPlayer->IsPlaying(); },
-                                [this](const QString& AText) { SetStatus(AText); }});
+  // Target, with the macro list in it.
+  FPick = std::make_unique<TPickAction>(FPlatform.Pointer, FPlatform.Clock);
+  FTarget.Create(*this, FPick->IsAvailable(), [this](QGroupBox& AGroup) -> QWidget& {
+    FLibraryPanel = std::make_unique<TMacroLibraryPanel>(
+        AGroup, FLibrary, FPlatform.Dialogs,
+        TMacroLibraryPanelActions{[this] { return FSession->IsRunning() || FPlayer->IsPlaying(); },
+                                  [this](const QString& AText) { SetStatus(AText); }});
+    return FLibraryPanel->RenameButton();
+  });
   FLibraryPanel->List().setAccessibleName(FTarget.rbMacros->text());
-  auto* TargetGroup = new QButtonGroup(this);
-  TargetGroup->setObjectName(QStringLiteral("TargetButtons"));
-  for (QRadioButton* Radio :
-       {FTarget.rbCurrentCursorPosition, FTarget.rbCoordinates, FTarget.rbMacros})
-    TargetGroup->addButton(Radio);
-  CreateTargetControls();
+  ConnectTargetActions();
 
-  // Click interval, click type (with the key row), start delay and repeat;
-  // the record-keyboard box under Create.
+  // Click interval, click type (with the key row), start delay and repeat.
   const int Right = 284;
   const int RightWidth = ClientWidth - Right - 8;
   FClickOptions =
       std::make_unique<TClickOptionsPanel>(*this, FPlatform.KeyNames, Right, RightWidth);
-  CreateKeyControls();
+  ConnectKeyControls();
 
   // Additional.
   grpSafety =

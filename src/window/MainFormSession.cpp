@@ -12,30 +12,12 @@
 #include "window/MainForm.h"
 #include "window/TClickOptionsPanel.h"
 
-namespace {
-
-// The coordinate as typed, outside the spin range too; 0 when not a number.
-std::int32_t CoordinateFromText(const QString& AText) {
-  bool Ok = false;
-  const int Value = AText.trimmed().toInt(&Ok, 10);
-  return Ok ? Value : 0;
-}
-
-}  // namespace
-
 std::int32_t TFrmMain::GetIntervalMs() const { return FClickOptions->IntervalMs(); }
 
 TClickOptions TFrmMain::ReadClickOptions() const {
   TClickOptions Options;
   FClickOptions->ReadInto(Options);
-  if (FTarget.rbCurrentCursorPosition->isChecked())
-    Options.Target = TClickTarget::ctCursor;
-  else if (FTarget.rbCoordinates->isChecked())
-    Options.Target = TClickTarget::ctCoordinates;
-  else
-    Options.Target = TClickTarget::ctMacro;
-  Options.Coordinates = {CoordinateFromText(FTarget.edtCoordX->Text()),
-                         CoordinateFromText(FTarget.edtCoordY->Text())};
+  FTarget.ReadTargetInto(Options);
   ReadSpreadOptions(Options);
   return Options;
 }
