@@ -19,6 +19,7 @@
 #include "window/TCompactStrip.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
+#include "window/TStatusBar.h"
 #include "window/TTray.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
@@ -38,11 +39,11 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
                                             APlatform.Screens, APlatform.Clock, *FInputTap)) {
   CreateControls();
   FCompact = std::make_unique<TCompactStrip>(
-      *this, *Panel1, FPlatform.Screens, FPlatform.Placement,
+      *this, FStatusBar->Bar(), FPlatform.Screens, FPlatform.Placement,
       TCompactStripHost{[this] { return chkTopMost->isChecked(); },
                         [this](bool AChosen) { chkTopMost->setChecked(AChosen); },
                         [this](bool ATopMost) { ApplyTopMost(ATopMost); }});
-  FAbout = std::make_unique<TAboutBox>(FPlatform, *Label2);
+  FAbout = std::make_unique<TAboutBox>(FPlatform, FStatusBar->Link());
   ConnectEngine();
   try {
     FormCreate();
@@ -214,7 +215,7 @@ void TFrmMain::FormDestroy() {
   SaveSettings();
 }
 
-void TFrmMain::SetStatus(const QString& AText) { Label1->setText(AText); }
+void TFrmMain::SetStatus(const QString& AText) { FStatusBar->SetStatus(AText); }
 
 void TFrmMain::HideToTray() { FTray->HideWindow(); }
 

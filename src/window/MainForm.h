@@ -46,8 +46,8 @@ class TCompactStrip;
 class TLanguageMenu;
 class TMacroLibraryPanel;
 class TSpinEdit;
+class TStatusBar;
 class TTray;
-class TWebLinkLabel;
 
 class TFrmMain : public QWidget {
   Q_OBJECT
@@ -299,9 +299,6 @@ class TFrmMain : public QWidget {
   QPushButton* btnFailsafe = nullptr;
   QPushButton* btnHotkeys = nullptr;
   QPushButton* Button1 = nullptr;
-  QFrame* Panel1 = nullptr;
-  QLabel* Label1 = nullptr;
-  TWebLinkLabel* Label2 = nullptr;
 
  private:
   // The engine.
@@ -331,6 +328,7 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TMacroLibraryPanel> FLibraryPanel;  // lbMacroses, bRemove, bRename
   std::unique_ptr<TClickOptionsPanel> FClickOptions;  // interval, click type, delay, repeat
   TTargetPanel FTarget;  // GroupBox1: cursor, coordinates, pick, spread, macro row, speed
+  std::unique_ptr<TStatusBar> FStatusBar;  // Panel1: the status line and the web link
 
   // Lifecycle.
   bool FHiddenForMacroPlayback = false;

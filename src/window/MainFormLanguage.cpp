@@ -14,6 +14,7 @@
 #include "window/TClickOptionsPanel.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
+#include "window/TStatusBar.h"
 #include "window/TTray.h"
 
 void TFrmMain::UpdateLanguageMenu() { FLanguage->Update(); }
@@ -47,7 +48,7 @@ void TFrmMain::TranslateInterface() {
   btnFailsafe->setText(T("Failsafe..."));
   btnHotkeys->setText(T("Hotkeys..."));
   lblHotkeys->setText(HotkeyLineText());
-  Label1->setText(T("Ready"));
+  FStatusBar->TranslateTexts();
   // The controls a caption names are announced by a screen reader in the
   // same language as the caption.
   for (QLabel* Label : findChildren<QLabel*>())

@@ -24,6 +24,7 @@
 #include "window/TClickOptionsPanel.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
+#include "window/TStatusBar.h"
 #include "window/TTray.h"
 
 static void InitKivoResources() { Q_INIT_RESOURCE(kivo); }
@@ -138,15 +139,8 @@ void TFrmMain::CreateControls() {
       FPlatform.Dialogs, [this] { TranslateInterface(); });
 
   // Status bar.
-  Panel1 = MakeFixed<QFrame>(this, "Panel1",
-                             {0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight});
-  Panel1->setFrameShape(QFrame::NoFrame);
-  auto* Bevel1 = MakeFixed<QFrame>(Panel1, "Bevel1", {0, 0, ClientWidth, 2});
-  Bevel1->setFrameShape(QFrame::HLine);
-  Bevel1->setFrameShadow(QFrame::Sunken);
-  Label1 = MakeFixedLabel(Panel1, "Label1", QStringLiteral("Ready"), {8, 3, 300, 18});
-  Label2 = MakeFixed<TWebLinkLabel>(Panel1, "Label2", {312, 3, ClientWidth - 8 - 312, 18});
-  Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FStatusBar = std::make_unique<TStatusBar>(*this, ClientHeight - StatusBarHeight, ClientWidth,
+                                            StatusBarHeight);
 
   // Tray icon, shown for the whole life of the window.
   auto Guarded = [this](void (TFrmMain::*AHandler)()) {
@@ -204,6 +198,7 @@ void TFrmMain::CreateControls() {
   connect(FClickOptions->cbClickType, &QComboBox::activated, this,
           [this](int) { RunGuarded([this] { cbClickTypeChange(); }); });
 
+  TWebLinkLabel* Label2 = &FStatusBar->Link();
   connect(Label2, &TWebLinkLabel::Clicked, this, [this] { RunGuarded([this] { Label2Click(); }); });
   connect(Label2, &TWebLinkLabel::MouseEntered, this,
           [this] { RunGuarded([this] { Label2MouseEnter(); }); });
