@@ -15,6 +15,7 @@
 #include "widgets/TSpinEdit.h"
 #include "widgets/TWebLinkLabel.h"
 #include "window/TAboutBox.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 #include "window/TCompactStrip.h"
 #include "window/TLanguageMenu.h"
@@ -40,8 +41,8 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
   CreateControls();
   FCompact = std::make_unique<TCompactStrip>(
       *this, FStatusBar->Bar(), FPlatform.Screens, FPlatform.Placement,
-      TCompactStripHost{[this] { return chkTopMost->isChecked(); },
-                        [this](bool AChosen) { chkTopMost->setChecked(AChosen); },
+      TCompactStripHost{[this] { return FAdditional->TopMostChosen(); },
+                        [this](bool AChosen) { FAdditional->ChooseTopMost(AChosen); },
                         [this](bool ATopMost) { ApplyTopMost(ATopMost); }});
   FAbout = std::make_unique<TAboutBox>(FPlatform, FStatusBar->Link());
   ConnectEngine();
@@ -78,7 +79,7 @@ TFrmMain::~TFrmMain() {
 void TFrmMain::ConnectEngine() {
   FSession->OnDelayOver = [this] {
     RunGuarded([this] {
-      if (!chkMinimizeToTrayOnStart->isChecked()) EnterCompactUi(RunningText());
+      if (!FAdditional->MinimizeToTrayOnStart()) EnterCompactUi(RunningText());
     });
   };
   FSession->OnPlaybackDue = [this] { RunGuarded([this] { StartMacroPlayback(); }); };

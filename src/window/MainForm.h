@@ -41,6 +41,7 @@ class QRadioButton;
 class THotkeyField;
 class TPlaybackSpeedBox;
 class TAboutBox;
+class TAdditionalPanel;
 class TClickOptionsPanel;
 class TCompactStrip;
 class TLanguageMenu;
@@ -75,7 +76,7 @@ class TFrmMain : public QWidget {
   const TMacroRecorder& Recorder() const { return *FRecorder; }
   // The last recording's events while not saved anywhere.
   const std::vector<TMacroMouseEvent>& UnsavedRecording() const { return FRecorder->Events(); }
-  const TFailsafeOptions& FailsafeOptions() const { return FFailsafeOptions; }
+  const TFailsafeOptions& FailsafeOptions() const;
   bool IsFailsafeArmed() const { return FFailsafe->IsArmed(); }
 
   // --- Lifecycle (window/MainForm.cpp; the tray is window/TTray.cpp) ---
@@ -109,6 +110,8 @@ class TFrmMain : public QWidget {
   void chkJitterClick();
   void chkMinimizeToTrayOnStartClick();
   void chkTopMostClick();
+  // Additional: minimise to the tray, always on top, the failsafe's options.
+  TAdditionalPanel& AdditionalPanel() const { return *FAdditional; }
 
   // --- About box and web link (window/MainForm.cpp; the box is window/TAboutBox.cpp) ---
   void Button1Click();
@@ -292,11 +295,7 @@ class TFrmMain : public QWidget {
   // The window's own controls, named as their objectName.
   QPushButton* btnStart = nullptr;
   QPushButton* btnStop = nullptr;
-  QGroupBox* grpSafety = nullptr;
-  QCheckBox* chkMinimizeToTrayOnStart = nullptr;
-  QCheckBox* chkTopMost = nullptr;
   QLabel* lblHotkeys = nullptr;
-  QPushButton* btnFailsafe = nullptr;
   QPushButton* btnHotkeys = nullptr;
   QPushButton* Button1 = nullptr;
 
@@ -318,7 +317,6 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TMacroPlayer> FPlayer;
   std::unique_ptr<TMacroRecorder> FRecorder;
   std::unique_ptr<TFailsafe> FFailsafe;
-  TFailsafeOptions FFailsafeOptions;  // stored; the next start takes them
 
   // The parts.
   std::unique_ptr<TTray> FTray;  // icon TrayIcon1, menu PopupMenuTray
@@ -328,7 +326,8 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TMacroLibraryPanel> FLibraryPanel;  // lbMacroses, bRemove, bRename
   std::unique_ptr<TClickOptionsPanel> FClickOptions;  // interval, click type, delay, repeat
   TTargetPanel FTarget;  // GroupBox1: cursor, coordinates, pick, spread, macro row, speed
-  std::unique_ptr<TStatusBar> FStatusBar;  // Panel1: the status line and the web link
+  std::unique_ptr<TAdditionalPanel> FAdditional;  // grpSafety and btnFailsafe
+  std::unique_ptr<TStatusBar> FStatusBar;         // Panel1: the status line and the web link
 
   // Lifecycle.
   bool FHiddenForMacroPlayback = false;

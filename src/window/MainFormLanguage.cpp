@@ -11,6 +11,7 @@
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
@@ -41,11 +42,8 @@ void TFrmMain::TranslateInterface() {
   FTarget.rbMacros->setText(T("Macros:"));
   FTarget.btnCreateMacros->setText(T("Create"));
   FClickOptions->TranslateTexts();
-  grpSafety->setTitle(T("Additional"));
-  chkMinimizeToTrayOnStart->setText(T("Minimize to tray when starting"));
-  chkTopMost->setText(T("Always on top"));
+  FAdditional->TranslateTexts();
   Button1->setText(T("About..."));
-  btnFailsafe->setText(T("Failsafe..."));
   btnHotkeys->setText(T("Hotkeys..."));
   lblHotkeys->setText(HotkeyLineText());
   FStatusBar->TranslateTexts();

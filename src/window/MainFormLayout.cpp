@@ -21,6 +21,7 @@
 #include "widgets/TWebLinkLabel.h"
 #include "window/FixedControls.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
@@ -117,21 +118,15 @@ void TFrmMain::CreateControls() {
   CreateKeyControls();
 
   // Additional.
-  grpSafety =
-      MakeFixedGroup(this, "grpSafety", QStringLiteral("Additional"), {Right, 404, RightWidth, 76});
-  chkMinimizeToTrayOnStart =
-      MakeFixed<QCheckBox>(grpSafety, "chkMinimizeToTrayOnStart", {8, 24, 258, 20});
-  chkMinimizeToTrayOnStart->setText(QStringLiteral("Minimize to tray when starting"));
-  chkTopMost = MakeFixed<QCheckBox>(grpSafety, "chkTopMost", {8, 48, 258, 20});
-  chkTopMost->setText(QStringLiteral("Always on top"));
+  FAdditional = std::make_unique<TAdditionalPanel>(*this, QRect{Right, 404, RightWidth, 76},
+                                                   QRect{134, 526, 120, 28});
 
   // Bottom row.
   lblHotkeys =
       MakeFixedLabel(this, "lblHotkeys", QStringLiteral("Hotkeys"), {8, 490, ClientWidth - 16, 20});
   // The options that open a dialog of their own, left of the bottom row.
   btnHotkeys = MakeFixedButton(this, "btnHotkeys", QStringLiteral("Hotkeys..."), {8, 526, 120, 28});
-  btnFailsafe =
-      MakeFixedButton(this, "btnFailsafe", QStringLiteral("Failsafe..."), {134, 526, 120, 28});
+  QWidget::setTabOrder(btnHotkeys, FAdditional->btnFailsafe);
   Button1 = MakeFixedButton(this, "Button1", QStringLiteral("About..."),
                             {ClientWidth - 8 - 96, 526, 96, 28});
   FLanguage = std::make_unique<TLanguageMenu>(
@@ -173,7 +168,7 @@ void TFrmMain::CreateControls() {
   Wire(&FLibraryPanel->RenameButton(), &TFrmMain::bRenameClick);
   Wire(&FLanguage->Button(), &TFrmMain::btnLangClick);
   Wire(Button1, &TFrmMain::Button1Click);
-  Wire(btnFailsafe, &TFrmMain::btnFailsafeClick);
+  Wire(FAdditional->btnFailsafe, &TFrmMain::btnFailsafeClick);
   Wire(btnHotkeys, &TFrmMain::btnHotkeysClick);
 
   auto WireRadio = [this](QRadioButton* ARadio, void (TFrmMain::*AHandler)()) {
@@ -192,8 +187,8 @@ void TFrmMain::CreateControls() {
             [this, AHandler](bool) { RunGuarded([this, AHandler] { (this->*AHandler)(); }); });
   };
   WireCheck(FClickOptions->chkJitter, &TFrmMain::chkJitterClick);
-  WireCheck(chkMinimizeToTrayOnStart, &TFrmMain::chkMinimizeToTrayOnStartClick);
-  WireCheck(chkTopMost, &TFrmMain::chkTopMostClick);
+  WireCheck(FAdditional->chkMinimizeToTrayOnStart, &TFrmMain::chkMinimizeToTrayOnStartClick);
+  WireCheck(FAdditional->chkTopMost, &TFrmMain::chkTopMostClick);
 
   connect(FClickOptions->cbClickType, &QComboBox::activated, this,
           [this](int) { RunGuarded([this] { cbClickTypeChange(); }); });

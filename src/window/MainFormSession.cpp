@@ -10,6 +10,7 @@
 #include "macros/RecordedMacro.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 
 namespace {
@@ -82,7 +83,7 @@ void TFrmMain::StartClicking() {
                 ? Translate(QStringLiteral(
                       "This desktop lets the program use the mouse only: keys are not sent."))
                 : Translate(QStringLiteral("Started")));
-  if (chkMinimizeToTrayOnStart->isChecked())
+  if (FAdditional->MinimizeToTrayOnStart())
     HideToTray();
   else
     EnterCompactUi(RunningText());

@@ -8,6 +8,7 @@
 
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 #include "window/THotkeyField.h"
 #include "window/TMacroLibraryPanel.h"
@@ -21,11 +22,7 @@ using TRule = std::function<void(TFrmMain&)>;
 
 constexpr int ComboItemCount = 3;
 
-// A control of the window, of its click options or of its target group.
-template <class T>
-T* ControlOf(const TFrmMain& A, T* TFrmMain::*AControl) {
-  return A.*AControl;
-}
+// A control of one of the window's parts.
 template <class T>
 T* ControlOf(const TFrmMain& A, T* TClickOptionsPanel::*AControl) {
   return A.ClickOptionsPanel().*AControl;
@@ -33,6 +30,10 @@ T* ControlOf(const TFrmMain& A, T* TClickOptionsPanel::*AControl) {
 template <class T>
 T* ControlOf(const TFrmMain& A, T* TTargetPanel::*AControl) {
   return A.TargetPanel().*AControl;
+}
+template <class T>
+T* ControlOf(const TFrmMain& A, T* TAdditionalPanel::*AControl) {
+  return A.AdditionalPanel().*AControl;
 }
 
 template <class M>
@@ -102,21 +103,18 @@ TSettingBinding Failsafe(TSettingId AId, T TFailsafeOptions::*AField) {
             return static_cast<std::int32_t>(A.FailsafeOptions().*AField);
           },
           [AField](TFrmMain& A, std::int32_t V) {
-            TSettingBindings::FailsafeOptionsOf(A).*AField = static_cast<T>(V);
+            A.AdditionalPanel().FailsafeOptions().*AField = static_cast<T>(V);
           },
           nullptr};
 }
 
 }  // namespace
 
-TFailsafeOptions& TSettingBindings::FailsafeOptionsOf(TFrmMain& AForm) {
-  return AForm.FFailsafeOptions;
-}
-
 std::span<const TSettingBinding> TSettingBindings::Bindings() {
   using F = TFrmMain;
   using C = TClickOptionsPanel;
   using T = TTargetPanel;
+  using D = TAdditionalPanel;
   static const std::array<TSettingBinding, std::size_t(siCount)> Table = {
       TSettingBinding{siTargetMode, [](const F& A) { return A.GetTargetMode(); },
                       [](F& A, std::int32_t V) {
@@ -149,9 +147,9 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       Combo(siClickButton, &C::cbButton),
       Combo(siClickType, &C::cbClickType, &F::cbClickTypeChange),
       Spin(siHoldMs, &C::seHoldMs),
-      Check(siTopMost, &F::chkTopMost),
+      Check(siTopMost, &D::chkTopMost),
       Spin(siStartDelayS, &C::seStartDelaySS),
-      Check(siMinimizeOnStart, &F::chkMinimizeToTrayOnStart),
+      Check(siMinimizeOnStart, &D::chkMinimizeToTrayOnStart),
       Hotkey(siHotkeyStartVk, &F::FStartHK, &THotkeyData::Vk),
       Hotkey(siHotkeyStartMod, &F::FStartHK, &THotkeyData::Modifiers),
       Hotkey(siHotkeyStopVk, &F::FStpHK, &THotkeyData::Vk),
