@@ -184,7 +184,7 @@ void TFrmMain::FormCreate() {
   RegisterHotkeys();
   LoadSettings();
   LoadMacroList();
-  lblHotkeys->setText(HotkeyLineText());
+  FHotkeys->ShowLine();
   UpdateLanguageMenu();
   TranslateInterface();
 }

@@ -25,6 +25,7 @@
 #include "platform/TPlatform.h"
 #include "remote/TRemoteCommand.h"
 #include "window/THotkeyEditor.h"
+#include "window/THotkeyPanel.h"
 #include "window/TIntentController.h"
 #include "window/TPickAction.h"
 #include "window/TTargetPanel.h"
@@ -67,9 +68,9 @@ class TFrmMain : public QWidget {
   bool IsRecording() const { return FRecorder->State() == TRecorderState::rsRecording; }
   bool IsWaitingForRecordStart() const { return FRecorder->State() == TRecorderState::rsCountdown; }
   bool IsCompactUiActive() const;
-  const THotkeyData& StartHotkey() const { return FStartHK; }
-  const THotkeyData& StopHotkey() const { return FStpHK; }
-  const THotkeyData& StartMacrosHotkey() const { return FStartMacrosHK; }
+  const THotkeyData& StartHotkey() const { return FHotkeys->Hotkey(haStart); }
+  const THotkeyData& StopHotkey() const { return FHotkeys->Hotkey(haStop); }
+  const THotkeyData& StartMacrosHotkey() const { return FHotkeys->Hotkey(haRecord); }
   const std::vector<std::unique_ptr<TRecordedMacro>>& Macros() const { return FLibrary.Macros(); }
   const TClickSession& Session() const { return *FSession; }
   const TMacroPlayer& Player() const { return *FPlayer; }
@@ -184,7 +185,9 @@ class TFrmMain : public QWidget {
   // combination used twice or refused leaves the current set registered,
   // tells the user and returns false.
   bool ApplyHotkeys(const THotkeySet& ASet, THotkeyMode AStartMode = hmPress);
-  THotkeyMode StartHotkeyMode() const { return FStartMode; }
+  THotkeyMode StartHotkeyMode() const { return FHotkeys->StartMode(); }
+  // The hotkeys row: the set, its mode, its registration and its line.
+  THotkeyPanel& HotkeyPanel() const { return *FHotkeys; }
   // The key of a hotkey went up.
   void HotkeyReleased(int AId);
   // What the hotkey backend says of itself when the desktop assigns the
@@ -295,8 +298,6 @@ class TFrmMain : public QWidget {
   // The window's own controls, named as their objectName.
   QPushButton* btnStart = nullptr;
   QPushButton* btnStop = nullptr;
-  QLabel* lblHotkeys = nullptr;
-  QPushButton* btnHotkeys = nullptr;
   QPushButton* Button1 = nullptr;
 
  private:
@@ -327,6 +328,7 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TClickOptionsPanel> FClickOptions;  // interval, click type, delay, repeat
   TTargetPanel FTarget;  // GroupBox1: cursor, coordinates, pick, spread, macro row, speed
   std::unique_ptr<TAdditionalPanel> FAdditional;  // grpSafety and btnFailsafe
+  std::unique_ptr<THotkeyPanel> FHotkeys;         // lblHotkeys, btnHotkeys and the set
   std::unique_ptr<TStatusBar> FStatusBar;         // Panel1: the status line and the web link
 
   // Lifecycle.
@@ -334,17 +336,9 @@ class TFrmMain : public QWidget {
   bool FTopMostApplied = false;  // what the window placement was last told
 
   // Hotkeys.
-  THotkeyData FStartHK;
-  THotkeyData FStpHK;
-  THotkeyData FStartMacrosHK;
-  std::int32_t FStartHotkeyID = 0;
-  std::int32_t FStpHotkeyID = 0;
-  std::int32_t FStartMacrosHotkeyID = 0;
-  THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
-  THotkeyMode FStartMode = hmPress;  // stored
-  TIntentController FIntents;        // hotkeys and remote commands to intents
-  bool FWaitingForInput = false;     // the desktop is asked to allow input
-  std::uint32_t FInputWaitId = 0;    // which wait an answer belongs to
+  TIntentController FIntents;      // hotkeys and remote commands to intents
+  bool FWaitingForInput = false;   // the desktop is asked to allow input
+  std::uint32_t FInputWaitId = 0;  // which wait an answer belongs to
 
   friend class TSettingBindings;  // window/SettingBindings.cpp: the stored fields
 };

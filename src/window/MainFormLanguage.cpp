@@ -44,8 +44,7 @@ void TFrmMain::TranslateInterface() {
   FClickOptions->TranslateTexts();
   FAdditional->TranslateTexts();
   Button1->setText(T("About..."));
-  btnHotkeys->setText(T("Hotkeys..."));
-  lblHotkeys->setText(HotkeyLineText());
+  FHotkeys->TranslateTexts();
   FStatusBar->TranslateTexts();
   // The controls a caption names are announced by a screen reader in the
   // same language as the caption.

@@ -122,11 +122,13 @@ void TFrmMain::CreateControls() {
                                                    QRect{134, 526, 120, 28});
 
   // Bottom row.
-  lblHotkeys =
-      MakeFixedLabel(this, "lblHotkeys", QStringLiteral("Hotkeys"), {8, 490, ClientWidth - 16, 20});
+  FHotkeys = std::make_unique<THotkeyPanel>(
+      *this, QRect{8, 490, ClientWidth - 16, 20}, QRect{8, 526, 120, 28}, FPlatform.Hotkeys,
+      FPlatform.HotkeyStatus, FPlatform.KeyNames, FPlatform.Dialogs,
+      THotkeyPanelActions{[this] { SaveSettings(); },
+                          [this](const QString& AText) { SetStatus(AText); }});
   // The options that open a dialog of their own, left of the bottom row.
-  btnHotkeys = MakeFixedButton(this, "btnHotkeys", QStringLiteral("Hotkeys..."), {8, 526, 120, 28});
-  QWidget::setTabOrder(btnHotkeys, FAdditional->btnFailsafe);
+  QWidget::setTabOrder(&FHotkeys->Button(), FAdditional->btnFailsafe);
   Button1 = MakeFixedButton(this, "Button1", QStringLiteral("About..."),
                             {ClientWidth - 8 - 96, 526, 96, 28});
   FLanguage = std::make_unique<TLanguageMenu>(
@@ -169,7 +171,7 @@ void TFrmMain::CreateControls() {
   Wire(&FLanguage->Button(), &TFrmMain::btnLangClick);
   Wire(Button1, &TFrmMain::Button1Click);
   Wire(FAdditional->btnFailsafe, &TFrmMain::btnFailsafeClick);
-  Wire(btnHotkeys, &TFrmMain::btnHotkeysClick);
+  Wire(&FHotkeys->Button(), &TFrmMain::btnHotkeysClick);
 
   auto WireRadio = [this](QRadioButton* ARadio, void (TFrmMain::*AHandler)()) {
     connect(ARadio, &QRadioButton::toggled, this, [this, AHandler](bool AChecked) {

@@ -68,15 +68,17 @@ TSettingBinding Combo(TSettingId AId, M AControl, TRule AAfterLoad = nullptr) {
 }
 
 // Hotkey values go to the registration as they are.
-TSettingBinding Hotkey(TSettingId AId, THotkeyData TFrmMain::*AField,
-                       std::uint32_t THotkeyData::*APart) {
-  return {
-      AId,
-      [AField, APart](const TFrmMain& A) { return static_cast<std::int32_t>((A.*AField).*APart); },
-      [AField, APart](TFrmMain& A, std::int32_t V) {
-        (A.*AField).*APart = static_cast<std::uint32_t>(V);
-      },
-      nullptr};
+TSettingBinding Hotkey(TSettingId AId, THotkeyAction AAction, std::uint32_t THotkeyData::*APart) {
+  return {AId,
+          [AAction, APart](const TFrmMain& A) {
+            return static_cast<std::int32_t>(A.HotkeyPanel().Hotkey(AAction).*APart);
+          },
+          [AAction, APart](TFrmMain& A, std::int32_t V) {
+            THotkeyData Hotkey = A.HotkeyPanel().Hotkey(AAction);
+            Hotkey.*APart = static_cast<std::uint32_t>(V);
+            A.HotkeyPanel().SetHotkey(AAction, Hotkey);
+          },
+          nullptr};
 }
 
 // A part of the key pressed instead of the mouse button, as the hotkeys
@@ -150,12 +152,12 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       Check(siTopMost, &D::chkTopMost),
       Spin(siStartDelayS, &C::seStartDelaySS),
       Check(siMinimizeOnStart, &D::chkMinimizeToTrayOnStart),
-      Hotkey(siHotkeyStartVk, &F::FStartHK, &THotkeyData::Vk),
-      Hotkey(siHotkeyStartMod, &F::FStartHK, &THotkeyData::Modifiers),
-      Hotkey(siHotkeyStopVk, &F::FStpHK, &THotkeyData::Vk),
-      Hotkey(siHotkeyStopMod, &F::FStpHK, &THotkeyData::Modifiers),
-      Hotkey(siHotkeyRecordVk, &F::FStartMacrosHK, &THotkeyData::Vk),
-      Hotkey(siHotkeyRecordMod, &F::FStartMacrosHK, &THotkeyData::Modifiers),
+      Hotkey(siHotkeyStartVk, haStart, &THotkeyData::Vk),
+      Hotkey(siHotkeyStartMod, haStart, &THotkeyData::Modifiers),
+      Hotkey(siHotkeyStopVk, haStop, &THotkeyData::Vk),
+      Hotkey(siHotkeyStopMod, haStop, &THotkeyData::Modifiers),
+      Hotkey(siHotkeyRecordVk, haRecord, &THotkeyData::Vk),
+      Hotkey(siHotkeyRecordMod, haRecord, &THotkeyData::Modifiers),
       Spin(siCoordX, &T::edtCoordX),
       Spin(siCoordY, &T::edtCoordY),
       // Saved from the list box; loaded for the macro library to apply.
@@ -170,9 +172,10 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       Failsafe(siFailsafeCorner, &TFailsafeOptions::Corner),
       Failsafe(siFailsafeTimeLimited, &TFailsafeOptions::TimeLimited),
       Failsafe(siFailsafeTimeLimitS, &TFailsafeOptions::TimeLimitS),
-      TSettingBinding{siStartHotkeyMode, [](const F& A) { return std::int32_t{A.FStartMode}; },
-                      [](F& A, std::int32_t V) { A.FStartMode = static_cast<THotkeyMode>(V); },
-                      nullptr},
+      TSettingBinding{
+          siStartHotkeyMode, [](const F& A) { return std::int32_t{A.HotkeyPanel().StartMode()}; },
+          [](F& A, std::int32_t V) { A.HotkeyPanel().SetStartMode(static_cast<THotkeyMode>(V)); },
+          nullptr},
       Check(siRecordKeys, &T::chkRecordKeys),
       Check(siClickKeyOn, &C::chkClickKey, &F::chkClickKeyClick),
       ClickKeyPart(siClickKeyVk, &THotkeyData::Vk),
