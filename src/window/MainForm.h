@@ -28,6 +28,7 @@
 #include "window/THotkeyPanel.h"
 #include "window/TIntentController.h"
 #include "window/TPickAction.h"
+#include "window/TSessionButtons.h"
 #include "window/TTargetPanel.h"
 #include "window/TfrmMacroEditor.h"
 
@@ -296,8 +297,6 @@ class TFrmMain : public QWidget {
 
  private:
   // The window's own controls, named as their objectName.
-  QPushButton* btnStart = nullptr;
-  QPushButton* btnStop = nullptr;
   QPushButton* Button1 = nullptr;
 
  private:
@@ -327,9 +326,10 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TMacroLibraryPanel> FLibraryPanel;  // lbMacroses, bRemove, bRename
   std::unique_ptr<TClickOptionsPanel> FClickOptions;  // interval, click type, delay, repeat
   TTargetPanel FTarget;  // GroupBox1: cursor, coordinates, pick, spread, macro row, speed
-  std::unique_ptr<TAdditionalPanel> FAdditional;  // grpSafety and btnFailsafe
-  std::unique_ptr<THotkeyPanel> FHotkeys;         // lblHotkeys, btnHotkeys and the set
-  std::unique_ptr<TStatusBar> FStatusBar;         // Panel1: the status line and the web link
+  std::unique_ptr<TSessionButtons> FSessionButtons;  // btnStart, btnStop
+  std::unique_ptr<TAdditionalPanel> FAdditional;     // grpSafety and btnFailsafe
+  std::unique_ptr<THotkeyPanel> FHotkeys;            // lblHotkeys, btnHotkeys and the set
+  std::unique_ptr<TStatusBar> FStatusBar;            // Panel1: the status line and the web link
 
   // Lifecycle.
   bool FHiddenForMacroPlayback = false;

@@ -34,8 +34,7 @@ void TFrmMain::TranslateInterface() {
   setLayoutDirection(Direction);
   if (Turned) MirrorControls();
   FLanguage->ShowCurrentCode();
-  btnStart->setText(T("Start"));
-  btnStop->setText(T("Stop"));
+  FSessionButtons->TranslateTexts();
   FTarget.GroupBox1->setTitle(T("Target"));
   FTarget.rbCurrentCursorPosition->setText(T("Cursor position"));
   FTarget.rbCoordinates->setText(T("Coordinates:"));

@@ -61,15 +61,8 @@ void TFrmMain::CreateControls() {
   setWindowIcon(QIcon(ImageResource(QStringLiteral(":/icons/kivo-autoclicker"))));
 
   // Top row.
-  btnStart = MakeFixedButton(this, "btnStart", QStringLiteral("Start"), {8, 8, 130, 32});
-  btnStop = MakeFixedButton(this, "btnStop", QStringLiteral("Stop"), {146, 8, 130, 32});
-  btnStop->setEnabled(false);
-  btnStart->setIcon(TwoStateIcon(QStringLiteral("play")));
-  btnStop->setIcon(TwoStateIcon(QStringLiteral("stop")));
-  for (QPushButton* Button : {btnStart, btnStop}) {
-    Button->setIconSize(QSize(16, 16));
-    Button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
-  }
+  FSessionButtons = std::make_unique<TSessionButtons>(*this, TwoStateIcon(QStringLiteral("play")),
+                                                      TwoStateIcon(QStringLiteral("stop")));
 
   // Target.
   FTarget.GroupBox1 =
@@ -163,8 +156,8 @@ void TFrmMain::CreateControls() {
     connect(AButton, &QPushButton::clicked, this,
             [this, AHandler] { RunGuarded([this, AHandler] { (this->*AHandler)(); }); });
   };
-  Wire(btnStart, &TFrmMain::btnStartClick);
-  Wire(btnStop, &TFrmMain::btnStopClick);
+  Wire(&FSessionButtons->StartButton(), &TFrmMain::btnStartClick);
+  Wire(&FSessionButtons->StopButton(), &TFrmMain::btnStopClick);
   Wire(FTarget.btnCreateMacros, &TFrmMain::btnCreateMacrosClick);
   Wire(&FLibraryPanel->RemoveButton(), &TFrmMain::bRemoveClick);
   Wire(&FLibraryPanel->RenameButton(), &TFrmMain::bRenameClick);

@@ -72,8 +72,7 @@ void TFrmMain::StartClicking() {
     return;
   }
   if (AwaitInputAccess()) return;
-  btnStart->setEnabled(false);
-  btnStop->setEnabled(true);
+  FSessionButtons->ShowRunning(true);
   // Asked once the desktop has answered: only then is it known whether it
   // lets us have its keyboard. The clicking goes on either way.
   const bool WantsKeys = FTarget.rbMacros->isChecked()
@@ -101,8 +100,7 @@ void TFrmMain::StopClicking(const QString& AText) {
   FIntents.SetHeld(false);
   FPlayer->Stop();
   FSession->Stop();
-  btnStart->setEnabled(true);
-  btnStop->setEnabled(false);
+  FSessionButtons->ShowRunning(false);
   SetStatus(AText);
   if (IsCompactUiActive() && FRecorder->State() == TRecorderState::rsIdle) LeaveCompactUi();
   FHiddenForMacroPlayback = false;
