@@ -126,7 +126,7 @@ class TFrmMain : public QWidget {
   void SetCompactUiText(const QString& AText);
   void LeaveCompactUi();
 
-  // --- Click session (window/MainFormSession.cpp) ---
+  // --- Click session (window/MainFormSession.cpp; the buttons are window/TSessionButtons.cpp) ---
   void StartClicking();
   void StopClicking(const QString& AText);
   std::int32_t GetIntervalMs() const;
@@ -135,7 +135,7 @@ class TFrmMain : public QWidget {
   void btnStartClick();
   void btnStopClick();
 
-  // --- Failsafe (window/MainFormFailsafe.cpp) ---
+  // --- Failsafe (window/MainFormFailsafe.cpp; its options are window/TAdditionalPanel.cpp) ---
   void btnFailsafeClick();
   // Whether the backend can watch the real pointer (not on Wayland alone).
   bool CanWatchPointer() const;
@@ -171,7 +171,7 @@ class TFrmMain : public QWidget {
   // The selected macro's playback, its first wait beginning ALeadInMs from now.
   void PlayMacro(std::uint32_t ALeadInMs = 0);
 
-  // --- Global hotkeys (window/MainFormHotkeys.cpp) ---
+  // --- Global hotkeys (window/MainFormHotkeys.cpp; the set and row: window/THotkeyPanel.cpp) ---
   void RegisterHotkeys();
   void UnregisterHotkeys();
   QString HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) const;
