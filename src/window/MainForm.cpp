@@ -15,10 +15,12 @@
 #include "widgets/TSpinEdit.h"
 #include "widgets/TWebLinkLabel.h"
 #include "window/TAboutBox.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 #include "window/TCompactStrip.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
+#include "window/TStatusBar.h"
 #include "window/TTray.h"
 
 TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
@@ -38,11 +40,11 @@ TFrmMain::TFrmMain(const TPlatform& APlatform, QWidget* AParent)
                                             APlatform.Screens, APlatform.Clock, *FInputTap)) {
   CreateControls();
   FCompact = std::make_unique<TCompactStrip>(
-      *this, *Panel1, FPlatform.Screens, FPlatform.Placement,
-      TCompactStripHost{[this] { return chkTopMost->isChecked(); },
-                        [this](bool AChosen) { chkTopMost->setChecked(AChosen); },
+      *this, FStatusBar->Bar(), FPlatform.Screens, FPlatform.Placement,
+      TCompactStripHost{[this] { return FAdditional->TopMostChosen(); },
+                        [this](bool AChosen) { FAdditional->ChooseTopMost(AChosen); },
                         [this](bool ATopMost) { ApplyTopMost(ATopMost); }});
-  FAbout = std::make_unique<TAboutBox>(FPlatform, *Label2);
+  FAbout = std::make_unique<TAboutBox>(FPlatform, FStatusBar->Link());
   ConnectEngine();
   try {
     FormCreate();
@@ -77,7 +79,7 @@ TFrmMain::~TFrmMain() {
 void TFrmMain::ConnectEngine() {
   FSession->OnDelayOver = [this] {
     RunGuarded([this] {
-      if (!chkMinimizeToTrayOnStart->isChecked()) EnterCompactUi(RunningText());
+      if (!FAdditional->MinimizeToTrayOnStart()) EnterCompactUi(RunningText());
     });
   };
   FSession->OnPlaybackDue = [this] { RunGuarded([this] { StartMacroPlayback(); }); };
@@ -182,7 +184,7 @@ void TFrmMain::FormCreate() {
   RegisterHotkeys();
   LoadSettings();
   LoadMacroList();
-  lblHotkeys->setText(HotkeyLineText());
+  FHotkeys->ShowLine();
   UpdateLanguageMenu();
   TranslateInterface();
 }
@@ -214,7 +216,7 @@ void TFrmMain::FormDestroy() {
   SaveSettings();
 }
 
-void TFrmMain::SetStatus(const QString& AText) { Label1->setText(AText); }
+void TFrmMain::SetStatus(const QString& AText) { FStatusBar->SetStatus(AText); }
 
 void TFrmMain::HideToTray() { FTray->HideWindow(); }
 

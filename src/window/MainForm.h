@@ -25,8 +25,10 @@
 #include "platform/TPlatform.h"
 #include "remote/TRemoteCommand.h"
 #include "window/THotkeyEditor.h"
+#include "window/THotkeyPanel.h"
 #include "window/TIntentController.h"
 #include "window/TPickAction.h"
+#include "window/TSessionButtons.h"
 #include "window/TTargetPanel.h"
 #include "window/TfrmMacroEditor.h"
 
@@ -41,13 +43,14 @@ class QRadioButton;
 class THotkeyField;
 class TPlaybackSpeedBox;
 class TAboutBox;
+class TAdditionalPanel;
 class TClickOptionsPanel;
 class TCompactStrip;
 class TLanguageMenu;
 class TMacroLibraryPanel;
 class TSpinEdit;
+class TStatusBar;
 class TTray;
-class TWebLinkLabel;
 
 class TFrmMain : public QWidget {
   Q_OBJECT
@@ -66,16 +69,16 @@ class TFrmMain : public QWidget {
   bool IsRecording() const { return FRecorder->State() == TRecorderState::rsRecording; }
   bool IsWaitingForRecordStart() const { return FRecorder->State() == TRecorderState::rsCountdown; }
   bool IsCompactUiActive() const;
-  const THotkeyData& StartHotkey() const { return FStartHK; }
-  const THotkeyData& StopHotkey() const { return FStpHK; }
-  const THotkeyData& StartMacrosHotkey() const { return FStartMacrosHK; }
+  const THotkeyData& StartHotkey() const { return FHotkeys->Hotkey(haStart); }
+  const THotkeyData& StopHotkey() const { return FHotkeys->Hotkey(haStop); }
+  const THotkeyData& StartMacrosHotkey() const { return FHotkeys->Hotkey(haRecord); }
   const std::vector<std::unique_ptr<TRecordedMacro>>& Macros() const { return FLibrary.Macros(); }
   const TClickSession& Session() const { return *FSession; }
   const TMacroPlayer& Player() const { return *FPlayer; }
   const TMacroRecorder& Recorder() const { return *FRecorder; }
   // The last recording's events while not saved anywhere.
   const std::vector<TMacroMouseEvent>& UnsavedRecording() const { return FRecorder->Events(); }
-  const TFailsafeOptions& FailsafeOptions() const { return FFailsafeOptions; }
+  const TFailsafeOptions& FailsafeOptions() const;
   bool IsFailsafeArmed() const { return FFailsafe->IsArmed(); }
 
   // --- Lifecycle (window/MainForm.cpp; the tray is window/TTray.cpp) ---
@@ -109,6 +112,8 @@ class TFrmMain : public QWidget {
   void chkJitterClick();
   void chkMinimizeToTrayOnStartClick();
   void chkTopMostClick();
+  // Additional: minimise to the tray, always on top, the failsafe's options.
+  TAdditionalPanel& AdditionalPanel() const { return *FAdditional; }
 
   // --- About box and web link (window/MainForm.cpp; the box is window/TAboutBox.cpp) ---
   void Button1Click();
@@ -121,7 +126,7 @@ class TFrmMain : public QWidget {
   void SetCompactUiText(const QString& AText);
   void LeaveCompactUi();
 
-  // --- Click session (window/MainFormSession.cpp) ---
+  // --- Click session (window/MainFormSession.cpp; the buttons are window/TSessionButtons.cpp) ---
   void StartClicking();
   void StopClicking(const QString& AText);
   std::int32_t GetIntervalMs() const;
@@ -130,7 +135,7 @@ class TFrmMain : public QWidget {
   void btnStartClick();
   void btnStopClick();
 
-  // --- Failsafe (window/MainFormFailsafe.cpp) ---
+  // --- Failsafe (window/MainFormFailsafe.cpp; its options are window/TAdditionalPanel.cpp) ---
   void btnFailsafeClick();
   // Whether the backend can watch the real pointer (not on Wayland alone).
   bool CanWatchPointer() const;
@@ -166,7 +171,7 @@ class TFrmMain : public QWidget {
   // The selected macro's playback, its first wait beginning ALeadInMs from now.
   void PlayMacro(std::uint32_t ALeadInMs = 0);
 
-  // --- Global hotkeys (window/MainFormHotkeys.cpp) ---
+  // --- Global hotkeys (window/MainFormHotkeys.cpp; the set and row: window/THotkeyPanel.cpp) ---
   void RegisterHotkeys();
   void UnregisterHotkeys();
   QString HotkeyToText(std::uint32_t AVk, std::uint32_t AModifiers) const;
@@ -181,7 +186,9 @@ class TFrmMain : public QWidget {
   // combination used twice or refused leaves the current set registered,
   // tells the user and returns false.
   bool ApplyHotkeys(const THotkeySet& ASet, THotkeyMode AStartMode = hmPress);
-  THotkeyMode StartHotkeyMode() const { return FStartMode; }
+  THotkeyMode StartHotkeyMode() const { return FHotkeys->StartMode(); }
+  // The hotkeys row: the set, its mode, its registration and its line.
+  THotkeyPanel& HotkeyPanel() const { return *FHotkeys; }
   // The key of a hotkey went up.
   void HotkeyReleased(int AId);
   // What the hotkey backend says of itself when the desktop assigns the
@@ -290,18 +297,7 @@ class TFrmMain : public QWidget {
 
  private:
   // The window's own controls, named as their objectName.
-  QPushButton* btnStart = nullptr;
-  QPushButton* btnStop = nullptr;
-  QGroupBox* grpSafety = nullptr;
-  QCheckBox* chkMinimizeToTrayOnStart = nullptr;
-  QCheckBox* chkTopMost = nullptr;
-  QLabel* lblHotkeys = nullptr;
-  QPushButton* btnFailsafe = nullptr;
-  QPushButton* btnHotkeys = nullptr;
   QPushButton* Button1 = nullptr;
-  QFrame* Panel1 = nullptr;
-  QLabel* Label1 = nullptr;
-  TWebLinkLabel* Label2 = nullptr;
 
  private:
   // The engine.
@@ -321,7 +317,6 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TMacroPlayer> FPlayer;
   std::unique_ptr<TMacroRecorder> FRecorder;
   std::unique_ptr<TFailsafe> FFailsafe;
-  TFailsafeOptions FFailsafeOptions;  // stored; the next start takes them
 
   // The parts.
   std::unique_ptr<TTray> FTray;  // icon TrayIcon1, menu PopupMenuTray
@@ -331,23 +326,19 @@ class TFrmMain : public QWidget {
   std::unique_ptr<TMacroLibraryPanel> FLibraryPanel;  // lbMacroses, bRemove, bRename
   std::unique_ptr<TClickOptionsPanel> FClickOptions;  // interval, click type, delay, repeat
   TTargetPanel FTarget;  // GroupBox1: cursor, coordinates, pick, spread, macro row, speed
+  std::unique_ptr<TSessionButtons> FSessionButtons;  // btnStart, btnStop
+  std::unique_ptr<TAdditionalPanel> FAdditional;     // grpSafety and btnFailsafe
+  std::unique_ptr<THotkeyPanel> FHotkeys;            // lblHotkeys, btnHotkeys and the set
+  std::unique_ptr<TStatusBar> FStatusBar;            // Panel1: the status line and the web link
 
   // Lifecycle.
   bool FHiddenForMacroPlayback = false;
   bool FTopMostApplied = false;  // what the window placement was last told
 
   // Hotkeys.
-  THotkeyData FStartHK;
-  THotkeyData FStpHK;
-  THotkeyData FStartMacrosHK;
-  std::int32_t FStartHotkeyID = 0;
-  std::int32_t FStpHotkeyID = 0;
-  std::int32_t FStartMacrosHotkeyID = 0;
-  THotkeyStatus::TState FShownHotkeyState = THotkeyStatus::hsPending;
-  THotkeyMode FStartMode = hmPress;  // stored
-  TIntentController FIntents;        // hotkeys and remote commands to intents
-  bool FWaitingForInput = false;     // the desktop is asked to allow input
-  std::uint32_t FInputWaitId = 0;    // which wait an answer belongs to
+  TIntentController FIntents;      // hotkeys and remote commands to intents
+  bool FWaitingForInput = false;   // the desktop is asked to allow input
+  std::uint32_t FInputWaitId = 0;  // which wait an answer belongs to
 
   friend class TSettingBindings;  // window/SettingBindings.cpp: the stored fields
 };

@@ -1,20 +1,19 @@
-// The failsafe: its options through a dialog of their own, arming it for a
-// session that starts, and the stop it asks for.
+// The failsafe: arming it for a session that starts, and the stop it asks
+// for; its options and their dialog are window/TAdditionalPanel.cpp.
 #include <QRadioButton>
 
 #include "i18n/Translation.h"
 #include "window/MainForm.h"
-#include "window/TFailsafeDialog.h"
+#include "window/TAdditionalPanel.h"
 
 bool TFrmMain::CanWatchPointer() const { return FPlatform.X11Reach != TX11Reach::xrNone; }
 
-void TFrmMain::btnFailsafeClick() {
-  TFailsafeDialog Dialog(FFailsafeOptions, CanWatchPointer(), this);
-  if (Dialog.exec() == QDialog::Accepted) FFailsafeOptions = Dialog.Options();
-}
+void TFrmMain::btnFailsafeClick() { FAdditional->EditFailsafe(CanWatchPointer()); }
+
+const TFailsafeOptions& TFrmMain::FailsafeOptions() const { return FAdditional->FailsafeOptions(); }
 
 void TFrmMain::ArmFailsafe() {
-  TFailsafeOptions Options = FFailsafeOptions;
+  TFailsafeOptions Options = FAdditional->FailsafeOptions();
   if (!CanWatchPointer()) {
     Options.StopOnMove = false;
     Options.Corner = TScreenCorner::scNone;

@@ -69,8 +69,7 @@ bool TFrmMain::AwaitInputAccess() {
   FWaitingForInput = true;
   const std::uint32_t Wait = ++FInputWaitId;
   // Stop is there to change one's mind while the desktop asks.
-  btnStart->setEnabled(false);
-  btnStop->setEnabled(true);
+  FSessionButtons->ShowRunning(true);
   SetStatus(Translate(QStringLiteral("Waiting for the desktop to allow input...")));
   Access->Prepare([Window = QPointer<TFrmMain>(this), Wait](bool AOk, const QString& AReason) {
     // A cancelled wait's answer may still come from a sink that cannot
@@ -91,8 +90,7 @@ bool TFrmMain::AwaitInputAccess() {
 
 void TFrmMain::EndInputWait() {
   FWaitingForInput = false;
-  btnStart->setEnabled(true);
-  btnStop->setEnabled(false);
+  FSessionButtons->ShowRunning(false);
 }
 
 bool TFrmMain::CancelInputWait() {

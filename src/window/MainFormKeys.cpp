@@ -32,7 +32,7 @@ bool TFrmMain::ClickKeyMissing() const { return FClickOptions->ClickKeyMissing()
 bool TFrmMain::ClickKeyIsHotkey() const {
   const TKeyCombination Key = ClickKey();
   if (Key.Key == TKey::keyNone) return false;
-  for (const THotkeyData* Hotkey : {&FStartHK, &FStpHK, &FStartMacrosHK})
+  for (const THotkeyData* Hotkey : {&StartHotkey(), &StopHotkey(), &StartMacrosHotkey()})
     if (Hotkey->Vk != 0 &&
         Key == TKeyCombination{KeyFromVk(Hotkey->Vk), ModifiersFromHotkeyFlags(Hotkey->Modifiers)})
       return true;

@@ -11,9 +11,11 @@
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
+#include "window/TStatusBar.h"
 #include "window/TTray.h"
 
 void TFrmMain::UpdateLanguageMenu() { FLanguage->Update(); }
@@ -32,17 +34,12 @@ void TFrmMain::TranslateInterface() {
   setLayoutDirection(Direction);
   if (Turned) MirrorControls();
   FLanguage->ShowCurrentCode();
-  btnStart->setText(T("Start"));
-  btnStop->setText(T("Stop"));
+  FSessionButtons->TranslateTexts();
   FClickOptions->TranslateTexts();
-  grpSafety->setTitle(T("Additional"));
-  chkMinimizeToTrayOnStart->setText(T("Minimize to tray when starting"));
-  chkTopMost->setText(T("Always on top"));
+  FAdditional->TranslateTexts();
   Button1->setText(T("About..."));
-  btnFailsafe->setText(T("Failsafe..."));
-  btnHotkeys->setText(T("Hotkeys..."));
-  lblHotkeys->setText(HotkeyLineText());
-  Label1->setText(T("Ready"));
+  FHotkeys->TranslateTexts();
+  FStatusBar->TranslateTexts();
   // The controls a caption names are announced by a screen reader in the
   // same language as the caption.
   for (QLabel* Label : findChildren<QLabel*>())

@@ -20,9 +20,11 @@
 #include "widgets/TWebLinkLabel.h"
 #include "window/FixedControls.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 #include "window/TLanguageMenu.h"
 #include "window/TMacroLibraryPanel.h"
+#include "window/TStatusBar.h"
 #include "window/TTray.h"
 
 static void InitKivoResources() { Q_INIT_RESOURCE(kivo); }
@@ -58,15 +60,8 @@ void TFrmMain::CreateControls() {
   setWindowIcon(QIcon(ImageResource(QStringLiteral(":/icons/kivo-autoclicker"))));
 
   // Top row.
-  btnStart = MakeFixedButton(this, "btnStart", QStringLiteral("Start"), {8, 8, 130, 32});
-  btnStop = MakeFixedButton(this, "btnStop", QStringLiteral("Stop"), {146, 8, 130, 32});
-  btnStop->setEnabled(false);
-  btnStart->setIcon(TwoStateIcon(QStringLiteral("play")));
-  btnStop->setIcon(TwoStateIcon(QStringLiteral("stop")));
-  for (QPushButton* Button : {btnStart, btnStop}) {
-    Button->setIconSize(QSize(16, 16));
-    Button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 10px; }"));
-  }
+  FSessionButtons = std::make_unique<TSessionButtons>(*this, TwoStateIcon(QStringLiteral("play")),
+                                                      TwoStateIcon(QStringLiteral("stop")));
 
   // Target, with the macro list in it.
   FPick = std::make_unique<TPickAction>(FPlatform.Pointer, FPlatform.Clock);
@@ -88,21 +83,17 @@ void TFrmMain::CreateControls() {
   ConnectKeyControls();
 
   // Additional.
-  grpSafety =
-      MakeFixedGroup(this, "grpSafety", QStringLiteral("Additional"), {Right, 404, RightWidth, 76});
-  chkMinimizeToTrayOnStart =
-      MakeFixed<QCheckBox>(grpSafety, "chkMinimizeToTrayOnStart", {8, 24, 258, 20});
-  chkMinimizeToTrayOnStart->setText(QStringLiteral("Minimize to tray when starting"));
-  chkTopMost = MakeFixed<QCheckBox>(grpSafety, "chkTopMost", {8, 48, 258, 20});
-  chkTopMost->setText(QStringLiteral("Always on top"));
+  FAdditional = std::make_unique<TAdditionalPanel>(*this, QRect{Right, 404, RightWidth, 76},
+                                                   QRect{134, 526, 120, 28});
 
   // Bottom row.
-  lblHotkeys =
-      MakeFixedLabel(this, "lblHotkeys", QStringLiteral("Hotkeys"), {8, 490, ClientWidth - 16, 20});
+  FHotkeys = std::make_unique<THotkeyPanel>(
+      *this, QRect{8, 490, ClientWidth - 16, 20}, QRect{8, 526, 120, 28}, FPlatform.Hotkeys,
+      FPlatform.HotkeyStatus, FPlatform.KeyNames, FPlatform.Dialogs,
+      THotkeyPanelActions{[this] { SaveSettings(); },
+                          [this](const QString& AText) { SetStatus(AText); }});
   // The options that open a dialog of their own, left of the bottom row.
-  btnHotkeys = MakeFixedButton(this, "btnHotkeys", QStringLiteral("Hotkeys..."), {8, 526, 120, 28});
-  btnFailsafe =
-      MakeFixedButton(this, "btnFailsafe", QStringLiteral("Failsafe..."), {134, 526, 120, 28});
+  QWidget::setTabOrder(&FHotkeys->Button(), FAdditional->btnFailsafe);
   Button1 = MakeFixedButton(this, "Button1", QStringLiteral("About..."),
                             {ClientWidth - 8 - 96, 526, 96, 28});
   FLanguage = std::make_unique<TLanguageMenu>(
@@ -110,15 +101,8 @@ void TFrmMain::CreateControls() {
       FPlatform.Dialogs, [this] { TranslateInterface(); });
 
   // Status bar.
-  Panel1 = MakeFixed<QFrame>(this, "Panel1",
-                             {0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight});
-  Panel1->setFrameShape(QFrame::NoFrame);
-  auto* Bevel1 = MakeFixed<QFrame>(Panel1, "Bevel1", {0, 0, ClientWidth, 2});
-  Bevel1->setFrameShape(QFrame::HLine);
-  Bevel1->setFrameShadow(QFrame::Sunken);
-  Label1 = MakeFixedLabel(Panel1, "Label1", QStringLiteral("Ready"), {8, 3, 300, 18});
-  Label2 = MakeFixed<TWebLinkLabel>(Panel1, "Label2", {312, 3, ClientWidth - 8 - 312, 18});
-  Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FStatusBar = std::make_unique<TStatusBar>(*this, ClientHeight - StatusBarHeight, ClientWidth,
+                                            StatusBarHeight);
 
   // Tray icon, shown for the whole life of the window.
   auto Guarded = [this](void (TFrmMain::*AHandler)()) {
@@ -144,15 +128,15 @@ void TFrmMain::CreateControls() {
     connect(AButton, &QPushButton::clicked, this,
             [this, AHandler] { RunGuarded([this, AHandler] { (this->*AHandler)(); }); });
   };
-  Wire(btnStart, &TFrmMain::btnStartClick);
-  Wire(btnStop, &TFrmMain::btnStopClick);
+  Wire(&FSessionButtons->StartButton(), &TFrmMain::btnStartClick);
+  Wire(&FSessionButtons->StopButton(), &TFrmMain::btnStopClick);
   Wire(FTarget.btnCreateMacros, &TFrmMain::btnCreateMacrosClick);
   Wire(&FLibraryPanel->RemoveButton(), &TFrmMain::bRemoveClick);
   Wire(&FLibraryPanel->RenameButton(), &TFrmMain::bRenameClick);
   Wire(&FLanguage->Button(), &TFrmMain::btnLangClick);
   Wire(Button1, &TFrmMain::Button1Click);
-  Wire(btnFailsafe, &TFrmMain::btnFailsafeClick);
-  Wire(btnHotkeys, &TFrmMain::btnHotkeysClick);
+  Wire(FAdditional->btnFailsafe, &TFrmMain::btnFailsafeClick);
+  Wire(&FHotkeys->Button(), &TFrmMain::btnHotkeysClick);
 
   auto WireRadio = [this](QRadioButton* ARadio, void (TFrmMain::*AHandler)()) {
     connect(ARadio, &QRadioButton::toggled, this, [this, AHandler](bool AChecked) {
@@ -170,12 +154,13 @@ void TFrmMain::CreateControls() {
             [this, AHandler](bool) { RunGuarded([this, AHandler] { (this->*AHandler)(); }); });
   };
   WireCheck(FClickOptions->chkJitter, &TFrmMain::chkJitterClick);
-  WireCheck(chkMinimizeToTrayOnStart, &TFrmMain::chkMinimizeToTrayOnStartClick);
-  WireCheck(chkTopMost, &TFrmMain::chkTopMostClick);
+  WireCheck(FAdditional->chkMinimizeToTrayOnStart, &TFrmMain::chkMinimizeToTrayOnStartClick);
+  WireCheck(FAdditional->chkTopMost, &TFrmMain::chkTopMostClick);
 
   connect(FClickOptions->cbClickType, &QComboBox::activated, this,
           [this](int) { RunGuarded([this] { cbClickTypeChange(); }); });
 
+  TWebLinkLabel* Label2 = &FStatusBar->Link();
   connect(Label2, &TWebLinkLabel::Clicked, this, [this] { RunGuarded([this] { Label2Click(); }); });
   connect(Label2, &TWebLinkLabel::MouseEntered, this,
           [this] { RunGuarded([this] { Label2MouseEnter(); }); });

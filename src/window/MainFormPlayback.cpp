@@ -6,13 +6,14 @@
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 
 void TFrmMain::StartMacroPlayback() {
   std::uint32_t LeadInMs = 0;
   // A minimised window (where there is no notification area to hide to) is
   // already out of the way.
-  if (chkMinimizeToTrayOnStart->isChecked() && isVisible() && !isMinimized()) {
+  if (FAdditional->MinimizeToTrayOnStart() && isVisible() && !isMinimized()) {
     FHiddenForMacroPlayback = true;
     // Where there is no notification area, this minimises instead, so the
     // window stays within reach.

@@ -28,7 +28,8 @@ void TFrmMain::BeginRecording() {
 void TFrmMain::TakeRecordingKeys() {
   FRecorder->SetKeysRecorded(FTarget.chkRecordKeys->isChecked());
   // The stop hotkey never goes into the macro, however quickly it is let go.
-  FRecorder->SetStopCombination({KeyFromVk(FStpHK.Vk), ModifiersFromHotkeyFlags(FStpHK.Modifiers)});
+  const THotkeyData& Stop = StopHotkey();
+  FRecorder->SetStopCombination({KeyFromVk(Stop.Vk), ModifiersFromHotkeyFlags(Stop.Modifiers)});
 }
 
 void TFrmMain::ReportHookFailure() {

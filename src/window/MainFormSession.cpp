@@ -10,6 +10,7 @@
 #include "macros/RecordedMacro.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 
 std::int32_t TFrmMain::GetIntervalMs() const { return FClickOptions->IntervalMs(); }
@@ -53,8 +54,7 @@ void TFrmMain::StartClicking() {
     return;
   }
   if (AwaitInputAccess()) return;
-  btnStart->setEnabled(false);
-  btnStop->setEnabled(true);
+  FSessionButtons->ShowRunning(true);
   // Asked once the desktop has answered: only then is it known whether it
   // lets us have its keyboard. The clicking goes on either way.
   const bool WantsKeys = FTarget.rbMacros->isChecked()
@@ -64,7 +64,7 @@ void TFrmMain::StartClicking() {
                 ? Translate(QStringLiteral(
                       "This desktop lets the program use the mouse only: keys are not sent."))
                 : Translate(QStringLiteral("Started")));
-  if (chkMinimizeToTrayOnStart->isChecked())
+  if (FAdditional->MinimizeToTrayOnStart())
     HideToTray();
   else
     EnterCompactUi(RunningText());
@@ -82,8 +82,7 @@ void TFrmMain::StopClicking(const QString& AText) {
   FIntents.SetHeld(false);
   FPlayer->Stop();
   FSession->Stop();
-  btnStart->setEnabled(true);
-  btnStop->setEnabled(false);
+  FSessionButtons->ShowRunning(false);
   SetStatus(AText);
   if (IsCompactUiActive() && FRecorder->State() == TRecorderState::rsIdle) LeaveCompactUi();
   FHiddenForMacroPlayback = false;

@@ -17,11 +17,11 @@ void TFrmMain::ConnectTargetActions() {
   FPick->OnCountingChanged = [this](bool ACounting) {
     FTarget.btnPick->setEnabled(!ACounting);
     // Stop cancels the countdown; it is what the user reaches for.
-    btnStop->setEnabled(ACounting || FSession->IsRunning());
+    FSessionButtons->StopButton().setEnabled(ACounting || FSession->IsRunning());
   };
   connect(FTarget.btnPick, &QPushButton::clicked, this,
           [this] { RunGuarded([this] { PickPosition(); }); });
-  connect(btnStop, &QPushButton::clicked, this, [this] {
+  connect(&FSessionButtons->StopButton(), &QPushButton::clicked, this, [this] {
     if (FPick->IsCounting()) FPick->Cancel();
   });
 

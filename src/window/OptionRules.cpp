@@ -11,6 +11,7 @@
 #include "i18n/Translation.h"
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 #include "window/TMacroLibraryPanel.h"
 #include "window/TPlaybackSpeedBox.h"
@@ -35,22 +36,17 @@ void TFrmMain::cbClickTypeChange() { FClickOptions->ClickTypeRule(); }
 
 void TFrmMain::chkJitterClick() { FClickOptions->JitterRule(); }
 
-void TFrmMain::chkMinimizeToTrayOnStartClick() {
-  if (!chkMinimizeToTrayOnStart->isChecked()) return;
-  // Unchecking runs chkTopMostClick, which takes the window off the top.
-  if (chkTopMost->isChecked()) chkTopMost->setChecked(false);
-}
+void TFrmMain::chkMinimizeToTrayOnStartClick() { FAdditional->MinimizeToTrayRule(); }
 
 void TFrmMain::chkTopMostClick() {
-  if (chkMinimizeToTrayOnStart->isChecked() && chkTopMost->isChecked())
-    chkMinimizeToTrayOnStart->setChecked(false);
-  ApplyTopMost(chkTopMost->isChecked());
+  FAdditional->TopMostRule();
+  ApplyTopMost(FAdditional->TopMostChosen());
 }
 
 void TFrmMain::ApplyTopMost(bool ATopMost) {
   FTopMostApplied = ATopMost;
   // Said only for the user's own choice; the compact strip asks as well.
-  if (!FPlatform.Placement.SetTopMost(this, ATopMost) && chkTopMost->isChecked())
+  if (!FPlatform.Placement.SetTopMost(this, ATopMost) && FAdditional->TopMostChosen())
     SetStatus(
         Translate(QStringLiteral("Always on top is not available: this desktop does not let a "
                                  "program keep its window on top.")));

@@ -8,6 +8,7 @@
 
 #include "widgets/TSpinEdit.h"
 #include "window/MainForm.h"
+#include "window/TAdditionalPanel.h"
 #include "window/TClickOptionsPanel.h"
 #include "window/THotkeyField.h"
 #include "window/TMacroLibraryPanel.h"
@@ -21,11 +22,7 @@ using TRule = std::function<void(TFrmMain&)>;
 
 constexpr int ComboItemCount = 3;
 
-// A control of the window, of its click options or of its target group.
-template <class T>
-T* ControlOf(const TFrmMain& A, T* TFrmMain::*AControl) {
-  return A.*AControl;
-}
+// A control of one of the window's parts.
 template <class T>
 T* ControlOf(const TFrmMain& A, T* TClickOptionsPanel::*AControl) {
   return A.ClickOptionsPanel().*AControl;
@@ -33,6 +30,10 @@ T* ControlOf(const TFrmMain& A, T* TClickOptionsPanel::*AControl) {
 template <class T>
 T* ControlOf(const TFrmMain& A, T* TTargetPanel::*AControl) {
   return A.TargetPanel().*AControl;
+}
+template <class T>
+T* ControlOf(const TFrmMain& A, T* TAdditionalPanel::*AControl) {
+  return A.AdditionalPanel().*AControl;
 }
 
 template <class M>
@@ -67,15 +68,17 @@ TSettingBinding Combo(TSettingId AId, M AControl, TRule AAfterLoad = nullptr) {
 }
 
 // Hotkey values go to the registration as they are.
-TSettingBinding Hotkey(TSettingId AId, THotkeyData TFrmMain::*AField,
-                       std::uint32_t THotkeyData::*APart) {
-  return {
-      AId,
-      [AField, APart](const TFrmMain& A) { return static_cast<std::int32_t>((A.*AField).*APart); },
-      [AField, APart](TFrmMain& A, std::int32_t V) {
-        (A.*AField).*APart = static_cast<std::uint32_t>(V);
-      },
-      nullptr};
+TSettingBinding Hotkey(TSettingId AId, THotkeyAction AAction, std::uint32_t THotkeyData::*APart) {
+  return {AId,
+          [AAction, APart](const TFrmMain& A) {
+            return static_cast<std::int32_t>(A.HotkeyPanel().Hotkey(AAction).*APart);
+          },
+          [AAction, APart](TFrmMain& A, std::int32_t V) {
+            THotkeyData Hotkey = A.HotkeyPanel().Hotkey(AAction);
+            Hotkey.*APart = static_cast<std::uint32_t>(V);
+            A.HotkeyPanel().SetHotkey(AAction, Hotkey);
+          },
+          nullptr};
 }
 
 // A part of the key pressed instead of the mouse button, as the hotkeys
@@ -102,21 +105,18 @@ TSettingBinding Failsafe(TSettingId AId, T TFailsafeOptions::*AField) {
             return static_cast<std::int32_t>(A.FailsafeOptions().*AField);
           },
           [AField](TFrmMain& A, std::int32_t V) {
-            TSettingBindings::FailsafeOptionsOf(A).*AField = static_cast<T>(V);
+            A.AdditionalPanel().FailsafeOptions().*AField = static_cast<T>(V);
           },
           nullptr};
 }
 
 }  // namespace
 
-TFailsafeOptions& TSettingBindings::FailsafeOptionsOf(TFrmMain& AForm) {
-  return AForm.FFailsafeOptions;
-}
-
 std::span<const TSettingBinding> TSettingBindings::Bindings() {
   using F = TFrmMain;
   using C = TClickOptionsPanel;
   using T = TTargetPanel;
+  using D = TAdditionalPanel;
   static const std::array<TSettingBinding, std::size_t(siCount)> Table = {
       TSettingBinding{siTargetMode, [](const F& A) { return A.GetTargetMode(); },
                       [](F& A, std::int32_t V) {
@@ -149,15 +149,15 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       Combo(siClickButton, &C::cbButton),
       Combo(siClickType, &C::cbClickType, &F::cbClickTypeChange),
       Spin(siHoldMs, &C::seHoldMs),
-      Check(siTopMost, &F::chkTopMost),
+      Check(siTopMost, &D::chkTopMost),
       Spin(siStartDelayS, &C::seStartDelaySS),
-      Check(siMinimizeOnStart, &F::chkMinimizeToTrayOnStart),
-      Hotkey(siHotkeyStartVk, &F::FStartHK, &THotkeyData::Vk),
-      Hotkey(siHotkeyStartMod, &F::FStartHK, &THotkeyData::Modifiers),
-      Hotkey(siHotkeyStopVk, &F::FStpHK, &THotkeyData::Vk),
-      Hotkey(siHotkeyStopMod, &F::FStpHK, &THotkeyData::Modifiers),
-      Hotkey(siHotkeyRecordVk, &F::FStartMacrosHK, &THotkeyData::Vk),
-      Hotkey(siHotkeyRecordMod, &F::FStartMacrosHK, &THotkeyData::Modifiers),
+      Check(siMinimizeOnStart, &D::chkMinimizeToTrayOnStart),
+      Hotkey(siHotkeyStartVk, haStart, &THotkeyData::Vk),
+      Hotkey(siHotkeyStartMod, haStart, &THotkeyData::Modifiers),
+      Hotkey(siHotkeyStopVk, haStop, &THotkeyData::Vk),
+      Hotkey(siHotkeyStopMod, haStop, &THotkeyData::Modifiers),
+      Hotkey(siHotkeyRecordVk, haRecord, &THotkeyData::Vk),
+      Hotkey(siHotkeyRecordMod, haRecord, &THotkeyData::Modifiers),
       Spin(siCoordX, &T::edtCoordX),
       Spin(siCoordY, &T::edtCoordY),
       // Saved from the list box; loaded for the macro library to apply.
@@ -172,9 +172,10 @@ std::span<const TSettingBinding> TSettingBindings::Bindings() {
       Failsafe(siFailsafeCorner, &TFailsafeOptions::Corner),
       Failsafe(siFailsafeTimeLimited, &TFailsafeOptions::TimeLimited),
       Failsafe(siFailsafeTimeLimitS, &TFailsafeOptions::TimeLimitS),
-      TSettingBinding{siStartHotkeyMode, [](const F& A) { return std::int32_t{A.FStartMode}; },
-                      [](F& A, std::int32_t V) { A.FStartMode = static_cast<THotkeyMode>(V); },
-                      nullptr},
+      TSettingBinding{
+          siStartHotkeyMode, [](const F& A) { return std::int32_t{A.HotkeyPanel().StartMode()}; },
+          [](F& A, std::int32_t V) { A.HotkeyPanel().SetStartMode(static_cast<THotkeyMode>(V)); },
+          nullptr},
       Check(siRecordKeys, &T::chkRecordKeys),
       Check(siClickKeyOn, &C::chkClickKey, &F::chkClickKeyClick),
       ClickKeyPart(siClickKeyVk, &THotkeyData::Vk),

@@ -6,7 +6,6 @@
 #include "settings/TSettingsSchema.h"
 
 class TFrmMain;
-struct TFailsafeOptions;
 
 // How one key of the settings schema reaches the window.
 struct TSettingBinding {
@@ -24,6 +23,4 @@ struct TSettingBinding {
 class TSettingBindings {
  public:
   static std::span<const TSettingBinding> Bindings();
-  // The window's stored option fields, for the bindings.
-  static TFailsafeOptions& FailsafeOptionsOf(TFrmMain& AForm);
 };

@@ -187,6 +187,67 @@ TEST_F(TCreationTest, FixedDialogWindow) {
               ControlOf<QPushButton>(F, "Button1").geometry().left());
 }
 
+// The tab stops from Start around the window, each as "parent/name" (a
+// part of a compound control counts as the control).
+QStringList TabStops(QWidget& AWindow, QWidget* AFirst) {
+  const auto Named = [&AWindow](QWidget* AWidget) {
+    while (AWidget != &AWindow && (AWidget->objectName().isEmpty() ||
+                                   AWidget->objectName().startsWith(QLatin1String("qt_"))))
+      AWidget = AWidget->parentWidget();
+    return AWidget;
+  };
+  QStringList Stops;
+  QWidget* Widget = AFirst;
+  do {
+    if (Widget->focusPolicy() & Qt::TabFocus) {
+      QWidget* Control = Named(Widget);
+      const QString Stop =
+          Control->parentWidget()->objectName() + QLatin1Char('/') + Control->objectName();
+      if (Stops.isEmpty() || Stops.last() != Stop) Stops << Stop;
+    }
+    Widget = Widget->nextInFocusChain();
+  } while (Widget != AFirst);
+  return Stops;
+}
+
+// Around the target group, whose own order its tests keep.
+TEST_F(TCreationTest, TabVisitsTheControlsInTheirOrder) {
+  TFrmMain& F = Create();
+  QStringList Stops = TabStops(F, &ControlOf<QPushButton>(F, "btnStart"));
+  Stops.removeIf(
+      [](const QString& AStop) { return AStop.startsWith(QLatin1String("GroupBox1/")); });
+  const QStringList Expected = {
+      "FrmMain/btnStart",         "FrmMain/btnStop",          "grpInterval/seHours",
+      "grpInterval/seMinutes",    "grpInterval/seSeconds",    "grpInterval/seMillis",
+      "grpInterval/chkJitter",    "grpInterval/seJitterMs",   "grpClickType/cbButton",
+      "grpClickType/cbClickType", "grpClickType/chkClickKey", "grpClickType/edtClickKey",
+      "grpClickType/seHoldMs",    "grpDelay/seStartDelaySS",  "grpClicks/rbUntilStopped",
+      "grpClicks/rbRepeatCount",  "grpClicks/seRepeat",       "grpSafety/chkMinimizeToTrayOnStart",
+      "grpSafety/chkTopMost",     "FrmMain/btnHotkeys",       "FrmMain/btnFailsafe",
+      "FrmMain/Button1",          "FrmMain/btnLang",          "Panel1/Label2",
+  };
+  EXPECT_EQ(Stops.join(QLatin1Char(' ')).toStdString(),
+            Expected.join(QLatin1Char(' ')).toStdString());
+}
+
+TEST_F(TCreationTest, ControlsKeepTheirPlaces) {
+  TFrmMain& F = Create();
+  const struct {
+    const char* Name;
+    QRect Geometry;
+  } Places[] = {
+      {"btnStart", {8, 8, 130, 32}},      {"btnStop", {146, 8, 130, 32}},
+      {"grpSafety", {284, 404, 277, 76}}, {"chkMinimizeToTrayOnStart", {8, 24, 258, 20}},
+      {"chkTopMost", {8, 48, 258, 20}},   {"lblHotkeys", {8, 490, 553, 20}},
+      {"btnHotkeys", {8, 526, 120, 28}},  {"btnFailsafe", {134, 526, 120, 28}},
+      {"Button1", {465, 526, 96, 28}},    {"btnLang", {415, 526, 44, 28}},
+      {"Bevel1", {0, 0, 569, 2}},         {"Label1", {8, 3, 300, 18}},
+      {"Label2", {312, 3, 249, 18}},
+  };
+  for (const auto& Place : Places)
+    EXPECT_EQ(ControlOf<QWidget>(F, Place.Name).geometry(), Place.Geometry) << Place.Name;
+}
+
 TEST_F(TCreationTest, StartAndStopShowTheirPicturesInBothStates) {
   TFrmMain& F = Create();
   for (QPushButton* Button :
