@@ -11,7 +11,7 @@ namespace {
 struct THeldModifierCase {
   const char* Name;
   const char* Settings;
-  const char* Macro;  // null: none
+  const char* Macro;    // null: none
   const char* HeldKey;  // the modifier held, as X names it
 };
 
@@ -39,8 +39,7 @@ class THeldModifierE2E : public ::testing::TestWithParam<THeldModifierCase> {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(FDesktop.Begin());
     if (GetParam().Macro)
-      FDesktop.AppData().Write(QStringLiteral("Macros/held.kivomac"),
-                               QByteArray(GetParam().Macro));
+      FDesktop.AppData().Write(QStringLiteral("Macros/held.kivomac"), QByteArray(GetParam().Macro));
     FDesktop.WriteSettings(QString::fromLatin1(GetParam().Settings));
     ASSERT_NO_FATAL_FAILURE(FDesktop.StartProgram());
   }
