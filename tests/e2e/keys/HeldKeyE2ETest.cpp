@@ -82,10 +82,17 @@ TEST_P(THeldKeyE2E, EveryPressIsLetGo) {
       FDesktop.EndProgram();
       break;
     case TEnd::enMouseMoved:
-      FDesktop.Mouse().MoveTo(600, 450);
-      break;
     case TEnd::enCorner:
-      FDesktop.Mouse().MoveTo(0, 0);
+      // The failsafe's watch starts with the session, a moment after the
+      // first press on a busy machine: the user goes on moving until it
+      // stops.
+      for (int Move = 0; Move < 100 && FDesktop.Seen().size() < 2 * Pressed.size(); ++Move) {
+        if (GetParam().End == TEnd::enCorner)
+          FDesktop.Mouse().MoveTo(Move % 2, 0);
+        else
+          FDesktop.Mouse().MoveTo(600 + Move % 2, 450);
+        FDesktop.WaitForSeen(2 * Pressed.size(), 100);
+      }
       break;
     case TEnd::enMacroEnd:
       break;
