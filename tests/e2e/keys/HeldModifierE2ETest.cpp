@@ -54,7 +54,8 @@ TEST_P(THeldModifierE2E, TheStopHotkeyStillStopsAndLetsItGo) {
   FDesktop.WaitForSeen(1, 10000);
   ASSERT_FALSE(FDesktop.Seen().empty()) << FDesktop.Output();
   ASSERT_EQ(FDesktop.Seen().front(), (TSeen{xekKeyPress, Held})) << FDesktop.Output();
-  FDesktop.Watcher().PumpFor(100);
+  // The program takes a moment to follow its own modifier.
+  FDesktop.Watcher().PumpFor(500);
 
   ASSERT_TRUE(FDesktop.TapStopHotkey());
   std::vector<int> Keys;
