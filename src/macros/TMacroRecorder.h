@@ -33,8 +33,9 @@ enum class TCountdownStep : std::uint8_t { csFirst, csBlank, csNumber };
 //   while; a key typed twice as fast by a program stays two presses;
 // - a release whose press came before the recording began is left out
 //   (the release of the hotkey that started it), and so is a press of that
-//   key at the same time right after it: X11's auto-repeat of a key held
-//   since before the start (the record hotkey held a little long);
+//   key at the same time right after it: the repeat, given as release and
+//   press pairs, of a key held since before the start (a hook that gives
+//   repeats as presses alone leaves those keys out itself);
 // - at the end every key still down is left out with its press: that is
 //   the combination that stopped the recording, modifiers included, and
 //   a hotkey must never be replayed. Only those presses go; whatever was
