@@ -256,8 +256,8 @@ void TX11Hotkeys::TImpl::GrabExtra(TEntry& AEntry, unsigned AExtra) {
   TX11ErrorTrap Trap(D);
   for (unsigned Locks : LockCombos) {
     if (AEntry.Button != 0)
-      XGrabButton(D, AEntry.Button, Mods | Locks, Root, False,
-                  ButtonPressMask | ButtonReleaseMask, GrabModeAsync, GrabModeAsync, 0, 0);
+      XGrabButton(D, AEntry.Button, Mods | Locks, Root, False, ButtonPressMask | ButtonReleaseMask,
+                  GrabModeAsync, GrabModeAsync, 0, 0);
     else
       XGrabKey(D, AEntry.Code, Mods | Locks, Root, False, GrabModeAsync, GrabModeAsync);
   }
