@@ -1,7 +1,8 @@
 // The stop hotkey while the built program itself holds a modifier down: a
 // macro that holds Alt or Super for a minute, and a key combination with Alt
 // held as the click. The user presses the stop hotkey as ever (Control and
-// Shift and X, no Alt): it must stop, and everything goes up.
+// Shift and X, no Alt), or the start hotkey where it toggles: it must stop,
+// and everything goes up.
 #include <gtest/gtest.h>
 
 #include "TKeysDesktop.h"
@@ -11,8 +12,9 @@ namespace {
 struct THeldModifierCase {
   const char* Name;
   const char* Settings;
-  const char* Macro;    // null: none
-  const char* HeldKey;  // the modifier held, as X names it
+  const char* Macro;           // null: none
+  const char* HeldKey;         // the modifier held, as X names it
+  bool ByStartHotkey = false;  // the start hotkey toggles, and stops
 };
 
 void PrintTo(const THeldModifierCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
@@ -20,6 +22,9 @@ void PrintTo(const THeldModifierCase& ACase, std::ostream* AOut) { *AOut << ACas
 const char MacroSettings[] =
     "[Target]\r\nmode=2\r\n[Repeat]\r\nuntilStopped=0\r\ncount=1\r\n[Macros]\r\nselected=0\r\n";
 // Left Alt (56) and left Super (125) pressed early and let go after a minute.
+const char ToggleSettings[] =
+    "[Target]\r\nmode=2\r\n[Repeat]\r\nuntilStopped=0\r\ncount=1\r\n[Macros]\r\nselected=0\r\n"
+    "[Activation]\r\nstartMode=1\r\n";
 const char HoldsAlt[] =
     "\xEF\xBB\xBFName=Alt\r\nDurationMs=60000\r\n"
     "E=50|3|400|300|56\r\n"
@@ -57,7 +62,10 @@ TEST_P(THeldModifierE2E, TheStopHotkeyStillStopsAndLetsItGo) {
   // The program takes a moment to follow its own modifier.
   FDesktop.Watcher().PumpFor(500);
 
-  ASSERT_TRUE(FDesktop.TapStopHotkey());
+  if (GetParam().ByStartHotkey)
+    ASSERT_TRUE(FDesktop.TapStartHotkey());
+  else
+    ASSERT_TRUE(FDesktop.TapStopHotkey());
   std::vector<int> Keys;
   unsigned Buttons = 0;
   EXPECT_TRUE(FDesktop.WaitUntilNothingHeld(Keys, Buttons))
@@ -69,10 +77,11 @@ TEST_P(THeldModifierE2E, TheStopHotkeyStillStopsAndLetsItGo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modifiers, THeldModifierE2E,
-    ::testing::Values(THeldModifierCase{"MacroHoldsAlt", MacroSettings, HoldsAlt, "Alt_L"},
-                      THeldModifierCase{"MacroHoldsSuper", MacroSettings, HoldsSuper, "Super_L"},
-                      THeldModifierCase{"AltAHeldAsTheClick", AltAHeldAsTheClick, nullptr,
-                                        "Alt_L"}),
+    ::testing::Values(
+        THeldModifierCase{"MacroHoldsAlt", MacroSettings, HoldsAlt, "Alt_L"},
+        THeldModifierCase{"MacroHoldsSuper", MacroSettings, HoldsSuper, "Super_L"},
+        THeldModifierCase{"ToggledOffWhileAltIsHeld", ToggleSettings, HoldsAlt, "Alt_L", true},
+        THeldModifierCase{"AltAHeldAsTheClick", AltAHeldAsTheClick, nullptr, "Alt_L"}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 }  // namespace
