@@ -107,6 +107,7 @@ TMacroRecorder::TStartResult TMacroRecorder::BeginRecording() {
   FRecordingKeys = FKeysRecorded;
   FKeysDown.clear();
   FLastRelease = {};
+  FReleaseFromBefore = {};
   FEvents.clear();
   FLastDeltaMs = 0;
   FHasLastPoint = false;
@@ -226,8 +227,12 @@ void TMacroRecorder::AddKeyEvent(const TMouseEvent& AEvent) {
   if (!FRecordingKeys || AEvent.Key == 0 || AEvent.Key > MaxKeyCode) return;
   const auto It = std::find_if(FKeysDown.begin(), FKeysDown.end(),
                                [&](const THeldKey& AHeld) { return AHeld.Code == AEvent.Key; });
+  const TReleaseFromBefore FromBefore = FReleaseFromBefore;
+  FReleaseFromBefore = {};
   if (AEvent.Kind == TMouseEventKind::mkKeyDown) {
     if (It != FKeysDown.end()) return;  // auto-repeat
+    if (FromBefore.Code == AEvent.Key && FromBefore.AtMs == AEvent.TimeMs)
+      return;  // the repeat of a key held since before the start
     const bool LastIsItsRelease =
         !FEvents.empty() && FEvents.back().Kind == mekKeyUp && FEvents.back().Button == AEvent.Key;
     if (LastIsItsRelease && FLastRelease.Folds && FLastRelease.Code == AEvent.Key &&
@@ -243,7 +248,11 @@ void TMacroRecorder::AddKeyEvent(const TMouseEvent& AEvent) {
     Append(mekKeyDown, AEvent.Point, AEvent.Key, AEvent.TimeMs);
     return;
   }
-  if (It == FKeysDown.end()) return;  // pressed before the recording began
+  if (It == FKeysDown.end()) {
+    // Pressed before the recording began.
+    FReleaseFromBefore = {AEvent.Key, AEvent.TimeMs};
+    return;
+  }
   const std::uint32_t SinceMs = It->SinceMs;
   FKeysDown.erase(It);
   FLastRelease = {AEvent.Key, AEvent.TimeMs, SinceMs,

@@ -32,7 +32,10 @@ enum class TCountdownStep : std::uint8_t { csFirst, csBlank, csNumber };
 //   the same time right after each other once the key has been held a
 //   while; a key typed twice as fast by a program stays two presses;
 // - a release whose press came before the recording began is left out
-//   (the release of the hotkey that started it);
+//   (the release of the hotkey that started it), and so is a press of that
+//   key at the same time right after it: the repeat, given as release and
+//   press pairs, of a key held since before the start (a hook that gives
+//   repeats as presses alone leaves those keys out itself);
 // - at the end every key still down is left out with its press: that is
 //   the combination that stopped the recording, modifiers included, and
 //   a hotkey must never be replayed. Only those presses go; whatever was
@@ -141,4 +144,12 @@ class TMacroRecorder {
     bool Folds = false;         // held long enough to repeat
   };
   TLastRelease FLastRelease;
+  // A release left out because its press came before the recording, while
+  // it is the latest key event: a press of the same key and time is its
+  // repeat.
+  struct TReleaseFromBefore {
+    TKeyCode Code = 0;
+    std::uint32_t AtMs = 0;
+  };
+  TReleaseFromBefore FReleaseFromBefore;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/ClickTiming.h"
 #include "i18n/Translation.h"
+#include "platform/keycodes/KeyPlaces.h"
 #include "platform/keycodes/VirtualKeyCodes.h"
 #include "widgets/TSpinEdit.h"
 #include "window/FixedControls.h"
@@ -147,7 +148,12 @@ void TClickOptionsPanel::ReadInto(TClickOptions& AOptions) const {
 TKeyCombination TClickOptionsPanel::ClickKey() const {
   if (!chkClickKey->isChecked()) return {};
   const THotkeyData& Hotkey = edtClickKey->Hotkey();
-  return {KeyFromVk(Hotkey.Vk), ModifiersFromHotkeyFlags(Hotkey.Modifiers)};
+  const TKey Key = KeyFromVk(Hotkey.Vk);
+  // A key without a place on the keyboard (Break, Execute) cannot be
+  // pressed, and a mouse button is a hotkey's trigger (only an edited
+  // settings file holds one here): no key is chosen then.
+  if (KeyCodeFromKey(Key) == 0) return {};
+  return {Key, ModifiersFromHotkeyFlags(Hotkey.Modifiers)};
 }
 
 bool TClickOptionsPanel::ClickKeyMissing() const {

@@ -4,12 +4,15 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11ErrorTrap.h"
 #include "platform/x11/TX11KeyMap.h"
+#include "platform/x11/TX11OwnModifiers.h"
 
 // X11 last: its macros (None, Bool, Status) break Qt headers.
 #include <X11/XKBlib.h>
@@ -40,6 +43,12 @@ struct TEntry {
   bool Down = false;
   unsigned Button = 0;  // a mouse button instead of a key (2, 8, 9)
   bool ButtonGrabbed = false;
+  // The modifiers of our own input it is grabbed with as well; 0 none.
+  unsigned ExtraMods = 0;
+  // Its modifiers exactly, or with those of our own input.
+  bool Matches(unsigned AMods) const {
+    return AMods == XMods || (ExtraMods != 0 && AMods == (XMods | ExtraMods));
+  }
 };
 
 }  // namespace
@@ -47,6 +56,7 @@ struct TEntry {
 struct TX11Hotkeys::TImpl {
   TX11Hotkeys& Owner;
   std::unique_ptr<TX11Connection> Connection;
+  TX11OwnModifiers* Own = nullptr;
   std::unique_ptr<QObject> Context;  // pending deliveries die with it
   std::unique_ptr<QSocketNotifier> Notifier;
   std::vector<TEntry> Entries;
@@ -68,6 +78,11 @@ struct TX11Hotkeys::TImpl {
   bool Grab(TEntry& AEntry);
   void Ungrab(TEntry& AEntry);
   void Regrab();
+  // Grabs every combination with the modifiers our input holds now added.
+  void FollowOwnModifiers();
+  void GrabExtra(TEntry& AEntry, unsigned AExtra);
+  // Gives back AEntry's grabs with its extra modifiers, made with ACombos.
+  void DropExtra(TEntry& AEntry, const std::vector<unsigned>& ACombos);
   void Drain();
   void QueueDrain();
   void HandleKey(const XKeyEvent& AEvent, bool APress);
@@ -89,17 +104,20 @@ void TX11Hotkeys::TImpl::FindLockModifiers() {
   const KeyCode NumLock = XKeysymToKeycode(D, XK_Num_Lock);
   const KeyCode ScrollLock = XKeysymToKeycode(D, XK_Scroll_Lock);
   unsigned NumMask = 0, ScrollMask = 0;
+  std::array<std::uint8_t, 256> ModifierOf{};
   if (XModifierKeymap* Map = XGetModifierMapping(D)) {
     for (int Mod = 0; Mod < 8; ++Mod) {
       for (int K = 0; K < Map->max_keypermod; ++K) {
         const KeyCode Code = Map->modifiermap[Mod * Map->max_keypermod + K];
         if (Code == 0) continue;
+        ModifierOf[Code] |= std::uint8_t(1u << Mod);
         if (Code == NumLock) NumMask |= 1u << Mod;
         if (Code == ScrollLock) ScrollMask |= 1u << Mod;
       }
     }
     XFreeModifiermap(Map);
   }
+  if (Own) Own->SetModifierMap(ModifierOf);
   std::vector<unsigned> Locks{LockMask};
   for (unsigned Mask : {NumMask, ScrollMask})
     if (Mask && std::find(Locks.begin(), Locks.end(), Mask) == Locks.end()) Locks.push_back(Mask);
@@ -135,7 +153,7 @@ void TX11Hotkeys::TImpl::HandleButton(const XButtonEvent& AEvent, bool APress) {
                         ~(Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
   for (TEntry& Entry : Entries) {
     if (!Entry.ButtonGrabbed || Entry.Button != AEvent.button) continue;
-    if (APress && Entry.XMods == Mods && !Entry.Down) {
+    if (APress && Entry.Matches(Mods) && !Entry.Down) {
       Entry.Down = true;
       Deliver(Entry.Id);
     } else if (!APress && Entry.Down) {
@@ -170,6 +188,7 @@ bool TX11Hotkeys::TImpl::Grab(TEntry& AEntry) {
 
 void TX11Hotkeys::TImpl::Ungrab(TEntry& AEntry) {
   Display* D = Dpy();
+  DropExtra(AEntry, LockCombos);
   if (AEntry.ButtonGrabbed) {
     for (unsigned Locks : LockCombos)
       XUngrabButton(D, AEntry.Button, AEntry.XMods | Locks, DefaultRootWindow(D));
@@ -198,6 +217,7 @@ void TX11Hotkeys::TImpl::Regrab() {
     if (Entry.Button != 0) {
       // A button grab does not depend on the keymap, only on the lock masks.
       if (!LocksChanged) continue;
+      DropExtra(Entry, OldCombos);
       if (Entry.ButtonGrabbed)
         for (unsigned Locks : OldCombos)
           XUngrabButton(D, Entry.Button, Entry.XMods | Locks, DefaultRootWindow(D));
@@ -206,6 +226,7 @@ void TX11Hotkeys::TImpl::Regrab() {
       continue;
     }
     if (!LocksChanged && Entry.Code != 0 && XKeysymToKeycode(D, Entry.Sym) == Entry.Code) continue;
+    DropExtra(Entry, OldCombos);
     if (Entry.Code != 0) {
       for (unsigned Locks : OldCombos)
         XUngrabKey(D, Entry.Code, Entry.XMods | Locks, DefaultRootWindow(D));
@@ -214,7 +235,55 @@ void TX11Hotkeys::TImpl::Regrab() {
     }
     Grab(Entry);
   }
+  FollowOwnModifiers();
   QueueDrain();
+}
+
+void TX11Hotkeys::TImpl::FollowOwnModifiers() {
+  if (!Own || !IsUsable()) return;
+  // The locks are grabbed in every state anyway.
+  const unsigned Held = Own->Mask() & CoreModifiers & ~LockBits;
+  for (TEntry& Entry : Entries) GrabExtra(Entry, Held & ~Entry.XMods);
+}
+
+void TX11Hotkeys::TImpl::GrabExtra(TEntry& AEntry, unsigned AExtra) {
+  if (AEntry.ExtraMods == AExtra) return;
+  DropExtra(AEntry, LockCombos);
+  if (AExtra == 0 || (AEntry.Code == 0 && !AEntry.ButtonGrabbed)) return;
+  Display* D = Dpy();
+  const Window Root = DefaultRootWindow(D);
+  const unsigned Mods = AEntry.XMods | AExtra;
+  TX11ErrorTrap Trap(D);
+  for (unsigned Locks : LockCombos) {
+    if (AEntry.Button != 0)
+      XGrabButton(D, AEntry.Button, Mods | Locks, Root, False, ButtonPressMask | ButtonReleaseMask,
+                  GrabModeAsync, GrabModeAsync, 0, 0);
+    else
+      XGrabKey(D, AEntry.Code, Mods | Locks, Root, False, GrabModeAsync, GrabModeAsync);
+  }
+  if (!Trap.Sync()) {
+    AEntry.ExtraMods = AExtra;
+    return;
+  }
+  // Another client holds that combination: ours works again once our keys
+  // are up.
+  AEntry.ExtraMods = AExtra;
+  DropExtra(AEntry, LockCombos);
+  Trap.Sync();
+}
+
+void TX11Hotkeys::TImpl::DropExtra(TEntry& AEntry, const std::vector<unsigned>& ACombos) {
+  if (AEntry.ExtraMods == 0) return;
+  Display* D = Dpy();
+  const Window Root = DefaultRootWindow(D);
+  const unsigned Mods = AEntry.XMods | AEntry.ExtraMods;
+  AEntry.ExtraMods = 0;
+  for (unsigned Locks : ACombos) {
+    if (AEntry.Button != 0)
+      XUngrabButton(D, AEntry.Button, Mods | Locks, Root);
+    else if (AEntry.Code != 0)
+      XUngrabKey(D, AEntry.Code, Mods | Locks, Root);
+  }
 }
 
 void TX11Hotkeys::TImpl::Deliver(int AId) {
@@ -267,7 +336,7 @@ void TX11Hotkeys::TImpl::HandleKey(const XKeyEvent& AEvent, bool APress) {
   else
     EndPresses(Code);
   for (TEntry& Entry : Entries) {
-    if (Entry.Code != Code || Entry.XMods != Mods) continue;
+    if (Entry.Code != Code || !Entry.Matches(Mods)) continue;
     const bool Held = Entry.Down || Repeat;
     Entry.Down = true;
     if (!Held) Deliver(Entry.Id);
@@ -311,12 +380,13 @@ void TX11Hotkeys::TImpl::QueueDrain() {
   QTimer::singleShot(0, Context.get(), [this] { Drain(); });
 }
 
-TX11Hotkeys::TX11Hotkeys(const QString& ADisplayName, QString& AError)
+TX11Hotkeys::TX11Hotkeys(const QString& ADisplayName, QString& AError, TX11OwnModifiers* AOwn)
     : F(std::make_unique<TImpl>(*this)) {
   F->Connection = TX11Connection::Open(ADisplayName, AError);
   if (!F->Connection) return;
   Display* D = F->Dpy();
   F->Context = std::make_unique<QObject>();
+  F->Own = AOwn;
   int Opcode, Error, Major = XkbMajorVersion, Minor = XkbMinorVersion;
   if (XkbQueryExtension(D, &Opcode, &F->XkbEventBase, &Error, &Major, &Minor)) {
     // Only on this connection: held keys then repeat as presses alone.
@@ -329,6 +399,12 @@ TX11Hotkeys::TX11Hotkeys(const QString& ADisplayName, QString& AError)
     F->XkbEventBase = -1;
   }
   F->FindLockModifiers();
+  if (F->Own)
+    // From the sending thread: the grabs follow on ours.
+    F->Own->SetOnChanged([Impl = F.get()] {
+      QMetaObject::invokeMethod(
+          Impl->Context.get(), [Impl] { Impl->FollowOwnModifiers(); }, Qt::QueuedConnection);
+    });
   XSync(D, False);
   F->Notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(D), QSocketNotifier::Read);
   QObject::connect(F->Notifier.get(), &QSocketNotifier::activated, F->Context.get(),
@@ -337,6 +413,7 @@ TX11Hotkeys::TX11Hotkeys(const QString& ADisplayName, QString& AError)
 }
 
 TX11Hotkeys::~TX11Hotkeys() {
+  if (F->Own) F->Own->SetOnChanged(nullptr);
   F->Notifier.reset();
   if (!F->IsUsable()) return;
   for (TEntry& Entry : F->Entries) F->Ungrab(Entry);
@@ -359,6 +436,7 @@ bool TX11Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
         return false;
     const bool Ok = F->Grab(Entry);
     if (Ok) F->Entries.push_back(Entry);
+    if (Ok) F->FollowOwnModifiers();
     F->QueueDrain();
     return Ok;
   }
@@ -369,6 +447,7 @@ bool TX11Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
     if (Other.Code != 0 && Other.Code == Code && Other.XMods == Entry.XMods) return false;
   const bool Ok = F->Grab(Entry);
   if (Ok) F->Entries.push_back(Entry);
+  if (Ok) F->FollowOwnModifiers();
   F->QueueDrain();
   return Ok;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/x11/TX11Connection.h"
 #include "platform/x11/TX11Monitors.h"
+#include "platform/x11/TX11OwnModifiers.h"
 
 // X11 last: its macros (None, Bool, Status) break Qt headers.
 #include <X11/Xlib.h>
@@ -53,7 +54,8 @@ constexpr std::int64_t MaxNotchesPerCall = 1000;
 
 }  // namespace
 
-TX11InputSink::TX11InputSink(const QString& ADisplayName, QString& AError) {
+TX11InputSink::TX11InputSink(const QString& ADisplayName, QString& AError, TX11OwnModifiers* AOwn)
+    : FOwn(AOwn) {
   FConnection = TX11Connection::Open(ADisplayName, AError);
   if (!FConnection) return;
   Display* Dpy = FConnection->Handle();
@@ -158,6 +160,7 @@ void TX11InputSink::SendKey(TKeyCode AKey, bool APress) {
   if (Keycode > MaxX11Keycode) return;
   XTestFakeKeyEvent(FConnection->Handle(), Keycode, APress ? True : False, CurrentTime);
   Sent();
+  if (FOwn) FOwn->KeyChanged(Keycode, APress);
 }
 
 void TX11InputSink::PressKey(TKeyCode AKey) { SendKey(AKey, true); }

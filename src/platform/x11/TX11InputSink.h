@@ -7,6 +7,7 @@
 #include "platform/TInputSink.h"
 
 class TX11Connection;
+class TX11OwnModifiers;
 
 // Mouse and keyboard input on X11: XTest on a connection of its own, in
 // root-window pixels; a key goes out as its X keycode (the evdev number plus
@@ -19,8 +20,11 @@ class TX11Connection;
 // then without one.
 class TX11InputSink : public TInputSink {
  public:
-  // ADisplayName empty: $DISPLAY. Check IsOpen afterwards.
-  explicit TX11InputSink(const QString& ADisplayName, QString& AError);
+  // ADisplayName empty: $DISPLAY. Check IsOpen afterwards. AOwn, when
+  // given, hears of every key pressed and released, and must outlive the
+  // sink.
+  explicit TX11InputSink(const QString& ADisplayName, QString& AError,
+                         TX11OwnModifiers* AOwn = nullptr);
   ~TX11InputSink() override;
   TX11InputSink(const TX11InputSink&) = delete;
   TX11InputSink& operator=(const TX11InputSink&) = delete;
@@ -51,6 +55,7 @@ class TX11InputSink : public TInputSink {
   // AMode: Xlib's QueuedAlready or QueuedAfterReading.
   void TakeInEvents(int AMode);
   std::unique_ptr<TX11Connection> FConnection;
+  TX11OwnModifiers* FOwn = nullptr;
   TRect FRoot;
   int FSinceSync = 0;
   int FBatchDepth = 0;

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <QSocketNotifier>
+#include <bitset>
 #include <chrono>
 #include <vector>
 
@@ -87,8 +88,11 @@ struct TX11MouseHook::TImpl {
   bool Enabled = false;  // XRecordEnableContextAsync accepted
   bool Ended = false;    // end-of-data seen on the data connection
   bool Delivering = false;
-  bool KeysWanted = false;       // for the next installation
-  bool KeysRecorded = false;     // this installation's
+  bool KeysWanted = false;    // for the next installation
+  bool KeysRecorded = false;  // this installation's
+  // Keys down when the recording began, until their release: RECORD sees
+  // their auto-repeat as presses, which are no typing of the recording's.
+  std::bitset<256> HeldAtStart;
   std::uint64_t Generation = 0;  // one per installation
   int DrainDepth = 0;            // Drain calls under way (the callback may nest)
   THookProc Proc;
@@ -111,9 +115,14 @@ struct TX11MouseHook::TImpl {
     if (AData->category != XRecordFromServer || !Delivering) return;
     if (AData->data_len * 4 < sizeof(xEvent)) return;
     const auto* Raw = reinterpret_cast<const xEvent*>(AData->data);
+    const int Type = Raw->u.u.type & 0x7f;
+    const unsigned Detail = Raw->u.u.detail;
+    if ((Type == KeyPress || Type == KeyRelease) && HeldAtStart.test(Detail)) {
+      if (Type == KeyPress) return;
+      HeldAtStart.reset(Detail);
+    }
     TPendingEvent Event;
-    if (!TranslateEvent(Raw->u.u.type & 0x7f, Raw->u.u.detail, KeysRecorded, Event.Event))
-      return;
+    if (!TranslateEvent(Type, Detail, KeysRecorded, Event.Event)) return;
     Event.Event.Point = TPoint{Raw->u.keyButtonPointer.rootX, Raw->u.keyButtonPointer.rootY};
     Event.ServerTime = Raw->u.keyButtonPointer.time;
     // Xlib hands each event over once it has read it: our tick now is a
@@ -193,6 +202,13 @@ struct TX11MouseHook::TImpl {
     }
     Enabled = true;
     XFlush(Data);
+    HeldAtStart.reset();
+    if (KeysRecorded) {
+      char Keys[32] = {};
+      XQueryKeymap(Control, Keys);
+      for (unsigned Code = 0; Code < 256; ++Code)
+        if (Keys[Code / 8] & (1 << (Code % 8))) HeldAtStart.set(Code);
+    }
     Notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(Data), QSocketNotifier::Read);
     QObject::connect(Notifier.get(), &QSocketNotifier::activated, [this] { Drain(); });
     // Replies Xlib read while enabling are already in its buffer.

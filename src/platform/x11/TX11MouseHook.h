@@ -10,7 +10,9 @@
 // client, XTest-injected ones included, our own among them. Wheel notches
 // come as buttons 4-7, one event per notch. Keys, when wanted, carry the X
 // keycode less 8; the server's auto-repeat of a held key shows here as
-// further presses with no release between them. The data connection is
+// further presses with no release between them, so the presses of a key
+// already down at the installation are left out until its release (which
+// is handed over). The data connection is
 // drained from the Qt event loop, so the callback runs on the thread that
 // installed it (which needs a Qt event dispatcher). Event times are the
 // server's time stamps put on AClock's tick count.

@@ -8,6 +8,7 @@
 #include "platform/x11/TX11InputSink.h"
 #include "platform/x11/TX11KeyNames.h"
 #include "platform/x11/TX11MouseHook.h"
+#include "platform/x11/TX11OwnModifiers.h"
 #include "platform/x11/TX11Pointer.h"
 #include "platform/x11/TX11ScreenMetrics.h"
 #include "platform/x11/TX11WindowPlacement.h"
@@ -33,11 +34,12 @@ std::unique_ptr<TX11Platform> TX11Platform::Open(TClock& AClock, QString& AError
   P->FDisplayName = ADisplayName;
   P->FQueries = TX11Connection::Open(ADisplayName, AError);
   if (!P->FQueries) return nullptr;
-  P->FInput = std::make_unique<TX11InputSink>(ADisplayName, AError);
+  P->FOwnModifiers = std::make_unique<TX11OwnModifiers>();
+  P->FInput = std::make_unique<TX11InputSink>(ADisplayName, AError, P->FOwnModifiers.get());
   if (!P->FInput->IsOpen()) return nullptr;
   // A refused registration is the window's to report; a hotkey connection
   // that cannot open means the display is gone.
-  P->FHotkeys = std::make_unique<TX11Hotkeys>(ADisplayName, AError);
+  P->FHotkeys = std::make_unique<TX11Hotkeys>(ADisplayName, AError, P->FOwnModifiers.get());
   if (!P->FHotkeys->IsOpen()) return nullptr;
   P->FPointer = std::make_unique<TX11Pointer>(*P->FQueries);
   P->FScreens = std::make_unique<TX11ScreenMetrics>(*P->FQueries);
@@ -56,7 +58,7 @@ std::unique_ptr<TX11Platform> TX11Platform::Open(TClock& AClock, QString& AError
 }
 
 std::unique_ptr<TInputSink> TX11Platform::OpenInput(QString& AError) const {
-  auto Input = std::make_unique<TX11InputSink>(FDisplayName, AError);
+  auto Input = std::make_unique<TX11InputSink>(FDisplayName, AError, FOwnModifiers.get());
   if (!Input->IsOpen()) return nullptr;
   return Input;
 }

@@ -20,6 +20,7 @@ class TX11Hotkeys;
 class TX11KeyNames;
 class TX11WindowPlacement;
 class TX11MouseHook;
+class TX11OwnModifiers;
 
 // Whether an X display answers, asked before any Qt application exists (Qt
 // would abort on its own without one). AError says which display is missing,
@@ -66,6 +67,8 @@ class TX11Platform {
   TX11Platform();
   QString FDisplayName;
   std::unique_ptr<TX11Connection> FQueries;
+  // What the sinks hold down, for the hotkeys; it outlives both.
+  std::unique_ptr<TX11OwnModifiers> FOwnModifiers;
   std::unique_ptr<TX11InputSink> FInput;
   std::unique_ptr<TX11Pointer> FPointer;
   std::unique_ptr<TX11ScreenMetrics> FScreens;

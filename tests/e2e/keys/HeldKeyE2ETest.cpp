@@ -1,5 +1,6 @@
 // A macro that holds a key and the left button, played by the built program
-// and ended every way a user ends it: the stop hotkey, SIGTERM, or the
+// and ended every way a user ends it: the stop hotkey, the remote stop,
+// SIGTERM, the failsafe (the mouse moved, the pointer in a corner), or the
 // macro itself ending with the key still down (then before the next run).
 // The test client sees each press let go, and the server holds nothing
 // after.
@@ -13,7 +14,7 @@
 
 namespace {
 
-enum class TEnd { enStopHotkey, enSigterm, enMacroEnd };
+enum class TEnd { enStopHotkey, enRemoteStop, enSigterm, enMouseMoved, enCorner, enMacroEnd };
 
 struct THeldCase {
   const char* Name;
@@ -47,11 +48,14 @@ class THeldKeyE2E : public ::testing::TestWithParam<THeldCase> {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(FDesktop.Begin());
     FDesktop.AppData().Write(QStringLiteral("Macros/held.kivomac"), QByteArray(GetParam().Macro));
+    // The failsafe watches the mouse (the default) and the top left corner.
     FDesktop.WriteSettings(QStringLiteral("[Target]\r\nmode=2\r\n"
                                           "[Repeat]\r\nuntilStopped=0\r\ncount=%1\r\n"
-                                          "[Macros]\r\nselected=0\r\n")
-                               .arg(GetParam().Runs));
-    ASSERT_NO_FATAL_FAILURE(FDesktop.StartProgram());
+                                          "[Macros]\r\nselected=0\r\n"
+                                          "[Failsafe]\r\nmouseMoved=%2\r\ncorner=1\r\n")
+                               .arg(GetParam().Runs)
+                               .arg(GetParam().End == TEnd::enCorner ? 0 : 1));
+    ASSERT_NO_FATAL_FAILURE(FDesktop.StartProgram(GetParam().End == TEnd::enRemoteStop));
   }
   TKeysDesktop FDesktop;
 };
@@ -71,8 +75,24 @@ TEST_P(THeldKeyE2E, EveryPressIsLetGo) {
     case TEnd::enStopHotkey:
       ASSERT_TRUE(FDesktop.TapStopHotkey());
       break;
+    case TEnd::enRemoteStop:
+      ASSERT_TRUE(FDesktop.SendCommand("--stop"));
+      break;
     case TEnd::enSigterm:
       FDesktop.EndProgram();
+      break;
+    case TEnd::enMouseMoved:
+    case TEnd::enCorner:
+      // The failsafe's watch starts with the session, a moment after the
+      // first press on a busy machine: the user goes on moving until it
+      // stops.
+      for (int Move = 0; Move < 100 && FDesktop.Seen().size() < 2 * Pressed.size(); ++Move) {
+        if (GetParam().End == TEnd::enCorner)
+          FDesktop.Mouse().MoveTo(Move % 2, 0);
+        else
+          FDesktop.Mouse().MoveTo(600 + Move % 2, 450);
+        FDesktop.WaitForSeen(2 * Pressed.size(), 100);
+      }
       break;
     case TEnd::enMacroEnd:
       break;
@@ -113,7 +133,10 @@ TEST_P(THeldKeyE2E, EveryPressIsLetGo) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, THeldKeyE2E,
     ::testing::Values(THeldCase{"StopHotkey", TEnd::enStopHotkey, HeldForAMinute, 1},
+                      THeldCase{"RemoteStop", TEnd::enRemoteStop, HeldForAMinute, 1},
                       THeldCase{"Sigterm", TEnd::enSigterm, HeldForAMinute, 1},
+                      THeldCase{"FailsafeMouseMoved", TEnd::enMouseMoved, HeldForAMinute, 1},
+                      THeldCase{"FailsafeCorner", TEnd::enCorner, HeldForAMinute, 1},
                       THeldCase{"MacroEndsWithThemDown", TEnd::enMacroEnd, EndsHeld, 2}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 

@@ -10,12 +10,13 @@ bool IsLeftPress(const TWlPointerEvent& AEvent) {
 
 }  // namespace
 
-TWaylandProgram::TWaylandProgram(bool AWithXWayland) : FSway({TSwayOutput{}}, AWithXWayland) {
+TWaylandProgram::TWaylandProgram(bool AWithXWayland, bool AWatchKeys)
+    : FSway({TSwayOutput{}}, AWithXWayland) {
   if (!FSway.IsRunning()) {
     FError = FSway.Error();
     return;
   }
-  FWatcher = std::make_unique<TWlWatcher>(FSway);
+  FWatcher = std::make_unique<TWlWatcher>(FSway, AWatchKeys);
   if (!FWatcher->WaitReady()) {
     FError = "the watcher did not come up: " + FWatcher->Error();
     return;

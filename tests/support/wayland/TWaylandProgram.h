@@ -17,7 +17,9 @@
 // process with the same environment.
 class TWaylandProgram {
  public:
-  explicit TWaylandProgram(bool AWithXWayland);
+  // AWatchKeys: the watcher takes the keyboard focus, before every window
+  // (the program's too), and hears the keys.
+  explicit TWaylandProgram(bool AWithXWayland, bool AWatchKeys = false);
 
   // Sway and the watcher are up; Error() says what is not.
   bool IsReady() const { return FReady; }

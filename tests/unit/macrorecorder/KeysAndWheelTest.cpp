@@ -111,6 +111,13 @@ TEST_F(TRecorderKeysTest, TheRules) {
       {"the start hotkey's release is left out", true, false,
        {KeyUp(5, F8), KeyUp(6, Ctrl), KeyDown(10, A), KeyUp(20, A)},
        {{10, mekKeyDown, 100, 200, A}, {20, mekKeyUp, 100, 200, A}}},
+      // The record hotkey held a little long: X11 repeats its key as a
+      // release and a press of one time; it is pressed anew later.
+      {"a key held since before the start repeats without being recorded", true, false,
+       {KeyUp(700, F8), KeyDown(700, F8), KeyUp(733, F8), KeyDown(733, F8), KeyUp(760, F8),
+        KeyDown(800, A), KeyUp(810, A), KeyDown(900, F8), KeyUp(910, F8)},
+       {{800, mekKeyDown, 100, 200, A}, {810, mekKeyUp, 100, 200, A},
+        {900, mekKeyDown, 100, 200, F8}, {910, mekKeyUp, 100, 200, F8}}},
       // Ctrl+F8 stops it: both presses go, what came between them stays.
       {"the stop combination is left out", true, false,
        {KeyDown(10, Ctrl), Move(20, {150, 250}), KeyDown(30, A), KeyUp(40, A),

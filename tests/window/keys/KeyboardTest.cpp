@@ -230,6 +230,23 @@ TEST_F(TKeyboardTest, AKeyChosenButNotCapturedStartsNothing) {
   EXPECT_EQ(Fake.Dialogs.Shown.size(), 1u);
 }
 
+// A key that no keyboard has a place for (Break, Execute), or a mouse
+// button (the hotkeys take them; an edited settings file may hold one):
+// no key is chosen, and nothing starts that would press nothing.
+TEST_F(TKeyboardTest, AKeyThatCannotBePressedIsNoKey) {
+  for (const char* Vk : {"3", "43", "4", "5", "6"}) {
+    SCOPED_TRACE(Vk);
+    Fake.Dialogs.Shown.clear();
+    TFrmMain& F = CreateWith(QByteArray("[Keyboard]\nclickKey=1\nvk=") + Vk + "\n");
+    F.show();
+    ControlOf<QPushButton>(F, "btnStart").click();
+    EXPECT_FALSE(F.IsRunning());
+    ASSERT_EQ(Fake.Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(Fake.Dialogs.Shown[0].Text, "Please choose the key to press first.");
+    EXPECT_TRUE(Fake.Input.Log.empty());
+  }
+}
+
 // A desktop that lets us have the pointer alone: whoever wants keys is told
 // at the start, and the clicking goes on.
 TEST_F(TKeyboardTest, ADesktopWithoutKeysSaysSoWhenKeysAreWanted) {

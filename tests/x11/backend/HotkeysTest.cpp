@@ -8,6 +8,8 @@
 
 #include "XcbApp.h"
 #include "platform/x11/TX11Hotkeys.h"
+#include "platform/x11/TX11InputSink.h"
+#include "platform/x11/TX11OwnModifiers.h"
 #include "support/TXKeyboard.h"
 #include "support/TXWatcher.h"
 #include "support/TXvfb.h"
@@ -94,6 +96,46 @@ TEST_F(THotkeysTest, OtherModifiersOrNoneDoNotFire) {
   ASSERT_TRUE(PumpUntil([&] { return FFired.size() >= 2; }));
 }
 
+// A macro of ours holds Alt: the user's Ctrl+Shift+X reaches the server as
+// Ctrl+Alt+Shift+X and must still stop it; once our Alt is up, that
+// combination is another program's again.
+TEST_F(THotkeysTest, ModifiersOurInputHoldsAreAddedWhileItHoldsThem) {
+  TX11OwnModifiers Own;
+  QString Error;
+  TX11InputSink Sink(XcbAppServer().DisplayName(), Error, &Own);
+  ASSERT_TRUE(Sink.IsOpen()) << Error.toStdString();
+  FHotkeys.reset();
+  FHotkeys = std::make_unique<TX11Hotkeys>(XcbAppServer().DisplayName(), Error, &Own);
+  ASSERT_TRUE(FHotkeys->IsOpen()) << Error.toStdString();
+  FHotkeys->OnHotkey = [this](int AId) { FFired.push_back(AId); };
+  ASSERT_TRUE(FHotkeys->Register(StopId, CtrlShiftX));
+  constexpr TKeyCode LeftAlt = 56, LeftShift = 42;
+
+  Sink.PressKey(LeftAlt);
+  Sink.Sync();
+  PumpFor(60);
+  Tap("x");
+  ASSERT_TRUE(PumpUntil([&] { return FFired.size() >= 1; }));
+  // Our Shift is one of the hotkey's own: nothing changes with it.
+  Sink.PressKey(LeftShift);
+  Sink.Sync();
+  PumpFor(60);
+  Tap("x", {"Control_L"});
+  ASSERT_TRUE(PumpUntil([&] { return FFired.size() >= 2; }));
+  Sink.ReleaseKey(LeftShift);
+  Sink.ReleaseKey(LeftAlt);
+  Sink.Sync();
+  PumpFor(60);
+  Tap("x", {"Control_L", "Shift_L", "Alt_L"});
+  Tap("x", {"Control_L"});
+  PumpFor(100);
+  EXPECT_EQ(FFired, (std::vector<int>{StopId, StopId}));
+  TXKeyboard Other(XcbAppServer().Display());
+  EXPECT_TRUE(Other.GrabAsOtherClient("x", {"Control", "Shift", "Mod1"}));
+  Tap("x");
+  ASSERT_TRUE(PumpUntil([&] { return FFired.size() >= 3; }));
+}
+
 TEST_F(THotkeysTest, HoldingTheKeysFiresOncePerPress) {
   ASSERT_TRUE(FKeys->AutoRepeatOn());
   ASSERT_TRUE(FHotkeys->Register(StartId, CtrlShiftS));
@@ -169,7 +211,8 @@ TEST_F(THotkeysTest, EachModifierIsItsOwnXModifier) {
       {"Control", kmControl, {"Control_L"}},
       {"Shift", kmShift, {"Shift_L"}},
       {"Meta is the Super key", kmMeta, {"Super_L"}},
-      {"all four", kmAlt | kmControl | kmShift | kmMeta,
+      {"all four",
+       kmAlt | kmControl | kmShift | kmMeta,
        {"Alt_L", "Control_L", "Shift_L", "Super_L"}},
       {"none", 0, {}},
   };
