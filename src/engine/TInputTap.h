@@ -25,6 +25,7 @@ class TInputTap : public TInputSink {
   bool SendsKeys() const override { return FTarget.SendsKeys(); }
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override { FTarget.Scroll(AAxis, AAmount); }
   void WarmUp(bool AKeys) override { FTarget.WarmUp(AKeys); }
+  void Settle() override { FTarget.Settle(); }
   void BeginBatch() override { FTarget.BeginBatch(); }
   void EndBatch() override { FTarget.EndBatch(); }
 
@@ -53,6 +54,7 @@ class TTappedRunner : public TSessionRunner {
   void Report(std::function<void()> AReport) override { FInner.Report(std::move(AReport)); }
   bool ReportsAtOnce() const override { return FInner.ReportsAtOnce(); }
   void WarmUp(bool AKeys) override { FInner.WarmUp(AKeys); }
+  void Settle() override { FInner.Settle(); }
 
  private:
   TSessionRunner& FInner;

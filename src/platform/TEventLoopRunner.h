@@ -13,6 +13,7 @@ class TEventLoopRunner : public TSessionRunner {
   void Report(std::function<void()> AReport) override { AReport(); }
   bool ReportsAtOnce() const override { return true; }
   void WarmUp(bool AKeys) override { FInput.WarmUp(AKeys); }
+  void Settle() override { FInput.Settle(); }
 
  private:
   TClock& FClock;

@@ -34,6 +34,10 @@ class TInputSink {
   // will be sent too. Called on the thread that sends, before the first
   // deadline.
   virtual void WarmUp(bool AKeys) { (void)AKeys; }
+  // Returns once the display has handled what was sent so far, so that
+  // what another connection does next (our window taking the focus) comes
+  // after it. Called on the thread that sends.
+  virtual void Settle() {}
   // Between these two, input may be held back and sent together at the
   // end, one write for a whole click; pairs may nest.
   virtual void BeginBatch() {}

@@ -28,6 +28,10 @@ class TSessionRunner {
   // on the runner's thread now, before the first deadline rather than at
   // it. Sends nothing. Called with Lock() held.
   virtual void WarmUp(bool AKeys) { (void)AKeys; }
+  // Returns once the input asked for so far (the releases of a stop) has
+  // been sent and handled by the display (TInputSink::Settle), at most a
+  // short while. Called WITHOUT Lock() held.
+  virtual void Settle() {}
   // Whether Report runs its argument before it returns.
   virtual bool ReportsAtOnce() const = 0;
 };

@@ -82,6 +82,9 @@ void TFrmMain::StopClicking(const QString& AText) {
   FIntents.SetHeld(false);
   FPlayer->Stop();
   FSession->Stop();
+  // The releases reach the desktop before our window may take the focus:
+  // else the key up goes to us, not to the program that had the key down.
+  FRunner.Settle();
   FSessionButtons->ShowRunning(false);
   SetStatus(AText);
   if (IsCompactUiActive() && FRecorder->State() == TRecorderState::rsIdle) LeaveCompactUi();

@@ -151,6 +151,24 @@ void TThreadRunner::WarmUp(bool AKeys) {
   FWake.notify_one();
 }
 
+void TThreadRunner::Settle() {
+  std::unique_lock Lock(FMutex);
+  if (OnRunnerThread()) {
+    FRealInput->Settle();
+    return;
+  }
+  // Shared, so a job that runs after the wait gave up writes nowhere stale.
+  auto Done = std::make_shared<bool>(false);
+  FJobs.emplace_back([this, Done] {
+    FRealInput->Settle();
+    *Done = true;
+    FSettled.notify_all();
+  });
+  FWake.notify_one();
+  // A display that does not answer must not hold the window for long.
+  FSettled.wait_for(Lock, std::chrono::seconds(1), [&Done] { return *Done; });
+}
+
 void TThreadRunner::Rearmed() {
   if (!OnRunnerThread()) FWake.notify_one();
 }

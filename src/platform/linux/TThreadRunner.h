@@ -38,6 +38,8 @@ class TThreadRunner : public TSessionRunner {
   bool ReportsAtOnce() const override { return false; }
   // Queued to the runner's thread, ahead of any deadline.
   void WarmUp(bool AKeys) override;
+  // Waits for the runner's thread to send what is queued and settle it.
+  void Settle() override;
 
   class TThreadTimer;
 
@@ -55,6 +57,7 @@ class TThreadRunner : public TSessionRunner {
 
   std::mutex FMutex;
   std::condition_variable FWake;
+  std::condition_variable FSettled;
   bool FQuit = false;
   std::vector<TThreadTimer*> FTimers;
   std::deque<std::function<void()>> FJobs;

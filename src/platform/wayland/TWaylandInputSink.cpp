@@ -205,6 +205,10 @@ void TWaylandInputSink::WarmUp(bool AKeys) {
   FConnection.Roundtrip();
 }
 
+void TWaylandInputSink::Settle() {
+  if (FConnection.IsAlive()) FConnection.Roundtrip();
+}
+
 void TWaylandInputSink::PressKey(TKeyCode AKey) {
   if (AKey == 0 || !FPointer || !FConnection.IsAlive()) return;
   if (!HaveKeyboard()) return;

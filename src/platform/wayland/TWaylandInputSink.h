@@ -48,6 +48,7 @@ class TWaylandInputSink : public TInputSink {
   // is made now, not at the first key (its keymap goes to every client
   // first, which would hold that key up). Sends no input.
   void WarmUp(bool AKeys) override;
+  void Settle() override;
 
   // Makes the virtual keyboard now instead of at the first key; false with
   // AError set when the compositor has none to give.

@@ -41,6 +41,7 @@ class TX11InputSink : public TInputSink {
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
   // A round trip from the sending thread; sends no input.
   void WarmUp(bool AKeys) override;
+  void Settle() override { Sync(); }
   void BeginBatch() override { ++FBatchDepth; }
   void EndBatch() override;
   // Waits until the server has handled everything sent so far.

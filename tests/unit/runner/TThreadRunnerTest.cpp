@@ -50,6 +50,15 @@ class TThreadLog : public TInputSink {
     std::size_t SentBefore;  // how many inputs had gone out by then
     std::thread::id Thread;
   };
+  // How many inputs had gone out when the display was last settled.
+  void Settle() override {
+    const std::lock_guard Lock(FMutex);
+    FSettledAfter = FSent.size();
+  }
+  std::size_t SettledAfter() const {
+    const std::lock_guard Lock(FMutex);
+    return FSettledAfter;
+  }
   std::vector<TWarmUpAt> WarmUps() const {
     const std::lock_guard Lock(FMutex);
     return FWarmUps;
@@ -72,6 +81,7 @@ class TThreadLog : public TInputSink {
   mutable std::mutex FMutex;
   std::vector<TSent> FSent;
   std::vector<TWarmUpAt> FWarmUps;
+  std::size_t FSettledAfter = 0;
 };
 
 // Handles this thread's events until APredicate holds or ATimeoutMs pass.
@@ -285,6 +295,23 @@ TEST_F(TThreadRunnerTest, KeysAndTheWheelGoFromTheRunnerThread) {
   Player.Stop();
   ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kReleaseKey) == 1; }, 1000));
   EXPECT_EQ(Log->Count(TKind::kScroll), 1u);
+  EXPECT_TRUE(AllFromRunner());
+}
+
+// A stop's releases are queued to the runner's thread; the window waits
+// for them to be sent and settled before it takes the focus, else the key
+// up reaches our window instead of the program that had the key down.
+TEST_F(TThreadRunnerTest, SettleReturnsOnceAStopsReleasesAreSentAndSettled) {
+  TRecordedMacro Macro;
+  Macro.Events() = {{1, mekKeyDown, 10, 10, 30}, {60000, mekKeyUp, 10, 10, 30}};
+  TMacroPlayer Player(*Runner);
+  Player.Play(Macro, false, 1);
+  ASSERT_TRUE(RunUntil([&] { return Log->Count(TKind::kPressKey) == 1; }));
+  Player.Stop();
+  Runner->Settle();
+  // No waiting here: Settle has.
+  EXPECT_EQ(Log->Count(TKind::kReleaseKey), 1u);
+  EXPECT_EQ(Log->SettledAfter(), Log->Sent().size());
   EXPECT_TRUE(AllFromRunner());
 }
 
