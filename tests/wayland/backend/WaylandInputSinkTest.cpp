@@ -142,7 +142,7 @@ class TWaylandButtonTest : public ::testing::Test {
           return AEvent.Kind == TWlEventKind::wekButton && ++Seen == ACount;
         },
         10000))
-        << "fewer than " << ACount << " button events arrived";
+        << "fewer than " << ACount << " button events arrived: " << FSession.Watcher->Error();
     std::vector<TWlPointerEvent> Result;
     for (const TWlPointerEvent& E : FSession.Watcher->EventsFrom(AFrom)) {
       EXPECT_EQ(E.Kind, TWlEventKind::wekButton) << "a pointer event other than a button";
