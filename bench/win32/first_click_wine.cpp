@@ -5,7 +5,8 @@
 // loop a while, with the receiver the active window or with a window of
 // ours active (the first press then activates the receiver, as a click on
 // another program does after the user started from ours); the rounds take
-// the kinds in turn, so all see the same load. Per round, against the median of the other presses of that round:
+// the kinds in turn, so all see the same load, and the order of the two
+// warm-up kinds turns every other block. Per round, against the median of the other presses of that round:
 //   receipt  how much later the first press reached the window,
 //   tick     how much later the timer let the session send it,
 //   send     how much longer SendInput took for it,
@@ -168,9 +169,11 @@ int main(int AArgc, char** AArgv) {
   Options.IntervalMs = KIntervalMs;
   Session.SetOptions(Options);
   for (int Round = 0; Round < 4 * Rounds; ++Round) {
-    const int Kind = Round % 4;
-    const bool WarmsUp = (Kind & 1) != 0;
-    const bool OursActive = (Kind & 2) != 0;
+    // Every other block of four takes the warm-up first, so that neither
+    // kind always follows the other.
+    const bool WarmsUp = ((Round & 1) ^ ((Round >> 2) & 1)) != 0;
+    const bool OursActive = (Round & 2) != 0;
+    const int Kind = (WarmsUp ? 1 : 0) | (OursActive ? 2 : 0);
     Sink.WarmsUp = WarmsUp;
     Sink.Clear();
     ::SetForegroundWindow(OursActive ? Ours : Receiver.Window());

@@ -130,6 +130,11 @@ TVirtualDesktop VirtualDesktop() {
 }  // namespace
 
 void TWin32InputSink::WarmUp(bool AKeys) {
+  // Under Wine a round trip to its server just before the first deadline is
+  // armed makes the first wake as punctual as the later ones; reading the
+  // pointer is one that changes nothing.
+  POINT Pointer{};
+  (void)::GetCursorPos(&Pointer);
   (void)VirtualDesktop();
   // The scan code of A: mapped through the layout, as most keys are.
   if (AKeys) (void)::MapVirtualKeyW(0x1E, MAPVK_VSC_TO_VK_EX);
