@@ -1,16 +1,19 @@
-// The first click of fresh sessions on the Win32 backend under Wine, with the
+// The first click of a session on the Win32 backend under Wine, with the
 // sink's warm-up and without, seen by a window that receives the clicks.
-// Each round a click session (10 ms apart, on the window thread's event loop,
-// as the program runs it) starts after the thread has idled in its event
-// loop a while, with the receiver the active window or with a window of
-// ours active (the first press then activates the receiver, as a click on
-// another program does after the user started from ours); the rounds take
-// the kinds in turn, so all see the same load, and the order of the two
-// warm-up kinds turns every other block. Per round, against the median of the other presses of that round:
-//   receipt  how much later the first press reached the window,
-//   tick     how much later the timer let the session send it,
-//   send     how much longer SendInput took for it,
-//   way      how much longer it took from SendInput's return to the window.
+// Each round the one click session (10 ms apart, on the window thread's
+// event loop, as the program runs it) starts again after the thread has
+// idled in its event loop a while, with the receiver the active window or
+// with a window of ours active (the first press then activates the
+// receiver, as a click on another program does after the user started from
+// ours). The rounds take the kinds in turn, so all see the same load, and
+// the two warm-up kinds swap places every other block. Per round, against
+// the median of the other presses of that round:
+//   receipt     how much later the first press reached the window,
+//   tick        how much later the timer let the session send it,
+//   send        how much longer SendInput took for it,
+//   way         how much longer it took from SendInput's return to the window,
+//   activating  where the receiver had to activate: from its WM_MOUSEACTIVATE
+//               to the press.
 // The first round of the process is printed on its own (code paged in once).
 // Prints figures; judges nothing.
 //   bench_first_click_wine [rounds per kind] [idle ms between rounds] [--verbose]
