@@ -2,6 +2,8 @@
 # Builds the benchmarks (Release, build-bench/) and runs each of them; they
 # print figures and judge nothing. Pass benchmark names (bench_click_timing)
 # to run only those. Needs no display: X benchmarks start their own Xvfb.
+# The Win32 benchmarks build with the Win32 test tier and run under Wine:
+# bench/win32/run-under-wine.sh.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 ncpu=$(nproc 2>/dev/null || echo 2)

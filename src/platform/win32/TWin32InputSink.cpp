@@ -117,16 +117,34 @@ void SendKey(TKeyCode AKey, bool ADown) {
   ::SendInput(1, &Input, sizeof(Input));
 }
 
+struct TVirtualDesktop {
+  int Left, Top, Width, Height;
+};
+
+// Read each time: monitors come and go while the program runs.
+TVirtualDesktop VirtualDesktop() {
+  return {::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+          ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 }  // namespace
 
+void TWin32InputSink::WarmUp(bool AKeys) {
+  // Under Wine a round trip to its server just before the first deadline is
+  // armed makes the first wake as punctual as the later ones; reading the
+  // pointer is one that changes nothing.
+  POINT Pointer{};
+  (void)::GetCursorPos(&Pointer);
+  (void)VirtualDesktop();
+  // The scan code of A: mapped through the layout, as most keys are.
+  if (AKeys) (void)::MapVirtualKeyW(0x1E, MAPVK_VSC_TO_VK_EX);
+}
+
 void TWin32InputSink::MoveTo(TPoint APoint) {
-  // Read each time: monitors come and go while the program runs.
-  const int Left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int Top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const int Width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  const int Height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const TVirtualDesktop Desktop = VirtualDesktop();
   SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
-            NormalizeAbsolute(APoint.X, Left, Width), NormalizeAbsolute(APoint.Y, Top, Height));
+            NormalizeAbsolute(APoint.X, Desktop.Left, Desktop.Width),
+            NormalizeAbsolute(APoint.Y, Desktop.Top, Desktop.Height));
 }
 
 void TWin32InputSink::Press(TMouseButton AButton) { SendMouse(ButtonFlag(AButton, true)); }

@@ -12,4 +12,8 @@ class TWin32InputSink : public TInputSink {
   void PressKey(TKeyCode AKey) override;
   void ReleaseKey(TKeyCode AKey) override;
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
+  // Pays before the first deadline what the first click would pay at it (a
+  // round trip to the system, the virtual desktop's metrics; with AKeys the
+  // layout's scan-code table). Sends nothing.
+  void WarmUp(bool AKeys) override;
 };

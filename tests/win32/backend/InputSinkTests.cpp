@@ -133,3 +133,33 @@ KIVO_TEST(input, DoubleClickAndHoldArriveInOrder) {
   const unsigned long Held = Buttons[1].TimeMs - Buttons[0].TimeMs;
   KIVO_CHECK(Held >= HoldMs - 1 && Held < HoldMs + 200, "held " << Held << " ms");
 }
+
+// The warm-up before a session's first deadline reaches no window: no move,
+// button or key, nothing left down, the pointer where it was. The same
+// watcher then sees a click, so it was listening.
+KIVO_TEST(input, WarmUpSendsNothing) {
+  TWatcherProcess Watcher(KArea);
+  KIVO_REQUIRE(Watcher.IsReady());
+  TWin32InputSink Sink;
+  TWin32Pointer Pointer;
+  ForeignMoveTo({400, 300});
+  PumpFor(100);
+  TPoint Before;
+  KIVO_REQUIRE(Pointer.GetCursorPos(Before));
+  const size_t MouseFrom = Watcher.MouseRecordCount();
+  const size_t KeysFrom = Watcher.KeyRecordCount();
+  for (const bool Keys : {false, true}) Sink.WarmUp(Keys);
+  PumpFor(300);
+  KIVO_CHECK_EQ(Watcher.MouseRecordsFrom(MouseFrom).size(), size_t(0));
+  KIVO_CHECK_EQ(Watcher.KeyRecordsFrom(KeysFrom).size(), size_t(0));
+  for (const int Vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_SHIFT, VK_CONTROL, VK_MENU, int('A')})
+    KIVO_CHECK((GetAsyncKeyState(Vk) & 0x8000) == 0, "virtual key " << Vk << " is down");
+  TPoint After;
+  KIVO_CHECK(Pointer.GetCursorPos(After) && After == Before, "pointer at " << After);
+
+  Sink.Press(TMouseButton::mbLeft);
+  Sink.Release(TMouseButton::mbLeft);
+  KIVO_CHECK(WaitForButtons(Watcher, MouseFrom, 2));
+  const std::vector<std::string> Click{"down L", "up L"};
+  KIVO_CHECK_EQ(ButtonRecords(Watcher, MouseFrom), Click);
+}
