@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/win32/ScanCodes.h"
 #include "platform/win32/TWin32AbsoluteCoordinate.h"
 #include "platform/win32/TWin32InjectionTag.h"
@@ -139,6 +141,11 @@ void TWin32InputSink::ReleaseKey(TKeyCode AKey) { SendKey(AKey, false); }
 
 void TWin32InputSink::Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
   const DWORD Flag = AAxis == TScrollAxis::saVertical ? MOUSEEVENTF_WHEEL : MOUSEEVENTF_HWHEEL;
+  // The most one call turns, as on X11: no wheel turns so far in one event,
+  // and a larger amount (only an edited file holds one) would keep the
+  // player, and a Stop waiting for it, busy with thousands of parts.
+  constexpr std::int32_t KMost = 1000 * WheelNotch;
+  AAmount = std::clamp(AAmount, -KMost, KMost);
   // Windows counts in 1/120 notches too, but the wheel message carries the
   // amount in 16 signed bits: a larger one goes in whole-notch parts.
   constexpr std::int32_t KLargest = 32767 / WheelNotch * WheelNotch;

@@ -289,6 +289,11 @@ KIVO_TEST(input, WheelTurnsArriveWithTheirAmounts) {
       {saHorizontal, 120, {120}},   {saHorizontal, -45, {-45}},
       {saVertical, 40000, {32760, 7240}}, {saHorizontal, -32768, {-32760, -8}},
       {saVertical, 0, {}},
+      // At most a thousand notches a call, as on X11: an edited file's huge
+      // amount must not keep the player busy for tens of thousands of parts.
+      {saVertical, -120000, {-32760, -32760, -32760, -21720}},
+      {saVertical, 2147483647, {32760, 32760, 32760, 21720}},
+      {saHorizontal, -2147483647 - 1, {-32760, -32760, -32760, -21720}},
   };
   for (const TRow& Row : Rows) {
     const size_t From = Watcher.MouseRecordCount();
