@@ -6,6 +6,7 @@
 
 #include "platform/keycodes/VirtualKeyCodes.h"
 #include "platform/win32/TWin32MessageWindow.h"
+#include "platform/win32/TWin32OwnModifiers.h"
 
 namespace {
 // RegisterHotKey takes application ids in 0x0000..0xBFFF; callers' ids may
@@ -15,6 +16,7 @@ constexpr int KLastNativeId = 0xBFFF;
 constexpr UINT_PTR KPollTimer = 1;
 constexpr UINT KPollMs = 10;
 constexpr UINT KButtonMessage = WM_APP + 2;  // wParam: id, lParam: 1 down, 0 up
+constexpr UINT KOwnModifiersMessage = WM_APP + 3;
 
 // The one instance whose mouse-button hotkeys the process's hook serves.
 TWin32Hotkeys* GButtonHotkeys = nullptr;
@@ -30,7 +32,7 @@ unsigned HeldModifiers() {
 }
 }  // namespace
 
-TWin32Hotkeys::TWin32Hotkeys()
+TWin32Hotkeys::TWin32Hotkeys(TWin32OwnModifiers* AOwn)
     : FWindow(std::make_unique<TWin32MessageWindow>([this](UINT AMsg, WPARAM AWParam,
                                                            LPARAM ALParam) {
         if (AMsg == WM_HOTKEY) return HandleHotkey(static_cast<int>(AWParam));
@@ -45,12 +47,27 @@ TWin32Hotkeys::TWin32Hotkeys()
           PollHeldKeys();
           return true;
         }
+        if (AMsg == KOwnModifiersMessage) {
+          FollowOwnModifiers();
+          return true;
+        }
         return false;
-      })) {}
+      })),
+      FOwn(AOwn) {
+  if (FOwn && FWindow->Handle())
+    // From the sending thread: RegisterHotKey belongs to this window's.
+    FOwn->SetOnChanged([Window = FWindow->Handle()] {
+      ::PostMessageW(Window, KOwnModifiersMessage, 0, 0);
+    });
+  FOwnHeld = FOwn ? FOwn->Held() : 0;
+}
 
 TWin32Hotkeys::~TWin32Hotkeys() {
-  for (const auto& [Id, Registration] : FRegistrations)
+  if (FOwn) FOwn->SetOnChanged(nullptr);
+  for (auto& [Id, Registration] : FRegistrations) {
+    DropExtra(Registration);
     if (!Registration.Button) ::UnregisterHotKey(FWindow->Handle(), Registration.NativeId);
+  }
   FRegistrations.clear();
   UpdateButtonHook();
 }
@@ -96,7 +113,10 @@ bool TWin32Hotkeys::HandleButton(unsigned AVirtualKey, bool ADown) {
   const unsigned Modifiers = HeldModifiers();
   for (auto& [Id, Registration] : FRegistrations) {
     if (!Registration.Button || Registration.VirtualKey != AVirtualKey) continue;
-    if (ADown && Registration.Modifiers == Modifiers && !Registration.Held) {
+    // With our own held modifiers added too, as for the keys.
+    const bool Matches = Registration.Modifiers == Modifiers ||
+                         (FOwnHeld != 0 && (Registration.Modifiers | FOwnHeld) == Modifiers);
+    if (ADown && Matches && !Registration.Held) {
       Registration.Held = true;
       ::PostMessageW(FWindow->Handle(), KButtonMessage, WPARAM(Id), 1);
       return true;
@@ -115,7 +135,7 @@ int TWin32Hotkeys::FreeNativeId() const {
   for (int Candidate = KFirstNativeId; Candidate <= KLastNativeId; ++Candidate) {
     bool Used = false;
     for (const auto& [Id, Registration] : FRegistrations)
-      Used = Used || Registration.NativeId == Candidate;
+      Used = Used || Registration.NativeId == Candidate || Registration.ExtraNativeId == Candidate;
     if (!Used) return Candidate;
   }
   return 0;
@@ -148,12 +168,13 @@ bool TWin32Hotkeys::Register(int AId, const TKeyCombination& ACombination) {
     FLastError = ERROR_INVALID_PARAMETER;
     return false;
   }
-  if (!::RegisterHotKey(FWindow->Handle(), NativeId,
-                        HotkeyFlagsFromModifiers(ACombination.Modifiers) | MOD_NOREPEAT, VirtualKey)) {
+  const unsigned Modifiers = HotkeyFlagsFromModifiers(ACombination.Modifiers);
+  if (!::RegisterHotKey(FWindow->Handle(), NativeId, Modifiers | MOD_NOREPEAT, VirtualKey)) {
     FLastError = ::GetLastError();
     return false;
   }
-  FRegistrations[AId] = {NativeId, VirtualKey, false, 0, false};
+  FRegistrations[AId] = {NativeId, VirtualKey, false, Modifiers, false};
+  FollowOwnModifiers();
   return true;
 }
 
@@ -161,6 +182,7 @@ bool TWin32Hotkeys::Unregister(int AId) {
   const auto It = FRegistrations.find(AId);
   if (It == FRegistrations.end()) return false;
   const bool Button = It->second.Button;
+  DropExtra(It->second);
   if (!Button) ::UnregisterHotKey(FWindow->Handle(), It->second.NativeId);
   FRegistrations.erase(It);
   if (Button) UpdateButtonHook();
@@ -169,7 +191,8 @@ bool TWin32Hotkeys::Unregister(int AId) {
 
 bool TWin32Hotkeys::HandleHotkey(int ANativeId) {
   for (auto& [Id, Registration] : FRegistrations) {
-    if (Registration.Button || Registration.NativeId != ANativeId) continue;
+    if (Registration.Button) continue;
+    if (Registration.NativeId != ANativeId && Registration.ExtraNativeId != ANativeId) continue;
     if (Registration.Held) return true;  // an auto-repeat
     Registration.Held = true;
     if (!FPolling) FPolling = ::SetTimer(FWindow->Handle(), KPollTimer, KPollMs, nullptr) != 0;
@@ -199,4 +222,31 @@ void TWin32Hotkeys::PollHeldKeys() {
   // After the loop: a handler may unregister or replace hotkeys.
   for (const int Id : Released)
     if (OnHotkeyReleased) OnHotkeyReleased(Id);
+}
+
+void TWin32Hotkeys::FollowOwnModifiers() {
+  FOwnHeld = FOwn ? FOwn->Held() : 0;
+  for (auto& [Id, Registration] : FRegistrations) {
+    // Buttons are matched by the hook, with FOwnHeld.
+    if (Registration.Button) continue;
+    const unsigned Extra = FOwnHeld & ~Registration.Modifiers;
+    if (Extra == Registration.ExtraModifiers) continue;
+    DropExtra(Registration);
+    Registration.ExtraModifiers = Extra;
+    if (Extra == 0) continue;
+    const int NativeId = FreeNativeId();
+    // Refused when another program has that combination: ours works again
+    // once our keys are up.
+    if (NativeId != 0 && ::RegisterHotKey(FWindow->Handle(), NativeId,
+                                          Registration.Modifiers | Extra | MOD_NOREPEAT,
+                                          Registration.VirtualKey))
+      Registration.ExtraNativeId = NativeId;
+  }
+}
+
+void TWin32Hotkeys::DropExtra(TRegistration& ARegistration) {
+  if (ARegistration.ExtraNativeId != 0)
+    ::UnregisterHotKey(FWindow->Handle(), ARegistration.ExtraNativeId);
+  ARegistration.ExtraNativeId = 0;
+  ARegistration.ExtraModifiers = 0;
 }

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/win32/ScanCodes.h"
 #include "platform/win32/TWin32AbsoluteCoordinate.h"
 #include "platform/win32/TWin32InjectionTag.h"
+#include "platform/win32/TWin32OwnModifiers.h"
 
 namespace {
 
@@ -100,9 +103,10 @@ WORD VirtualKeyOf(TScanCode AScan) {
   }
 }
 
-void SendKey(TKeyCode AKey, bool ADown) {
+// False when nothing was sent.
+bool SendKey(TKeyCode AKey, bool ADown) {
   const TScanCode Scan = ScanCodeFromKeyCode(AKey);
-  if (Scan.Code == 0) return;
+  if (Scan.Code == 0) return false;
   INPUT Input{};
   Input.type = INPUT_KEYBOARD;
   Input.ki.wScan = Scan.Code;
@@ -114,7 +118,7 @@ void SendKey(TKeyCode AKey, bool ADown) {
   // Num Lock: Windows reports them with each other's scan code (E0 45 and
   // 45), and a scan code sent as reported would be taken for the other key.
   if (Scan.Code != 0x45) Input.ki.dwFlags |= KEYEVENTF_SCANCODE;
-  ::SendInput(1, &Input, sizeof(Input));
+  return ::SendInput(1, &Input, sizeof(Input)) == 1;
 }
 
 struct TVirtualDesktop {
@@ -151,12 +155,21 @@ void TWin32InputSink::Press(TMouseButton AButton) { SendMouse(ButtonFlag(AButton
 
 void TWin32InputSink::Release(TMouseButton AButton) { SendMouse(ButtonFlag(AButton, false)); }
 
-void TWin32InputSink::PressKey(TKeyCode AKey) { SendKey(AKey, true); }
+void TWin32InputSink::PressKey(TKeyCode AKey) {
+  if (SendKey(AKey, true) && FOwn) FOwn->KeyChanged(AKey, true);
+}
 
-void TWin32InputSink::ReleaseKey(TKeyCode AKey) { SendKey(AKey, false); }
+void TWin32InputSink::ReleaseKey(TKeyCode AKey) {
+  if (SendKey(AKey, false) && FOwn) FOwn->KeyChanged(AKey, false);
+}
 
 void TWin32InputSink::Scroll(TScrollAxis AAxis, std::int32_t AAmount) {
   const DWORD Flag = AAxis == TScrollAxis::saVertical ? MOUSEEVENTF_WHEEL : MOUSEEVENTF_HWHEEL;
+  // The most one call turns, as on X11: no wheel turns so far in one event,
+  // and a larger amount (only an edited file holds one) would keep the
+  // player, and a Stop waiting for it, busy with thousands of parts.
+  constexpr std::int32_t KMost = 1000 * WheelNotch;
+  AAmount = std::clamp(AAmount, -KMost, KMost);
   // Windows counts in 1/120 notches too, but the wheel message carries the
   // amount in 16 signed bits: a larger one goes in whole-notch parts.
   constexpr std::int32_t KLargest = 32767 / WheelNotch * WheelNotch;

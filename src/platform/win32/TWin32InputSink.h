@@ -1,11 +1,17 @@
 #pragma once
 #include "platform/TInputSink.h"
 
+class TWin32OwnModifiers;
+
 // SendInput: absolute moves over the whole virtual desktop, button presses
 // and releases and the wheels where the pointer is, keys by their scan code;
 // every input carries our tag.
 class TWin32InputSink : public TInputSink {
+  TWin32OwnModifiers* FOwn = nullptr;
+
  public:
+  // AOwn, when given, hears of every key sent, and must outlive the sink.
+  explicit TWin32InputSink(TWin32OwnModifiers* AOwn = nullptr) : FOwn(AOwn) {}
   void MoveTo(TPoint APoint) override;
   void Press(TMouseButton AButton) override;
   void Release(TMouseButton AButton) override;

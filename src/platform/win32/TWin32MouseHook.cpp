@@ -93,6 +93,12 @@ bool TWin32MouseHook::Install(THookProc AProc) {
       return false;
     }
   }
+  // The keys held now (the record hotkey held a little long) are no typing
+  // of the recording's, however often they repeat.
+  FHeldAtStart.reset();
+  if (FKeyboardHook)
+    for (int Vk = 1; Vk < 256; ++Vk)
+      if (::GetAsyncKeyState(Vk) & 0x8000) FHeldAtStart.set(std::size_t(Vk));
   // Where the pointer is until the mouse hook says otherwise: key events
   // carry it. (Read inside a hook, Wine may answer with an older place.)
   POINT At{};
@@ -129,7 +135,15 @@ LRESULT CALLBACK TWin32MouseHook::KeyboardProc(int ACode, WPARAM AWParam, LPARAM
   if (ACode == HC_ACTION && GInstalled) {
     const auto& Info = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(ALParam);
     const bool Ours = (Info.flags & LLKHF_INJECTED) && Info.dwExtraInfo == KKivoInjectionTag;
-    if (!Ours)
+    std::bitset<256>& HeldAtStart = GInstalled->FHeldAtStart;
+    bool Repeat = false;
+    if (Info.vkCode < HeldAtStart.size() && HeldAtStart.test(Info.vkCode)) {
+      // Any release ends it, ours too: the user's next press is a press.
+      const bool Up = AWParam == WM_KEYUP || AWParam == WM_SYSKEYUP;
+      if (Up) HeldAtStart.reset(Info.vkCode);
+      Repeat = !Up;
+    }
+    if (!Ours && !Repeat)
       if (const auto Event = KeyEventOf(AWParam, Info, GInstalled->FPointer))
         GInstalled->Queue(*Event);
   }

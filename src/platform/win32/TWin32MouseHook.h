@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <bitset>
 #include <deque>
 #include <memory>
 
@@ -13,8 +14,10 @@ class TWin32MessageWindow;
 // the hooks). The hook procedures only queue each event and return, since
 // Windows drops a low-level hook that keeps input waiting; the callback gets
 // them from our own posted message. Input our sink injected (the injected
-// flag with our tag) is skipped. One hook at a time per process: the
-// system's callback carries no context.
+// flag with our tag) is skipped. The keyboard hook gets a held key's
+// auto-repeat as further presses, so the presses of a key already down at
+// the installation are left out until its release (which is handed over).
+// One hook at a time per process: the system's callback carries no context.
 class TWin32MouseHook : public TMouseHook {
  public:
   TWin32MouseHook();
@@ -35,6 +38,8 @@ class TWin32MouseHook : public TMouseHook {
   HHOOK FMouseHook = nullptr;
   HHOOK FKeyboardHook = nullptr;
   bool FKeysWanted = false;
+  // Virtual keys down when the keyboard hook went in, until their release.
+  std::bitset<256> FHeldAtStart;
   TPoint FPointer;  // the last place the mouse hook saw
   THookProc FProc;
   std::deque<TMouseEvent> FPending;

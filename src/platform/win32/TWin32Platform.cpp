@@ -4,15 +4,17 @@
 #include "platform/win32/TWin32InputSink.h"
 #include "platform/win32/TWin32KeyNames.h"
 #include "platform/win32/TWin32MouseHook.h"
+#include "platform/win32/TWin32OwnModifiers.h"
 #include "platform/win32/TWin32Pointer.h"
 #include "platform/win32/TWin32ScreenMetrics.h"
 #include "platform/win32/TWin32WindowPlacement.h"
 
 TWin32Platform::TWin32Platform()
-    : FInput(std::make_unique<TWin32InputSink>()),
+    : FOwnModifiers(std::make_unique<TWin32OwnModifiers>()),
+      FInput(std::make_unique<TWin32InputSink>(FOwnModifiers.get())),
       FPointer(std::make_unique<TWin32Pointer>()),
       FScreens(std::make_unique<TWin32ScreenMetrics>()),
-      FHotkeys(std::make_unique<TWin32Hotkeys>()),
+      FHotkeys(std::make_unique<TWin32Hotkeys>(FOwnModifiers.get())),
       FKeyNames(std::make_unique<TWin32KeyNames>()),
       FPlacement(std::make_unique<TWin32WindowPlacement>()),
       FMouseHook(std::make_unique<TWin32MouseHook>()) {}

@@ -20,6 +20,7 @@ class TWin32Hotkeys;
 class TWin32KeyNames;
 class TWin32WindowPlacement;
 class TWin32MouseHook;
+class TWin32OwnModifiers;
 
 // The Windows backend: every service; sessions tick on the window's thread.
 // Open it on the user-interface thread once the Qt application exists:
@@ -45,6 +46,8 @@ class TWin32Platform : public TBackend {
   TBackendServices Services() override;
 
  private:
+  // What the sink holds down, for the hotkeys; it outlives both.
+  std::unique_ptr<TWin32OwnModifiers> FOwnModifiers;
   std::unique_ptr<TWin32InputSink> FInput;
   std::unique_ptr<TWin32Pointer> FPointer;
   std::unique_ptr<TWin32ScreenMetrics> FScreens;

@@ -8,6 +8,8 @@
 #include "TWatcherProcess.h"
 #include "TestEnvironment.h"
 #include "platform/win32/TWin32Hotkeys.h"
+#include "platform/win32/TWin32InputSink.h"
+#include "platform/win32/TWin32OwnModifiers.h"
 
 namespace {
 
@@ -106,6 +108,64 @@ KIVO_TEST(hotkeys, SideButtonsAreHotkeysThroughTheMouseHook) {
   ForeignKey(VK_CONTROL, false);
   PumpFor(200);
   KIVO_CHECK_EQ(Seen.size(), size_t(2));
+}
+
+// A macro of ours holds Alt (or Alt+A is held as the click): Windows takes
+// the user's Ctrl+Shift+X for Ctrl+Alt+Shift+X, which must still stop it,
+// and Ctrl with the back button likewise. Once our Alt is up, the user's
+// own Ctrl+Alt+Shift+X is not ours, and another program may have it.
+KIVO_TEST(hotkeys, ModifiersOurInputHoldsAreAddedWhileItHoldsThem) {
+  TWin32OwnModifiers Own;
+  TWin32InputSink Sink(&Own);
+  TWin32Hotkeys Hotkeys(&Own);
+  std::vector<int> Fired;
+  Hotkeys.OnHotkey = [&](int AId) { Fired.push_back(AId); };
+  KIVO_REQUIRE(Hotkeys.Register(5, {TKey::keyX, kmControl | kmShift}),
+               "error " << Hotkeys.LastError());
+  KIVO_REQUIRE(Hotkeys.Register(6, {TKey::keyMouseBack, kmControl}),
+               "error " << Hotkeys.LastError());
+  const auto BackButton = [] {
+    for (const DWORD Flag : {DWORD(MOUSEEVENTF_XDOWN), DWORD(MOUSEEVENTF_XUP)}) {
+      INPUT Input{};
+      Input.type = INPUT_MOUSE;
+      Input.mi.dwFlags = Flag;
+      Input.mi.mouseData = XBUTTON1;
+      SendInput(1, &Input, sizeof(Input));
+    }
+  };
+  constexpr TKeyCode LeftAlt = 56, RightShift = 54;
+
+  Sink.PressKey(LeftAlt);
+  PumpFor(100);
+  PressCombination({VK_CONTROL, VK_SHIFT}, 'X');
+  KIVO_CHECK(PumpUntil([&] { return Fired.size() >= 1; }, 2000), "not while our Alt is down");
+  ForeignKey(VK_CONTROL, true);
+  BackButton();
+  ForeignKey(VK_CONTROL, false);
+  KIVO_CHECK(PumpUntil([&] { return Fired.size() >= 2; }, 2000), "no button while our Alt is down");
+  // Our Shift is one of the hotkey's own: the user's Ctrl and X are enough.
+  Sink.PressKey(RightShift);
+  PumpFor(100);
+  PressCombination({VK_CONTROL}, 'X');
+  KIVO_CHECK(PumpUntil([&] { return Fired.size() >= 3; }, 2000), "not with our Shift as well");
+  Sink.ReleaseKey(RightShift);
+  Sink.ReleaseKey(LeftAlt);
+  PumpFor(100);
+  PressCombination({VK_CONTROL, VK_SHIFT, VK_MENU}, 'X');
+  PressCombination({VK_CONTROL}, 'X');
+  ForeignKey(VK_CONTROL, true);
+  ForeignKey(VK_MENU, true);
+  BackButton();
+  ForeignKey(VK_MENU, false);
+  ForeignKey(VK_CONTROL, false);
+  PressCombination({VK_CONTROL, VK_SHIFT}, 'X');
+  PumpUntil([&] { return Fired.size() >= 4; }, 2000);
+  PumpFor(200);
+  KIVO_CHECK_EQ(Fired, (std::vector<int>{5, 6, 5, 5}));
+  TWatcherProcess Other({900, 700, 1000, 760}, MOD_CONTROL | MOD_ALT | MOD_SHIFT, 'X');
+  KIVO_REQUIRE(Other.IsReady());
+  for (const TWatcherRecord& Record : Other.Records())
+    KIVO_CHECK(Record.Kind != "hotkey-refused", "Ctrl+Alt+Shift+X is still ours");
 }
 
 KIVO_TEST(hotkeys, RefusedRegistrationsAreReported) {

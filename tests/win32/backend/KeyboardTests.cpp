@@ -182,6 +182,30 @@ KIVO_TEST(hook, KeysOnlyWhenWanted) {
   }
 }
 
+// Keys still down when the hook goes in (the record hotkey held a little
+// long): their auto-repeat is no typing; their releases are handed over,
+// and what is pressed afterwards, the same keys among them, is seen as
+// ever. Held by virtual key: Wine 8 gives a key sent by scan code alone no
+// virtual key, so no key state shows it down.
+KIVO_TEST(hook, KeysHeldSinceBeforeTheInstallAreNotPressedByTheirRepeats) {
+  KIVO_REQUIRE(SendFromAnotherProcess(L"vk 66 down vk 162 down"));  // B, left Ctrl
+  TWin32MouseHook Hook;
+  Hook.SetKeysWanted(true);
+  TSeen Seen;
+  KIVO_REQUIRE(Hook.Install(Seen.Proc()));
+  KIVO_REQUIRE(SendFromAnotherProcess(L"vk 66 down vk 162 down vk 66 down vk 162 up vk 66 up " +
+                                      KeyItems(0x1E, false) + KeyItems(0x30, false) +
+                                      VkItems(VK_LCONTROL)));
+  using enum TMouseEventKind;
+  const std::vector<TMouseEvent> Expected{
+      KeyEvent(mkKeyUp, 29),   KeyEvent(mkKeyUp, 48),   KeyEvent(mkKeyDown, 30),
+      KeyEvent(mkKeyUp, 30),   KeyEvent(mkKeyDown, 48), KeyEvent(mkKeyUp, 48),
+      KeyEvent(mkKeyDown, 29), KeyEvent(mkKeyUp, 29),
+  };
+  KIVO_CHECK(Seen.WaitFor(Expected.size()));
+  KIVO_CHECK_EQ(Seen.WithoutMoves(), Expected);
+}
+
 KIVO_TEST(hook, SkipsTheKeysAndWheelOurSinkSends) {
   TWin32MouseHook Hook;
   Hook.SetKeysWanted(true);
@@ -289,6 +313,11 @@ KIVO_TEST(input, WheelTurnsArriveWithTheirAmounts) {
       {saHorizontal, 120, {120}},   {saHorizontal, -45, {-45}},
       {saVertical, 40000, {32760, 7240}}, {saHorizontal, -32768, {-32760, -8}},
       {saVertical, 0, {}},
+      // At most a thousand notches a call, as on X11: an edited file's huge
+      // amount must not keep the player busy for tens of thousands of parts.
+      {saVertical, -120000, {-32760, -32760, -32760, -21720}},
+      {saVertical, 2147483647, {32760, 32760, 32760, 21720}},
+      {saHorizontal, -2147483647 - 1, {-32760, -32760, -32760, -21720}},
   };
   for (const TRow& Row : Rows) {
     const size_t From = Watcher.MouseRecordCount();

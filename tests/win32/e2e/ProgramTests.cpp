@@ -236,3 +236,53 @@ KIVO_TEST(program, StartHotkeyReplaysTheSelectedMacroFromTheMacrosFolder) {
   KIVO_CHECK_EQ(ValueOf(KeyLines(Folder.Read(L"settings.ini")), "Macros/selected"),
                 std::string("1"));
 }
+
+// The stop hotkey while the program itself holds a modifier down: a macro
+// that holds Alt for a minute, and Alt+A held as the click. The user
+// presses the stop hotkey as ever (Ctrl+Shift+X, no Alt): it must stop, and
+// every key goes up.
+KIVO_TEST(program, TheStopHotkeyStopsWhileTheProgramHoldsAlt) {
+  struct TCase {
+    const char* Name;
+    std::string Settings;
+    std::string Macro;  // empty: none
+  };
+  const TCase Cases[] = {
+      {"a macro holding Alt",
+       "[Target]\r\nmode=2\r\n[Repeat]\r\nuntilStopped=0\r\ncount=1\r\n[Macros]\r\nselected=0\r\n",
+       "\xEF\xBB\xBFName=Alt\r\nDurationMs=60000\r\n"
+       "E=50|3|700|500|56\r\nE=60000|4|700|500|56\r\n"},
+      {"Alt+A held as the click",
+       "[Target]\r\nmode=0\r\n[Interval]\r\ns=1\r\nms=0\r\n[Repeat]\r\nuntilStopped=1\r\n"
+       "[Click]\r\ntype=2\r\nholdMs=10000\r\n[Keyboard]\r\nclickKey=1\r\nvk=65\r\nmod=1\r\n",
+       ""},
+  };
+  const auto Down = [](int AVk) { return (GetAsyncKeyState(AVk) & 0x8000) != 0; };
+  for (const TCase& Case : Cases) {
+    TCaseFolder Folder;
+    if (!Case.Macro.empty()) Folder.Write(L"Macros\\held.kivomac", Case.Macro);
+    Folder.Write(L"settings.ini", Case.Settings);
+    TProgramProcess Program;
+    KIVO_REQUIRE(Program.Start(TestEnvironment().ProgramExe, Folder.AppData(), Folder.Output()));
+    KIVO_REQUIRE(Program.WaitForMainWindow(StartTimeoutMs), Case.Name << ": no main window:\n"
+                                                                      << Program.Output());
+    TWatcherProcess Watcher(WatcherArea);
+    KIVO_REQUIRE(Watcher.IsReady());
+
+    PressStartHotkey();
+    KIVO_CHECK(PumpUntil([&] { return Down(VK_MENU); }, 10000), Case.Name << ": no Alt");
+    // The program follows its own modifier.
+    PumpFor(500);
+    ForeignKey(VK_CONTROL, true);
+    ForeignKey(VK_SHIFT, true);
+    ForeignKey('X', true);
+    ForeignKey('X', false);
+    ForeignKey(VK_SHIFT, false);
+    ForeignKey(VK_CONTROL, false);
+    KIVO_CHECK(PumpUntil([&] { return !Down(VK_MENU) && !Down('A'); }, 5000),
+               Case.Name << ": still held after the stop hotkey");
+    KIVO_CHECK(Program.Close(15000), Case.Name << ": still running 15 s after WM_CLOSE");
+    // Whatever happened, the next case starts with nothing held.
+    ForeignKey(VK_MENU, false);
+  }
+}
