@@ -43,7 +43,7 @@ struct TPortalOutcome;
 // - Desktop pixels here are the compositor's own logical coordinates, those
 //   of its regions; TEisScreenMetrics reports the same space.
 // - RemoteDesktopPortalAvailable (RemoteDesktopProbe.h) tells whether to choose
-//   this backend; KIVO_HAVE_EIS (kivo_eis_flag) whether it is built at all.
+//   this backend; the build's KIVO_HAVE_EIS whether it is built at all.
 // - The consent and the portal stay on the thread that made the sink; the
 //   libei connection lives on Runner()'s thread, where sessions tick. The
 //   input calls may come from either thread: from the runner's they are
