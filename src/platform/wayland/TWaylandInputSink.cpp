@@ -198,6 +198,11 @@ bool TWaylandInputSink::HaveKeyboard() {
   return true;
 }
 
+bool TWaylandInputSink::SendsKeys() const {
+  // The globals are bound once, when the connection opens.
+  return FConnection.VirtualKeyboardManager() && FConnection.Seat() && !FKeyboardRefused;
+}
+
 void TWaylandInputSink::WarmUp(bool AKeys) {
   if (!FPointer || !FConnection.IsAlive()) return;
   if (AKeys) HaveKeyboard();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -43,6 +44,9 @@ class TWaylandInputSink : public TInputSink {
   // Wheel notches as libinput reports them: 15 (degrees) of axis value per
   // notch, with the notch count beside it when the amount is whole notches.
   void Scroll(TScrollAxis AAxis, std::int32_t AAmount) override;
+  // False where the compositor offers no virtual keyboard to this client, or
+  // the keyboard could not be made. Safe from any thread.
+  bool SendsKeys() const override;
 
   // A round trip from the sending thread; with AKeys the virtual keyboard
   // is made now, not at the first key (its keymap goes to every client
@@ -68,8 +72,9 @@ class TWaylandInputSink : public TInputSink {
   TWaylandConnection& FConnection;
   zwlr_virtual_pointer_v1* FPointer = nullptr;
   std::unique_ptr<TWaylandVirtualKeyboard> FKeyboard;
-  // Said once: a compositor without a keyboard drops every key.
-  bool FKeyboardRefused = false;
+  // Said once: a compositor without a keyboard drops every key. Set on the
+  // sending thread, read by SendsKeys from the window's.
+  std::atomic<bool> FKeyboardRefused = false;
   std::uint8_t FButtonsDown = 0;  // bit per TMouseButton
   std::int64_t FCreatedUs = 0;
   std::int64_t FCapabilityWaitUs = 0;

@@ -248,9 +248,12 @@ TEST(WaylandKeyboardConnections, KeysFromTheBackendAndTheRunnerConnectionArrive)
     S.Platform->Input().ReleaseKey(AKey);
     return Sees(From, TWlEventKind::wekKey, AKey);
   };
+  // sway offers the virtual keyboard: no notice that keys go nowhere.
+  EXPECT_TRUE(S.Platform->Input().SendsKeys());
   EXPECT_TRUE(TapOnTheBackend(KEY_G));
   {
     TThreadRunner Runner(std::move(S.RunnerInput));
+    EXPECT_TRUE(Runner.Input().SendsKeys());
     std::unique_ptr<TTimerSource> Timer = Runner.Clock().CreateTimer();
     Timer->OnTimeout = [&] {
       // Stopped first: once the events are seen, this thread resets Timer.
