@@ -45,6 +45,9 @@ struct TEntry {
   bool ButtonGrabbed = false;
   // The modifiers of our own input it is grabbed with as well; 0 none.
   unsigned ExtraMods = 0;
+  // Down, with the keyboard given back at its press: its release goes to
+  // the focused client, so the poll watches for it.
+  bool ReleaseUnseen = false;
   // Its modifiers exactly, or with those of our own input.
   bool Matches(unsigned AMods) const {
     return AMods == XMods || (ExtraMods != 0 && AMods == (XMods | ExtraMods));
@@ -59,6 +62,7 @@ struct TX11Hotkeys::TImpl {
   TX11OwnModifiers* Own = nullptr;
   std::unique_ptr<QObject> Context;  // pending deliveries die with it
   std::unique_ptr<QSocketNotifier> Notifier;
+  std::unique_ptr<QTimer> ReleasePoll;
   std::vector<TEntry> Entries;
   // Lock modifiers: each grab is repeated for every combination of them.
   std::vector<unsigned> LockCombos{0};
@@ -86,6 +90,11 @@ struct TX11Hotkeys::TImpl {
   void Drain();
   void QueueDrain();
   void HandleKey(const XKeyEvent& AEvent, bool APress);
+  // Ends the active grab a hotkey's press began, so that the releases our
+  // input makes now (a stop lets a macro's held keys go) reach the focused
+  // client instead of us; the hotkey's own release is then polled for.
+  void GiveKeyboardBack(TEntry& AEntry, Time ATime);
+  void PollReleases();
   bool GrabButton(TEntry& AEntry);
   void HandleButton(const XButtonEvent& AEvent, bool APress);
   void Deliver(int AId);
@@ -303,6 +312,7 @@ void TX11Hotkeys::TImpl::EndPresses(std::optional<unsigned> ACode) {
     for (TEntry& Entry : Entries)
       if (Entry.Code == ARelease.first && Entry.Down) {
         Entry.Down = false;
+        Entry.ReleaseUnseen = false;
         DeliverRelease(Entry.Id);
       }
     return true;
@@ -339,8 +349,44 @@ void TX11Hotkeys::TImpl::HandleKey(const XKeyEvent& AEvent, bool APress) {
     if (Entry.Code != Code || !Entry.Matches(Mods)) continue;
     const bool Held = Entry.Down || Repeat;
     Entry.Down = true;
+    // Only while our input holds keys: otherwise the grab stays until the
+    // release, which then comes to us on the spot.
+    if (Entry.ReleaseUnseen || (Own && Own->HoldsKeys())) GiveKeyboardBack(Entry, AEvent.time);
     if (!Held) Deliver(Entry.Id);
   }
+}
+
+void TX11Hotkeys::TImpl::GiveKeyboardBack(TEntry& AEntry, Time ATime) {
+  XUngrabKeyboard(Dpy(), ATime);
+  // Before the handler runs and a stop sends its releases.
+  XFlush(Dpy());
+  AEntry.ReleaseUnseen = true;
+  if (!ReleasePoll) {
+    ReleasePoll = std::make_unique<QTimer>();
+    ReleasePoll->setInterval(10);
+    QObject::connect(ReleasePoll.get(), &QTimer::timeout, Context.get(), [this] { PollReleases(); });
+  }
+  if (!ReleasePoll->isActive()) ReleasePoll->start();
+}
+
+void TX11Hotkeys::TImpl::PollReleases() {
+  bool Waiting = false;
+  char Keys[32] = {};
+  if (IsUsable()) XQueryKeymap(Dpy(), Keys);
+  for (TEntry& Entry : Entries) {
+    if (!Entry.ReleaseUnseen) continue;
+    const bool Up = !IsUsable() || (Keys[Entry.Code / 8] & (1 << (Entry.Code % 8))) == 0;
+    if (!Up) {
+      Waiting = true;
+      continue;
+    }
+    Entry.ReleaseUnseen = false;
+    if (Entry.Down) {
+      Entry.Down = false;
+      DeliverRelease(Entry.Id);
+    }
+  }
+  if (!Waiting) ReleasePoll->stop();
 }
 
 void TX11Hotkeys::TImpl::Drain() {

@@ -23,6 +23,13 @@ unsigned TX11OwnModifiers::Mask() const {
   return MaskLocked();
 }
 
+bool TX11OwnModifiers::HoldsKeys() const {
+  const std::lock_guard<std::mutex> Lock(FLock);
+  for (const bool Down : FDown)
+    if (Down) return true;
+  return false;
+}
+
 unsigned TX11OwnModifiers::MaskLocked() const {
   unsigned Mask = 0;
   for (std::size_t Code = 0; Code < FDown.size(); ++Code)

@@ -17,6 +17,8 @@ class TX11OwnModifiers {
   void KeyChanged(unsigned AKeycode, bool ADown);
   // The modifier bits of the keys of ours that are down.
   unsigned Mask() const;
+  // Whether any key of ours is down, modifier or not.
+  bool HoldsKeys() const;
   // Called on the thread that changed the mask, under its lock: it may only
   // pass the news on (post it). Once set to null it is called no more.
   void SetOnChanged(std::function<void()> AOnChanged);

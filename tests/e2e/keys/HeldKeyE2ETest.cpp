@@ -101,12 +101,11 @@ TEST_P(THeldKeyE2E, EveryPressIsLetGo) {
   FDesktop.WaitForSeen(Events, 10000);
   FDesktop.Watcher().PumpFor(200);
   std::vector<TSeen> Seen = FDesktop.Seen();
-  // While the stop hotkey is down its grab sends every key event to the
-  // program, so a release made then reaches the server (checked at the end)
-  // but not this client.
-  if (GetParam().End == TEnd::enStopHotkey &&
-      std::find(Seen.begin(), Seen.end(), TSeen{xekKeyRelease, A}) == Seen.end())
-    Seen.push_back({xekKeyRelease, A});
+  // The program gives the keyboard back at the stop key's press, so that the
+  // macro's releases reach this client; the stop key's own release then
+  // comes here too (its press never does).
+  if (GetParam().End == TEnd::enStopHotkey)
+    std::erase(Seen, TSeen{xekKeyRelease, FDesktop.Keyboard().KeycodeOf("x")});
   EXPECT_EQ(Seen.size(), Events) << ::testing::PrintToString(Seen) << "\n" << FDesktop.Output();
   // Per key and button: press, release, press, release..., so each run's
   // presses went up before the next run pressed them again.

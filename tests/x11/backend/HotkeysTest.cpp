@@ -50,6 +50,8 @@ class THotkeysTest : public ::testing::Test {
   }
   std::size_t Fired(int AId) const { return std::count(FFired.begin(), FFired.end(), AId); }
 
+  // What our input holds, for the tests that give it: it outlives FHotkeys.
+  TX11OwnModifiers FOwn;
   std::unique_ptr<TX11Hotkeys> FHotkeys;
   std::unique_ptr<TXKeyboard> FKeys;
   std::vector<int> FFired;
@@ -100,7 +102,7 @@ TEST_F(THotkeysTest, OtherModifiersOrNoneDoNotFire) {
 // Ctrl+Alt+Shift+X and must still stop it; once our Alt is up, that
 // combination is another program's again.
 TEST_F(THotkeysTest, ModifiersOurInputHoldsAreAddedWhileItHoldsThem) {
-  TX11OwnModifiers Own;
+  TX11OwnModifiers& Own = FOwn;
   QString Error;
   TX11InputSink Sink(XcbAppServer().DisplayName(), Error, &Own);
   ASSERT_TRUE(Sink.IsOpen()) << Error.toStdString();
