@@ -3,6 +3,7 @@
 
 #include "platform/TGeometry.h"
 #include "platform/TKey.h"
+#include "platform/TKeyCode.h"
 #include "platform/TMouseButton.h"
 
 enum class TClickTarget : std::uint8_t { ctCursor, ctCoordinates, ctMacro };
@@ -18,6 +19,9 @@ struct TClickOptions {
   // Pressed instead of Button when it names a key: the modifiers first,
   // then the key, released in reverse.
   TKeyCombination Key;
+  // Where Key is on the user's keyboard layout; 0: where a standard
+  // keyboard has it.
+  TKeyCode KeyPlace = 0;
   TClickKind Kind = TClickKind::ckSingle;
   std::int32_t HoldMs = 80;
   TClickTarget Target = TClickTarget::ctCursor;

@@ -179,7 +179,7 @@ void TClickSession::ReportClicked() {
 void TClickSession::PerformClick(TPoint APoint) {
   if (FOptions.Target == TClickTarget::ctCoordinates) FSynthesis.MoveMouseTo(APoint.X, APoint.Y);
   if (FOptions.Key.Key != TKey::keyNone) {
-    PerformKeyClick(FOptions.Key);
+    PerformKeyClick(FOptions.Key, FOptions.KeyPlace);
     return;
   }
   const TMouseButton Button = FOptions.Button;
@@ -203,22 +203,22 @@ void TClickSession::PerformClick(TPoint APoint) {
   }
 }
 
-void TClickSession::PerformKeyClick(const TKeyCombination& ACombination) {
+void TClickSession::PerformKeyClick(const TKeyCombination& ACombination, TKeyCode APlace) {
   switch (FOptions.Kind) {
     case TClickKind::ckSingle:
-      FSynthesis.KeyClick(ACombination);
+      FSynthesis.KeyClick(ACombination, APlace);
       break;
     case TClickKind::ckDouble:
-      FSynthesis.KeyDoubleClick(ACombination);
+      FSynthesis.KeyDoubleClick(ACombination, APlace);
       break;
     case TClickKind::ckHold:
-      FSynthesis.KeyDown(ACombination);
+      FSynthesis.KeyDown(ACombination, APlace);
       if (FOptions.HoldMs > 0) {
         // Held as a button is: released by the hold timer or any end.
-        FHeldKey = ACombination;
+        FHeldKey = THeldKey{ACombination, APlace};
         FHoldTimer->StartAt(FClock.NowUs() + std::int64_t(FOptions.HoldMs) * 1000);
       } else {
-        FSynthesis.KeyUp(ACombination);
+        FSynthesis.KeyUp(ACombination, APlace);
       }
       break;
   }
@@ -232,9 +232,9 @@ void TClickSession::ReleaseHeld() {
     FSynthesis.MouseUp(Button);
   }
   if (FHeldKey) {
-    const TKeyCombination Combination = *FHeldKey;
+    const THeldKey Held = *FHeldKey;
     FHeldKey.reset();
-    FSynthesis.KeyUp(Combination);
+    FSynthesis.KeyUp(Held.Combination, Held.Place);
   }
 }
 

@@ -83,7 +83,7 @@ class TClickSession {
   void HoldTimer();
   void ScheduleNextClick();
   void PerformClick(TPoint APoint);
-  void PerformKeyClick(const TKeyCombination& ACombination);
+  void PerformKeyClick(const TKeyCombination& ACombination, TKeyCode APlace);
   void ReleaseHeld();
   void ReportClicked();
   void Finish(TSessionEnd AEnd);
@@ -102,7 +102,12 @@ class TClickSession {
   std::unique_ptr<TTimer> FTimerDelay;
   std::unique_ptr<TTimerSource> FHoldTimer;
   std::optional<TMouseButton> FHeld;
-  std::optional<TKeyCombination> FHeldKey;
+  // Released where it was pressed, whatever the options say by then.
+  struct THeldKey {
+    TKeyCombination Combination;
+    TKeyCode Place = 0;
+  };
+  std::optional<THeldKey> FHeldKey;
   bool FTickDuringHold = false;
   // Changes with every start and stop; a queued report of another one is stale.
   std::uint64_t FGeneration = 0;

@@ -2,6 +2,15 @@
 
 #include "platform/keycodes/KeyPlaces.h"
 
+namespace {
+
+TKeyCode PlaceOf(const TKeyCombination& ACombination, TKeyCode APlace) {
+  if (ACombination.Key == TKey::keyNone) return 0;
+  return APlace != 0 ? APlace : KeyCodeFromKey(ACombination.Key);
+}
+
+}  // namespace
+
 TPoint TClickSynthesis::GetTargetPoint(const TClickOptions& AOptions) {
   TPoint Point;
   switch (AOptions.Target) {
@@ -33,8 +42,8 @@ void TClickSynthesis::MouseDoubleClick(TMouseButton AButton) {
   MouseClick(AButton);
 }
 
-void TClickSynthesis::KeyDown(const TKeyCombination& ACombination) {
-  const TKeyCode Key = KeyCodeFromKey(ACombination.Key);
+void TClickSynthesis::KeyDown(const TKeyCombination& ACombination, TKeyCode APlace) {
+  const TKeyCode Key = PlaceOf(ACombination, APlace);
   if (Key == 0) return;
   TKeyCode Modifiers[4];
   const int Count = KeyCodesOfModifiers(ACombination.Modifiers, Modifiers);
@@ -42,8 +51,8 @@ void TClickSynthesis::KeyDown(const TKeyCombination& ACombination) {
   FInput.PressKey(Key);
 }
 
-void TClickSynthesis::KeyUp(const TKeyCombination& ACombination) {
-  const TKeyCode Key = KeyCodeFromKey(ACombination.Key);
+void TClickSynthesis::KeyUp(const TKeyCombination& ACombination, TKeyCode APlace) {
+  const TKeyCode Key = PlaceOf(ACombination, APlace);
   if (Key == 0) return;
   FInput.ReleaseKey(Key);
   TKeyCode Modifiers[4];
@@ -51,12 +60,12 @@ void TClickSynthesis::KeyUp(const TKeyCombination& ACombination) {
     FInput.ReleaseKey(Modifiers[I]);
 }
 
-void TClickSynthesis::KeyClick(const TKeyCombination& ACombination) {
-  KeyDown(ACombination);
-  KeyUp(ACombination);
+void TClickSynthesis::KeyClick(const TKeyCombination& ACombination, TKeyCode APlace) {
+  KeyDown(ACombination, APlace);
+  KeyUp(ACombination, APlace);
 }
 
-void TClickSynthesis::KeyDoubleClick(const TKeyCombination& ACombination) {
-  KeyClick(ACombination);
-  KeyClick(ACombination);
+void TClickSynthesis::KeyDoubleClick(const TKeyCombination& ACombination, TKeyCode APlace) {
+  KeyClick(ACombination, APlace);
+  KeyClick(ACombination, APlace);
 }

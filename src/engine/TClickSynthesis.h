@@ -23,10 +23,12 @@ class TClickSynthesis {
   // A key combination: the modifiers down (Control, Alt, Shift, Meta),
   // then the key; up in reverse. A key without a place presses nothing,
   // not even its modifiers.
-  void KeyDown(const TKeyCombination& ACombination);
-  void KeyUp(const TKeyCombination& ACombination);
-  void KeyClick(const TKeyCombination& ACombination);
-  void KeyDoubleClick(const TKeyCombination& ACombination);
+  // APlace: where the key is on the user's layout; 0: where a standard
+  // keyboard has it. The modifiers are where every layout has them.
+  void KeyDown(const TKeyCombination& ACombination, TKeyCode APlace = 0);
+  void KeyUp(const TKeyCombination& ACombination, TKeyCode APlace = 0);
+  void KeyClick(const TKeyCombination& ACombination, TKeyCode APlace = 0);
+  void KeyDoubleClick(const TKeyCombination& ACombination, TKeyCode APlace = 0);
 
  private:
   TInputSink& FInput;

@@ -134,7 +134,9 @@ void TMacroRecorder::EndRecording() {
 }
 
 void TMacroRecorder::DropStopCombination() {
-  const TKeyCode StopCode = KeyCodeFromKey(FStopCombination.Key);
+  const TKeyCode StopCode = FStopCombination.Key == TKey::keyNone ? 0
+                            : FStopPlace != 0                     ? FStopPlace
+                                                                  : KeyCodeFromKey(FStopCombination.Key);
   if (StopCode == 0) return;
   // The recorded keys played over: which are down, and where each was
   // pressed.

@@ -75,7 +75,12 @@ class TMacroRecorder {
   bool KeysRecorded() const { return FKeysRecorded; }
   // The combination that stops a recording (the stop hotkey); none by
   // default.
-  void SetStopCombination(const TKeyCombination& ACombination) { FStopCombination = ACombination; }
+  // APlace: where its key is on the user's layout; 0: where a standard
+  // keyboard has it.
+  void SetStopCombination(const TKeyCombination& ACombination, TKeyCode APlace = 0) {
+    FStopCombination = ACombination;
+    FStopPlace = APlace;
+  }
 
   const std::vector<TMacroMouseEvent>& Events() const { return FEvents; }
   // DeltaMs of the last event; 0 with none.
@@ -126,6 +131,7 @@ class TMacroRecorder {
   bool FHasLastPoint = false;
   bool FKeysRecorded = false;
   TKeyCombination FStopCombination;
+  TKeyCode FStopPlace = 0;
   // Whether the recording under way takes keys.
   bool FRecordingKeys = false;
   // Keys pressed in this recording and not yet released, with the source

@@ -29,7 +29,9 @@ void TFrmMain::TakeRecordingKeys() {
   FRecorder->SetKeysRecorded(FTarget.chkRecordKeys->isChecked());
   // The stop hotkey never goes into the macro, however quickly it is let go.
   const THotkeyData& Stop = StopHotkey();
-  FRecorder->SetStopCombination({KeyFromVk(Stop.Vk), ModifiersFromHotkeyFlags(Stop.Modifiers)});
+  const TKey StopKey = KeyFromVk(Stop.Vk);
+  FRecorder->SetStopCombination({StopKey, ModifiersFromHotkeyFlags(Stop.Modifiers)},
+                                FPlatform.KeyNames.KeyCodeOf(StopKey));
 }
 
 void TFrmMain::ReportHookFailure() {

@@ -9,6 +9,7 @@
 
 #include "engine/ClickTiming.h"
 #include "i18n/Translation.h"
+#include "platform/TKeyNames.h"
 #include "platform/keycodes/KeyPlaces.h"
 #include "platform/keycodes/VirtualKeyCodes.h"
 #include "widgets/TSpinEdit.h"
@@ -55,7 +56,8 @@ void TranslateComboItems(QComboBox* ABox, const char* const (&ATexts)[3]) {
 }  // namespace
 
 TClickOptionsPanel::TClickOptionsPanel(QWidget& AWindow, TKeyNames& AKeyNames, int ALeft,
-                                       int AWidth) {
+                                       int AWidth)
+    : FKeyNames(AKeyNames) {
   using enum TSettingId;
   QWidget* const Window = &AWindow;
   const int Right = ALeft;
@@ -138,6 +140,7 @@ void TClickOptionsPanel::ReadInto(TClickOptions& AOptions) const {
   AOptions.JitterMs = chkJitter->isChecked() ? seJitterMs->Value() : 0;
   AOptions.Button = ButtonOfIndex(cbButton->currentIndex());
   AOptions.Key = ClickKey();
+  AOptions.KeyPlace = FKeyNames.KeyCodeOf(AOptions.Key.Key);
   AOptions.Kind = KindOfIndex(cbClickType->currentIndex());
   AOptions.HoldMs = seHoldMs->Value();
   AOptions.StartDelaySeconds = seStartDelaySS->Value();

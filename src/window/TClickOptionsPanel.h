@@ -72,4 +72,8 @@ class TClickOptionsPanel {
   QRadioButton* rbUntilStopped = nullptr;
   QRadioButton* rbRepeatCount = nullptr;
   TSpinEdit* seRepeat = nullptr;
+
+ private:
+  // Where the layout has the key to press.
+  TKeyNames& FKeyNames;
 };

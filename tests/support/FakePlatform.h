@@ -132,7 +132,9 @@ class TFakeHotkeys : public THotkeys {
 class TFakeKeyNames : public TKeyNames {
  public:
   QString KeyName(TKey AKey) override { return Names.value(AKey); }
+  TKeyCode KeyCodeOf(TKey AKey) override { return Places.value(AKey); }
   QMap<TKey, QString> Names;
+  QMap<TKey, TKeyCode> Places;  // the layout's; none: it does not say
 };
 
 class TFakeTimerSource;

@@ -14,3 +14,11 @@ QString TX11KeyNames::KeyName(TKey AKey) {
   const char* Name = XKeysymToString(Sym);
   return Name ? QString::fromLatin1(Name) : QString();
 }
+
+TKeyCode TX11KeyNames::KeyCodeOf(TKey AKey) {
+  const KeySym Sym = X11KeysymFor(AKey);
+  if (Sym == 0 || FConnection.IsLost()) return 0;
+  // X key codes are the places plus 8.
+  const KeyCode Code = XKeysymToKeycode(FConnection.Handle(), Sym);
+  return Code > 8 ? TKeyCode(Code - 8) : 0;
+}

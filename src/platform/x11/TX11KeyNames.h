@@ -9,6 +9,8 @@ class TX11KeyNames : public TKeyNames {
  public:
   explicit TX11KeyNames(TX11Connection& AConnection) : FConnection(AConnection) {}
   QString KeyName(TKey AKey) override;
+  // The key code the server gives the key symbol, as a place.
+  TKeyCode KeyCodeOf(TKey AKey) override;
 
  private:
   TX11Connection& FConnection;

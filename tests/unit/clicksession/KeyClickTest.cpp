@@ -164,4 +164,31 @@ TEST(KeyClick, AHoldReleasesTheCombinationItPressed) {
                               At(600, Join(Down(F5), Up(F5)))));
 }
 
+// The key goes down where the user's layout has it (on AZERTY the A is at
+// the Q's place, 16), the modifiers where every layout has them; a held key
+// goes up where it went down, whatever place the options name by then.
+TEST(KeyClick, TheKeyIsPressedWhereTheLayoutHasIt) {
+  constexpr TKeyCode QPlace = 16;
+  const std::vector<TSentInput> AzertyDown = {TIn::PressKey(CtrlCode), TIn::PressKey(ShiftCode),
+                                              TIn::PressKey(QPlace)};
+  const std::vector<TSentInput> AzertyUp = {TIn::ReleaseKey(QPlace), TIn::ReleaseKey(ShiftCode),
+                                            TIn::ReleaseKey(CtrlCode)};
+  TKeySession Single;
+  TClickOptions Options = KeyOptions(CtrlShiftA, TClickKind::ckSingle);
+  Options.KeyPlace = QPlace;
+  Single.Start(Options);
+  Single.Fake.Clock.Advance(150);
+  EXPECT_EQ(Single.Sent(), At(100, Join(AzertyDown, AzertyUp)));
+
+  TKeySession Held;
+  Options = KeyOptions(CtrlShiftA, TClickKind::ckHold, 500);
+  Options.KeyPlace = QPlace;
+  Held.Start(Options);
+  Held.Fake.Clock.Advance(300);
+  Options.KeyPlace = 0;
+  Held.Session->SetOptions(Options);
+  Held.Session->Stop();
+  EXPECT_EQ(Held.Sent(), Join(At(100, AzertyDown), At(300, AzertyUp)));
+}
+
 }  // namespace

@@ -187,6 +187,18 @@ TEST_F(TRecorderKeysTest, TheStopCombinationIsLeftOutWhenItsReleasesCameFirst) {
   }
 }
 
+// On a German layout the stop hotkey Ctrl+Shift+Z is the key at the Y's
+// place (21): that is the key left out; the key at Z's standard place (44),
+// a Y there, is typing.
+TEST_F(TRecorderKeysTest, TheStopCombinationIsFoundWhereTheLayoutHasItsKey) {
+  constexpr TKeyCode Shift = 42, YPlace = 21, ZPlace = 44;
+  Recorder.SetKeysRecorded(true);
+  Recorder.SetStopCombination({TKey::keyZ, kmControl | kmShift}, YPlace);
+  EXPECT_EQ(Record({KeyDown(10, ZPlace), KeyUp(20, ZPlace), KeyDown(30, Ctrl), KeyDown(31, Shift),
+                    KeyDown(32, YPlace), KeyUp(33, YPlace), KeyUp(34, Shift), KeyUp(35, Ctrl)}),
+            (TEvents{{10, mekKeyDown, 100, 200, ZPlace}, {20, mekKeyUp, 100, 200, ZPlace}}));
+}
+
 TEST_F(TRecorderKeysTest, AKeyHeldIntoTheNextRecordingIsNotCarriedOver) {
   Recorder.SetKeysRecorded(true);
   Record({KeyDown(10, A)});

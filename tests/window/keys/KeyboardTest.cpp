@@ -213,6 +213,23 @@ TEST_F(TKeyboardTest, TheSessionGetsTheKeyAndTheClickType) {
   EXPECT_FALSE(F.IsRunning());
 }
 
+// On a French layout the A is where a standard keyboard has its Q: the
+// session is told that place, taken when the options are read.
+TEST_F(TKeyboardTest, TheSessionPressesTheKeyWhereTheLayoutHasIt) {
+  Fake.KeyNames.Places[TKey::keyA] = 16;
+  TFrmMain& F = CreateWith("[Keyboard]\nclickKey=1\nvk=65\nmod=0\n");
+  F.show();
+  ControlOf<QPushButton>(F, "btnStart").click();
+  ASSERT_TRUE(F.IsRunning());
+  EXPECT_EQ(F.Session().Options().Key, (TKeyCombination{TKey::keyA, 0}));
+  EXPECT_EQ(F.Session().Options().KeyPlace, 16);
+  // A key the layout says nothing of goes where a standard keyboard has it.
+  Control<THotkeyField>("edtClickKey").BeginCapture();
+  Press(&Control<THotkeyField>("edtClickKey"), Qt::Key_B);
+  EXPECT_EQ(F.Session().Options().KeyPlace, 0);
+  ControlOf<QPushButton>(F, "btnStop").click();
+}
+
 TEST_F(TKeyboardTest, AKeyChosenButNotCapturedStartsNothing) {
   TFrmMain& F = CreateWith("[Keyboard]\nclickKey=1\n");
   F.show();

@@ -15,6 +15,10 @@
 #include "support/TXWindowManagerStub.h"
 #include "support/TXvfb.h"
 
+// X11 last: its macros (None, Bool, Status) break Qt headers.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 namespace {
 
 bool Contains(const std::vector<std::string>& AList, const std::string& AName) {
@@ -141,6 +145,36 @@ TEST(TX11KeyNamesTest, NamesComeFromTheKeySymbols) {
   };
   for (const TCase& C : Cases)
     EXPECT_EQ(Names.KeyName(C.Key).toStdString(), C.Name) << static_cast<int>(C.Key);
+}
+
+// A French layout's A and Q, swapped on a server of this test's own before
+// we connect: the key to press for an A is the one the layout types it with.
+TEST(TX11KeyNamesTest, PlacesFollowTheLayout) {
+  TXvfb Server;
+  ASSERT_TRUE(Server.IsRunning()) << Server.Error();
+  Display* Setter = XOpenDisplay(Server.Display().c_str());
+  ASSERT_TRUE(Setter);
+  constexpr int QCode = 16 + 8, ACode = 30 + 8;
+  KeySym ToQ[2] = {XK_a, XK_A}, ToA[2] = {XK_q, XK_Q};
+  XChangeKeyboardMapping(Setter, QCode, 2, ToQ, 1);
+  XChangeKeyboardMapping(Setter, ACode, 2, ToA, 1);
+  XSync(Setter, False);
+  XCloseDisplay(Setter);
+  QString Error;
+  auto Connection = TX11Connection::Open(Server.DisplayName(), Error);
+  ASSERT_TRUE(Connection);
+  TX11KeyNames Names(*Connection);
+  struct TCase {
+    TKey Key;
+    TKeyCode Place;
+  };
+  const TCase Cases[] = {
+      {TKey::keyA, 16}, {TKey::keyQ, 30}, {TKey::keyZ, 44}, {TKey::keyF12, 88},
+      // No key of this keyboard types it: the standard place is pressed.
+      {TKey::keyF24, 0}, {TKey::keyNone, 0},
+  };
+  for (const TCase& C : Cases)
+    EXPECT_EQ(Names.KeyCodeOf(C.Key), C.Place) << static_cast<int>(C.Key);
 }
 
 TEST(TX11ScreenMetricsTest, TwoMonitorsAndTheWorkArea) {
