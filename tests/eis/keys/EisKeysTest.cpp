@@ -1,10 +1,15 @@
-// Keys and the wheel through the sink, as the test EIS server receives them.
+// Keys and the wheel through the sink and through macro playback, as the test
+// EIS server receives them.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
 #include <functional>
+#include <utility>
 
 #include "eis/TEisStartedTest.h"
+#include "macros/RecordedMacro.h"
+#include "macros/TMacroPlayer.h"
+#include "platform/eis/TEisRunner.h"
 
 namespace {
 
@@ -164,3 +169,65 @@ TEST(EisKeysNoWheel, ADesktopWithoutTheWheelStillTakesKeysAndButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TRecordedMacro MacroOf(std::vector<TMacroMouseEvent> AEvents) {
+  TRecordedMacro Macro;
+  Macro.SetName(QStringLiteral("typing"));
+  std::uint32_t Duration = 0;
+  for (const TMacroMouseEvent& Event : AEvents) Duration += Event.DeltaMs;
+  Macro.SetDurationMs(Duration);
+  Macro.Events() = std::move(AEvents);
+  return Macro;
+}
+
+}  // namespace
+
+// A macro that clicks into a field, types into it and scrolls, played by the
+// player on the libei connection's own thread as the program plays it.
+TEST(EisKeysPlayback, AMacroClicksTypesAndScrollsInItsOrder) {
+  TEisHarness H;
+  ASSERT_TRUE(H.Prepare());
+  ASSERT_EQ(H.EventsAfter(1), TLines{"start"});
+  const TRecordedMacro Macro = MacroOf({{5, mekMove, 40, 30, -1},
+                                        {5, mekDown, 40, 30, 0},
+                                        {5, mekUp, 40, 30, 0},
+                                        {5, mekKeyDown, 40, 30, KEY_LEFTSHIFT},
+                                        {5, mekKeyDown, 40, 30, KEY_H},
+                                        {5, mekKeyUp, 40, 30, KEY_H},
+                                        {5, mekKeyUp, 40, 30, KEY_LEFTSHIFT},
+                                        {5, mekKeyDown, 40, 30, KEY_I},
+                                        {5, mekKeyUp, 40, 30, KEY_I},
+                                        {5, mekWheel, 40, 30, -240},
+                                        {5, mekHWheel, 40, 30, 60}});
+  TMacroPlayer Player(H.Sink->Runner());
+  bool Finished = false;
+  Player.OnFinished = [&] { Finished = true; };
+  Player.Play(Macro, false, 1);
+  ASSERT_TRUE(SpinUntil([&] { return Finished; }, 5000));
+  // A press and a release go to their own point first; keys and the wheel
+  // go where the pointer is.
+  const TLines Expected = {"start",       "abs 40,30",   "abs 40,30",   "272 down",
+                           "abs 40,30",   "272 up",      "key 42 down", "key 35 down",
+                           "key 35 up",   "key 42 up",   "key 23 down", "key 23 up",
+                           "wheel 0,240", "smooth 5,0"};
+  EXPECT_EQ(H.EventsAfter(Expected.size()), Expected);
+  EXPECT_TRUE(H.Failures.empty());
+}
+
+// Stopped while the macro holds Shift: it goes up at the stop, and nothing
+// of the macro follows.
+TEST(EisKeysPlayback, AStopLetsTheHeldKeyGo) {
+  TEisHarness H;
+  ASSERT_TRUE(H.Prepare());
+  ASSERT_EQ(H.EventsAfter(1), TLines{"start"});
+  const TRecordedMacro Macro = MacroOf({{5, mekKeyDown, 0, 0, KEY_LEFTSHIFT},
+                                        {60000, mekKeyDown, 0, 0, KEY_A},
+                                        {5, mekKeyUp, 0, 0, KEY_A}});
+  TMacroPlayer Player(H.Sink->Runner());
+  Player.Play(Macro, false, 1);
+  ASSERT_EQ(H.EventsAfter(2), (TLines{"start", "key 42 down"}));
+  Player.Stop();
+  EXPECT_EQ(H.EventsAfter(3), (TLines{"start", "key 42 down", "key 42 up"}));
+}

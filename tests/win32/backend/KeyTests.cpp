@@ -54,3 +54,19 @@ KIVO_TEST(keys, NamesFromTheLayout) {
                int(Navigation) << " and " << int(Pad) << " are both " << Name(Pad));
   KIVO_CHECK(Name(TKey::keyNone).empty());
 }
+
+// Where the running (US) layout puts the typing keys; the rest it leaves to
+// the standard places.
+KIVO_TEST(keys, PlacesFromTheLayout) {
+  TWin32KeyNames Names;
+  struct TRow {
+    TKey Key;
+    TKeyCode Place;
+  };
+  const TRow Rows[] = {{TKey::keyA, 30},         {TKey::keyQ, 16},      {TKey::keyZ, 44},
+                       {TKey::key1, 2},          {TKey::keySemicolon, 39},
+                       {TKey::keyF5, 0},         {TKey::keyLeft, 0},    {TKey::keyNumpad1, 0},
+                       {TKey::keyNone, 0}};
+  for (const TRow& Row : Rows)
+    KIVO_CHECK_EQ(Names.KeyCodeOf(Row.Key), Row.Place);
+}
