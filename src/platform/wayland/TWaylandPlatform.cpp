@@ -1,5 +1,7 @@
 #include "platform/wayland/TWaylandPlatform.h"
 
+#include <QtGlobal>
+
 #include "platform/linux/TThreadRunner.h"
 #include "platform/wayland/TWaylandConnection.h"
 #include "platform/wayland/TWaylandInputSink.h"
@@ -84,6 +86,7 @@ std::unique_ptr<TBackend> OpenWaylandBackend(const TBackendRequest& ARequest, QS
   Wayland->WatchFromEventLoop();
   // Without a second connection the window's thread ticks, as it did.
   QString RunnerWhy;
-  Wayland->TickOnThreadOfItsOwn(RunnerWhy);
+  if (!Wayland->TickOnThreadOfItsOwn(RunnerWhy))
+    qWarning("Wayland: sessions tick on the window's thread: %s", qPrintable(RunnerWhy));
   return Wayland;
 }
