@@ -28,9 +28,11 @@ enum class TCountdownStep : std::uint8_t { csFirst, csBlank, csNumber };
 // as Button, after a move to where the pointer is). Keys are recorded only
 // when asked for before the recording begins, and then by these rules:
 // - a key's auto-repeat is left out: one press, one release. It comes as
-//   presses while the key is down, or (X11) as a release and a press of
-//   the same time right after each other once the key has been held a
-//   while; a key typed twice as fast by a program stays two presses;
+//   presses while the key is down (X11's RECORD and Windows' hook both
+//   give it so), or, from a hook that gives it as X clients see it, as a
+//   release and a press of the same time right after each other once the
+//   key has been held a while; a key typed twice as fast by a program stays
+//   two presses;
 // - a release whose press came before the recording began is left out
 //   (the release of the hotkey that started it), and so is a press of that
 //   key at the same time right after it: the repeat, given as release and
