@@ -31,14 +31,7 @@ constexpr std::size_t KClicks = 12;
 // Away from where the program's window appears.
 const TRect KArea{560, 380, 1000, 740};
 
-void PressStartHotkey() {
-  ForeignKey(VK_CONTROL, true);
-  ForeignKey(VK_SHIFT, true);
-  ForeignKey('S', true);
-  ForeignKey('S', false);
-  ForeignKey(VK_SHIFT, false);
-  ForeignKey(VK_CONTROL, false);
-}
+void PressStartHotkey() { ForeignTap({VK_CONTROL, VK_SHIFT}, 'S'); }
 
 std::wstring ExeFolder() {
   wchar_t Path[MAX_PATH];

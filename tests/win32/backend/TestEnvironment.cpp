@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <iterator>
 
 TTestEnvironment& TestEnvironment() {
   static TTestEnvironment Environment;
@@ -60,6 +61,13 @@ void ForeignKey(WORD AVirtualKey, bool ADown) {
   Input.ki.wScan = WORD(MapVirtualKeyW(AVirtualKey, MAPVK_VK_TO_VSC));
   Input.ki.dwFlags = ADown ? 0 : KEYEVENTF_KEYUP;
   SendInput(1, &Input, sizeof(Input));
+}
+
+void ForeignTap(std::initializer_list<WORD> AModifiers, WORD AKey) {
+  for (const WORD Modifier : AModifiers) ForeignKey(Modifier, true);
+  ForeignKey(AKey, true);
+  ForeignKey(AKey, false);
+  for (auto It = std::rbegin(AModifiers); It != std::rend(AModifiers); ++It) ForeignKey(*It, false);
 }
 
 bool SendFromAnotherProcess(const std::wstring& AItems) {

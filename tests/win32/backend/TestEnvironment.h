@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ void PumpFor(unsigned AMs);
 void ForeignMoveTo(TPoint APoint);
 void ForeignButton(DWORD AFlag);
 void ForeignKey(WORD AVirtualKey, bool ADown);
+// AKey tapped while AModifiers are held, as a keyboard types a combination.
+void ForeignTap(std::initializer_list<WORD> AModifiers, WORD AKey);
 // Input from another process: kivo-input-sender with AItems (its command
 // line), this thread's messages handled until it ends; false when it failed.
 bool SendFromAnotherProcess(const std::wstring& AItems);

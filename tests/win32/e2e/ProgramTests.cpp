@@ -71,14 +71,7 @@ std::string ValueOf(const std::vector<std::string>& ALines, const std::string& A
 }
 
 // Ctrl+Shift+S, the start hotkey's default, typed as the keyboard would.
-void PressStartHotkey() {
-  ForeignKey(VK_CONTROL, true);
-  ForeignKey(VK_SHIFT, true);
-  ForeignKey('S', true);
-  ForeignKey('S', false);
-  ForeignKey(VK_SHIFT, false);
-  ForeignKey(VK_CONTROL, false);
-}
+void PressStartHotkey() { ForeignTap({VK_CONTROL, VK_SHIFT}, 'S'); }
 
 struct TPress {
   char Button;
@@ -273,12 +266,7 @@ KIVO_TEST(program, TheStopHotkeyStopsWhileTheProgramHoldsAlt) {
     KIVO_CHECK(PumpUntil([&] { return Down(VK_MENU); }, 10000), Case.Name << ": no Alt");
     // The program follows its own modifier.
     PumpFor(500);
-    ForeignKey(VK_CONTROL, true);
-    ForeignKey(VK_SHIFT, true);
-    ForeignKey('X', true);
-    ForeignKey('X', false);
-    ForeignKey(VK_SHIFT, false);
-    ForeignKey(VK_CONTROL, false);
+    ForeignTap({VK_CONTROL, VK_SHIFT}, 'X');
     KIVO_CHECK(PumpUntil([&] { return !Down(VK_MENU) && !Down('A'); }, 5000),
                Case.Name << ": still held after the stop hotkey");
     KIVO_CHECK(Program.Close(15000), Case.Name << ": still running 15 s after WM_CLOSE");
