@@ -134,9 +134,8 @@ void TMacroRecorder::EndRecording() {
 }
 
 void TMacroRecorder::DropStopCombination() {
-  const TKeyCode StopCode = FStopCombination.Key == TKey::keyNone ? 0
-                            : FStopPlace != 0                     ? FStopPlace
-                                                                  : KeyCodeFromKey(FStopCombination.Key);
+  if (FStopCombination.Key == TKey::keyNone) return;
+  const TKeyCode StopCode = FStopPlace != 0 ? FStopPlace : KeyCodeFromKey(FStopCombination.Key);
   if (StopCode == 0) return;
   // The recorded keys played over: which are down, and where each was
   // pressed.

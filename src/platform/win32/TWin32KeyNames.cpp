@@ -21,10 +21,10 @@ QString TWin32KeyNames::KeyName(TKey AKey) {
 
 TKeyCode TWin32KeyNames::KeyCodeOf(TKey AKey) {
   const unsigned VirtualKey = VkFromKey(AKey);
-  const bool Typing = (VirtualKey >= '0' && VirtualKey <= '9') ||
-                      (VirtualKey >= 'A' && VirtualKey <= 'Z') ||
-                      (VirtualKey >= VK_OEM_1 && VirtualKey <= VK_OEM_3) ||
-                      (VirtualKey >= VK_OEM_4 && VirtualKey <= VK_OEM_8) || VirtualKey == VK_OEM_102;
+  const bool Typing =
+      (VirtualKey >= '0' && VirtualKey <= '9') || (VirtualKey >= 'A' && VirtualKey <= 'Z') ||
+      (VirtualKey >= VK_OEM_1 && VirtualKey <= VK_OEM_3) ||
+      (VirtualKey >= VK_OEM_4 && VirtualKey <= VK_OEM_8) || VirtualKey == VK_OEM_102;
   if (!Typing) return 0;
   // None of these has the E0 prefix.
   const UINT ScanCode = ::MapVirtualKeyW(VirtualKey, MAPVK_VK_TO_VSC);

@@ -364,7 +364,8 @@ void TX11Hotkeys::TImpl::GiveKeyboardBack(TEntry& AEntry, Time ATime) {
   if (!ReleasePoll) {
     ReleasePoll = std::make_unique<QTimer>();
     ReleasePoll->setInterval(10);
-    QObject::connect(ReleasePoll.get(), &QTimer::timeout, Context.get(), [this] { PollReleases(); });
+    QObject::connect(ReleasePoll.get(), &QTimer::timeout, Context.get(),
+                     [this] { PollReleases(); });
   }
   if (!ReleasePoll->isActive()) ReleasePoll->start();
 }

@@ -208,10 +208,9 @@ TEST(EisKeysPlayback, AMacroClicksTypesAndScrollsInItsOrder) {
   ASSERT_TRUE(SpinUntil([&] { return Finished; }, 5000));
   // A press and a release go to their own point first; keys and the wheel
   // go where the pointer is.
-  const TLines Expected = {"start",       "abs 40,30",   "abs 40,30",   "272 down",
-                           "abs 40,30",   "272 up",      "key 42 down", "key 35 down",
-                           "key 35 up",   "key 42 up",   "key 23 down", "key 23 up",
-                           "wheel 0,240", "smooth 5,0"};
+  const TLines Expected = {"start",       "abs 40,30",   "abs 40,30",   "272 down",  "abs 40,30",
+                           "272 up",      "key 42 down", "key 35 down", "key 35 up", "key 42 up",
+                           "key 23 down", "key 23 up",   "wheel 0,240", "smooth 5,0"};
   EXPECT_EQ(H.EventsAfter(Expected.size()), Expected);
   EXPECT_TRUE(H.Failures.empty());
 }

@@ -63,10 +63,8 @@ KIVO_TEST(keys, PlacesFromTheLayout) {
     TKey Key;
     TKeyCode Place;
   };
-  const TRow Rows[] = {{TKey::keyA, 30},         {TKey::keyQ, 16},      {TKey::keyZ, 44},
-                       {TKey::key1, 2},          {TKey::keySemicolon, 39},
-                       {TKey::keyF5, 0},         {TKey::keyLeft, 0},    {TKey::keyNumpad1, 0},
-                       {TKey::keyNone, 0}};
-  for (const TRow& Row : Rows)
-    KIVO_CHECK_EQ(Names.KeyCodeOf(Row.Key), Row.Place);
+  const TRow Rows[] = {{TKey::keyA, 30},   {TKey::keyQ, 16},         {TKey::keyZ, 44},
+                       {TKey::key1, 2},    {TKey::keySemicolon, 39}, {TKey::keyF5, 0},
+                       {TKey::keyLeft, 0}, {TKey::keyNumpad1, 0},    {TKey::keyNone, 0}};
+  for (const TRow& Row : Rows) KIVO_CHECK_EQ(Names.KeyCodeOf(Row.Key), Row.Place);
 }

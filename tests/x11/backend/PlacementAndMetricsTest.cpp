@@ -169,9 +169,13 @@ TEST(TX11KeyNamesTest, PlacesFollowTheLayout) {
     TKeyCode Place;
   };
   const TCase Cases[] = {
-      {TKey::keyA, 16}, {TKey::keyQ, 30}, {TKey::keyZ, 44}, {TKey::keyF12, 88},
+      {TKey::keyA, 16},
+      {TKey::keyQ, 30},
+      {TKey::keyZ, 44},
+      {TKey::keyF12, 88},
       // No key of this keyboard types it: the standard place is pressed.
-      {TKey::keyF24, 0}, {TKey::keyNone, 0},
+      {TKey::keyF24, 0},
+      {TKey::keyNone, 0},
   };
   for (const TCase& C : Cases)
     EXPECT_EQ(Names.KeyCodeOf(C.Key), C.Place) << static_cast<int>(C.Key);
