@@ -57,9 +57,9 @@ void TFrmMain::StartClicking() {
   FSessionButtons->ShowRunning(true);
   // Asked once the desktop has answered: only then is it known whether it
   // lets us have its keyboard. The clicking goes on either way.
-  const bool WantsKeys = FTarget.rbMacros->isChecked()
-                             ? MacroHoldsKeys(*SelectedMacro())
-                             : ReadClickOptions().Key.Key != TKey::keyNone;
+  const TClickOptions Options = ReadClickOptions();
+  const bool WantsKeys = FTarget.rbMacros->isChecked() ? MacroHoldsKeys(*SelectedMacro())
+                                                       : Options.Key.Key != TKey::keyNone;
   SetStatus(WantsKeys && !FInputTap->SendsKeys()
                 ? Translate(QStringLiteral(
                       "This desktop lets the program use the mouse only: keys are not sent."))
@@ -68,7 +68,7 @@ void TFrmMain::StartClicking() {
     HideToTray();
   else
     EnterCompactUi(RunningText());
-  FSession->SetOptions(ReadClickOptions());
+  FSession->SetOptions(Options);
   FSession->Start();
   ArmFailsafe();
 }
